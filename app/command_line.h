@@ -1,0 +1,18 @@
+#pragma once
+// The arcwyn command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct CommandLine {
+    bool headless = false;
+    std::string scene;
+    double seconds = 0;  // 0: until the window closes (headless: required)
+    std::optional<uint64_t> seed;
+    std::string dataDir;
+    bool help = false;
+};
+
+// Parses argv; on a bad flag returns nothing and sets `error`.
+std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error);
+const char* UsageText();

@@ -1,0 +1,69 @@
+#include "engine/core/component.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+Component::Component(const Component& other)
+    : Object(other), enabled(other.enabled), methods_(other.methods_) {}
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+World& Component::world() const {
+    World* w = owner_ ? owner_->world() : nullptr;
+    return w ? *w : *World::Current();
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled && owner_ && owner_->activeInHierarchy();
+}
+
+void Component::Invoke(std::string_view method, float delaySeconds) {
+    world().ScheduleInvoke(*this, method, delaySeconds, -1.0);
+}
+
+void Component::InvokeRepeating(std::string_view method, float delaySeconds, float intervalSeconds) {
+    world().ScheduleInvoke(*this, method, delaySeconds, intervalSeconds);
+}
+
+void Component::CancelInvoke() { world().CancelInvokes(*this, {}, true); }
+
+void Component::CancelInvoke(std::string_view method) { world().CancelInvokes(*this, method, false); }
+
+bool Component::IsInvoking(std::string_view method) const { return world().HasInvoke(*this, method); }
+
+bool Component::HasMethod(std::string_view method) const {
+    for (const auto& m : methods_)
+        if (m.name == method) return true;
+    return false;
+}
+
+bool Component::CallMethod(std::string_view method, float argument) {
+    for (const auto& m : methods_) {
+        if (m.name == method) {
+            m.call(*this, argument);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Component::StartRoutine(Routine routine) { world().StartRoutine(*this, std::move(routine)); }
+
+void Component::StopAllRoutines() { world().StopRoutines(*this); }
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log(std::string("routine ended by an exception: ") + e.what());
+    } catch (...) {
+        Log("routine ended by an exception");
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#include "engine/core/object.h"
+
+namespace engine {
+
+namespace {
+int32_t g_nextInstanceId = 1;
+}
+
+Object::Object() : instanceId_(g_nextInstanceId++), token_(std::make_shared<LifeToken>()) {
+    token_->target = this;
+}
+
+Object::Object(const Object&) : Object() {}
+
+Object::~Object() { token_->target = nullptr; }
+
+}  // namespace engine

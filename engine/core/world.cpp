@@ -1,0 +1,512 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+
+namespace {
+World* g_current = nullptr;
+constexpr int kMaxStartRounds = 16;
+}  // namespace
+
+World::World() : physics_(std::make_unique<PhysicsWorld>()) {
+    previousCurrent_ = g_current;
+    g_current = this;
+}
+
+World::~World() {
+    for (auto& r : routines_) r.handle.destroy();
+    routines_.clear();
+    roots_.clear();
+    templates_.clear();
+    physics_.reset();
+    g_current = previousCurrent_;
+}
+
+World* World::Current() { return g_current; }
+
+// --- Scenes -------------------------------------------------------------------------------
+
+void World::RegisterScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+
+bool World::HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
+
+std::vector<std::string> World::SceneNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, builder] : scenes_) names.push_back(name);
+    return names;
+}
+
+bool World::LoadScene(const std::string& name) {
+    if (!HasScene(name)) {
+        Log("unknown scene: " + name);
+        return false;
+    }
+    pendingScene_ = name;
+    return true;
+}
+
+bool World::LoadSceneNow(const std::string& name) {
+    if (!HasScene(name)) {
+        Log("unknown scene: " + name);
+        return false;
+    }
+    TearDownScene();
+    sceneName_ = name;
+    ++sceneGeneration_;
+    // A paused scene that is left must not leave the next one frozen.
+    time_.timeScale = 1.0f;
+    const SceneBuilder builder = scenes_[name];
+    Build([&] { builder(*this); });
+    return true;
+}
+
+void World::TearDownScene() {
+    std::vector<GameObject*> doomed;
+    for (auto& root : roots_)
+        if (!root->survivesLoads_) doomed.push_back(root.get());
+    for (GameObject* obj : doomed) DestroyNow(*obj);
+    templates_.clear();
+    delayedDestroys_.clear();
+    destroyQueue_.clear();
+}
+
+void World::Build(const std::function<void()>& build) {
+    ++buildDepth_;
+    build();
+    if (--buildDepth_ > 0) return;
+    std::vector<Ref<Component>> held;
+    held.swap(heldCreates_);
+    for (auto& ref : held)
+        if (Component* c = ref.get(); c && c->gameObject().activeInHierarchy()) RunCreate(*c);
+}
+
+// --- Objects --------------------------------------------------------------------------------
+
+GameObject* World::CreateObject(const std::string& name, Transform* parent) {
+    auto obj = std::make_unique<GameObject>(name);
+    GameObject* raw = obj.get();
+    raw->world_ = this;
+    if (parent) {
+        raw->transform_.parent_ = &parent->gameObject().transform_;
+        parent->gameObject().children_.push_back(std::move(obj));
+        parent->children_.push_back(&raw->transform_);
+    } else {
+        roots_.push_back(std::move(obj));
+    }
+    return raw;
+}
+
+GameObject* World::CreateTemplate(const std::string& name) {
+    templates_.push_back(std::make_unique<GameObject>(name));
+    return templates_.back().get();
+}
+
+void World::Register(GameObject& obj) {
+    obj.world_ = this;
+    for (auto& c : obj.components_) RegisterComponent(*c);
+    for (auto& child : obj.children_) Register(*child);
+}
+
+void World::RegisterComponent(Component& c) {
+    c.slot_ = components_.size();
+    components_.push_back(&c);
+    pendingStart_.push_back(Ref<Component>(&c));
+    if (buildDepth_ > 0) {
+        heldCreates_.push_back(Ref<Component>(&c));
+    } else if (c.gameObject().activeInHierarchy()) {
+        RunCreate(c);
+    }
+}
+
+void World::RunCreate(Component& c) {
+    if (c.created_) return;
+    c.created_ = true;
+    c.OnCreate();
+}
+
+void World::CreateHierarchy(GameObject& obj) {
+    if (buildDepth_ > 0) return;
+    std::vector<Component*> all;
+    obj.CollectInChildren<Component>(all, false);
+    for (Component* c : all) RunCreate(*c);
+}
+
+GameObject* World::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
+    std::unique_ptr<GameObject> copy = original.CloneTree();
+    copy->name = original.name + "(Clone)";
+    copy->survivesLoads_ = false;
+    GameObject* raw = copy.get();
+    if (parent) {
+        parent->gameObject().AdoptLoose(std::move(copy));
+    } else {
+        roots_.push_back(std::move(copy));
+    }
+    raw->transform_.SetPosition(position);
+    raw->transform_.SetRotation(rotation);
+    Build([&] { Register(*raw); });
+    return raw;
+}
+
+GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
+    std::unique_ptr<GameObject> copy = original.CloneTree();
+    copy->name = original.name + "(Clone)";
+    GameObject* raw = copy.get();
+    if (parent) {
+        parent->gameObject().AdoptLoose(std::move(copy));
+    } else {
+        roots_.push_back(std::move(copy));
+    }
+    Build([&] { Register(*raw); });
+    return raw;
+}
+
+void World::Destroy(Object* target, float delaySeconds) {
+    if (!target) return;
+    if (delaySeconds > 0) {
+        delayedDestroys_.push_back({target->Token(), time_.time + delaySeconds});
+        return;
+    }
+    if (auto* obj = dynamic_cast<GameObject*>(target)) {
+        if (obj->destroyRequested_) return;
+        obj->destroyRequested_ = true;
+    } else if (auto* c = dynamic_cast<Component*>(target)) {
+        if (c->destroyRequested_) return;
+        c->destroyRequested_ = true;
+    }
+    destroyQueue_.push_back(target->Token());
+}
+
+static bool Searchable(const GameObject& obj) { return !obj.destroyRequested() && obj.activeInHierarchy(); }
+
+template <class Pred>
+static GameObject* FindInTree(GameObject& obj, Pred&& pred, bool includeInactive) {
+    if (obj.destroyRequested() || (!includeInactive && !obj.activeSelf())) return nullptr;
+    if (pred(obj)) return &obj;
+    for (Transform* child : obj.transform().children())
+        if (GameObject* found = FindInTree(child->gameObject(), pred, includeInactive)) return found;
+    return nullptr;
+}
+
+template <class Pred>
+static GameObject* FindIn(const std::vector<std::unique_ptr<GameObject>>& list, Pred&& pred, bool includeInactive) {
+    for (const auto& obj : list)
+        if (GameObject* found = FindInTree(*obj, pred, includeInactive)) return found;
+    return nullptr;
+}
+
+GameObject* World::Find(const std::string& name) const {
+    return FindIn(roots_, [&](const GameObject& o) { return o.name == name; }, false);
+}
+
+GameObject* World::FindIncludingInactive(const std::string& name) const {
+    return FindIn(roots_, [&](const GameObject& o) { return o.name == name; }, true);
+}
+
+GameObject* World::FindWithTag(const std::string& tag) const {
+    return FindIn(roots_, [&](const GameObject& o) { return o.tag == tag; }, false);
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    FindIn(roots_, [&](const GameObject& o) {
+        if (o.tag == tag && Searchable(o)) out.push_back(const_cast<GameObject*>(&o));
+        return false;
+    }, false);
+    return out;
+}
+
+// --- Frame ----------------------------------------------------------------------------------
+
+void World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+    (phase == FramePhase::Input ? inputHooks_ : drawHooks_).push_back(std::move(hook));
+}
+
+void World::Step(float realSeconds) {
+    const float dt = std::clamp(realSeconds, 0.0f, time_.maxDeltaTime);
+    time_.unscaledDeltaTime = dt;
+    time_.unscaledTime += dt;
+    time_.deltaTime = dt * time_.timeScale;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+
+    RunPendingStarts();
+    RunFixedSteps();
+    for (auto& hook : inputHooks_) hook();
+    RunUpdates();
+    RunInvocations();
+    RunRoutines();
+    ProcessDestroys();
+    if (!pendingScene_.empty()) {
+        const std::string next = std::exchange(pendingScene_, {});
+        LoadSceneNow(next);
+    }
+    for (auto& hook : drawHooks_) hook();
+    CompactComponents();
+}
+
+void World::RunPendingStarts() {
+    for (int round = 0; round < kMaxStartRounds && !pendingStart_.empty(); ++round) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(pendingStart_);
+        for (auto& ref : batch) {
+            Component* c = ref.get();
+            if (!c || c->destroyRequested_) continue;
+            if (!c->created_ || !c->isActiveAndEnabled()) {
+                pendingStart_.push_back(ref);  // starts once it is active
+                continue;
+            }
+            c->started_ = true;
+            c->OnStart();
+        }
+        // Only components created during this pass get another round.
+        bool anyNew = false;
+        for (auto& ref : pendingStart_)
+            if (ref && ref->created_ && ref->isActiveAndEnabled()) { anyNew = true; break; }
+        if (!anyNew) break;
+    }
+}
+
+void World::RunFixedSteps() {
+    static constexpr double kEpsilon = 1e-7;
+    double accumulated = time_.time - time_.fixedTime;
+    const double step = time_.fixedDeltaTime;
+    while (accumulated + kEpsilon >= step && step > 0) {
+        time_.fixedTime += step;
+        accumulated -= step;
+        time_.inFixedStep = true;
+        physics_->Prepare();
+        const size_t count = components_.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && !c->destroyRequested_ && c->isActiveAndEnabled()) c->OnFixedUpdate();
+        }
+        physics_->Step(time_.fixedDeltaTime);
+        physics_->DispatchContacts();
+        time_.inFixedStep = false;
+    }
+}
+
+void World::RunUpdates() {
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && !c->destroyRequested_ && c->isActiveAndEnabled()) c->OnUpdate();
+    }
+}
+
+void World::ScheduleInvoke(Component& c, std::string_view method, double delay, double interval) {
+    if (!c.HasMethod(method)) {
+        Log("Trying to invoke method " + std::string(method) + " which this component does not have");
+        return;
+    }
+    invocations_.push_back({Ref<Component>(&c), std::string(method), time_.time + std::max(0.0, delay),
+                            interval, invokeSeq_++});
+}
+
+void World::CancelInvokes(const Component& c, std::string_view method, bool allMethods) {
+    std::erase_if(invocations_, [&](const Invocation& inv) {
+        return inv.target.get() == &c && (allMethods || inv.method == method);
+    });
+}
+
+bool World::HasInvoke(const Component& c, std::string_view method) const {
+    return std::any_of(invocations_.begin(), invocations_.end(),
+                       [&](const Invocation& inv) { return inv.target.get() == &c && inv.method == method; });
+}
+
+void World::RunInvocations() {
+    std::erase_if(invocations_, [](const Invocation& inv) { return !inv.target; });
+    // Earliest due first; a call may schedule or cancel others.
+    for (int guard = 0; guard < 100000; ++guard) {
+        auto best = invocations_.end();
+        for (auto it = invocations_.begin(); it != invocations_.end(); ++it) {
+            if (!it->target || it->due > time_.time + 1e-9) continue;
+            if (best == invocations_.end() || it->due < best->due || (it->due == best->due && it->seq < best->seq))
+                best = it;
+        }
+        if (best == invocations_.end()) break;
+        Ref<Component> target = best->target;
+        const std::string method = best->method;
+        if (best->interval < 0) {
+            invocations_.erase(best);
+        } else {
+            best->due += std::max(best->interval, 1e-3);
+            best->seq = invokeSeq_++;
+        }
+        Component* c = target.get();
+        if (c && !c->destroyRequested_) c->CallMethod(method);
+    }
+}
+
+void World::StartRoutine(Component& c, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return;
+    if (!c.isActiveAndEnabled()) {
+        Log("a routine cannot start on an inactive component");
+        h.destroy();
+        return;
+    }
+    h.resume();
+    ArmRoutine(h, Ref<Component>(&c), time_.time);
+}
+
+void World::ArmRoutine(Routine::Handle h, Ref<Component> owner, double base) {
+    if (h.done() || !owner) {
+        h.destroy();
+        return;
+    }
+    RoutineWait& w = h.promise().wait;
+    RoutineEntry e{h, std::move(owner), w.kind, 0, time_.frameCount, std::move(w.ready)};
+    if (e.kind == RoutineWait::Kind::Seconds) e.wake = base + w.seconds;
+    if (e.kind == RoutineWait::Kind::None) e.kind = RoutineWait::Kind::NextFrame;
+    routines_.push_back(std::move(e));
+}
+
+void World::StopRoutines(const Component& c) {
+    std::erase_if(routines_, [&](RoutineEntry& e) {
+        if (e.owner.get() != &c) return false;
+        e.handle.destroy();
+        return true;
+    });
+}
+
+void World::RunRoutines() {
+    std::vector<RoutineEntry> current;
+    current.swap(routines_);
+    std::vector<RoutineEntry> waiting;
+    for (auto& e : current) {
+        Component* owner = e.owner.get();
+        if (!owner || owner->destroyRequested_ || !owner->isActiveAndEnabled()) {
+            e.handle.destroy();
+            continue;
+        }
+        bool due = false;
+        double base = time_.time;
+        switch (e.kind) {
+            case RoutineWait::Kind::Seconds:
+                due = e.wake <= time_.time + 1e-9;
+                base = e.wake;  // keeps chained waits free of frame drift
+                break;
+            case RoutineWait::Kind::NextFrame: due = time_.frameCount > e.frame; break;
+            case RoutineWait::Kind::Until: due = e.ready && e.ready(); break;
+            case RoutineWait::Kind::None: due = true; break;
+        }
+        // Routines stand still while time is stopped.
+        if (time_.timeScale == 0.0f && e.kind != RoutineWait::Kind::Until) due = false;
+        if (!due) {
+            waiting.push_back(std::move(e));
+            continue;
+        }
+        e.handle.resume();
+        // Routines started during this pass were appended to routines_.
+        if (e.handle.done()) {
+            e.handle.destroy();
+        } else {
+            RoutineWait& w = e.handle.promise().wait;
+            RoutineEntry next{e.handle, e.owner, w.kind, 0, time_.frameCount, std::move(w.ready)};
+            if (next.kind == RoutineWait::Kind::Seconds) next.wake = base + w.seconds;
+            waiting.push_back(std::move(next));
+        }
+    }
+    for (auto& e : routines_) waiting.push_back(std::move(e));
+    routines_.swap(waiting);
+}
+
+void World::ProcessDestroys() {
+    for (auto it = delayedDestroys_.begin(); it != delayedDestroys_.end();) {
+        if (it->due <= time_.time + 1e-9) {
+            if (Object* o = it->target->target) Destroy(o);
+            it = delayedDestroys_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // A destroy handler may destroy more; keep going until the queue is empty.
+    while (!destroyQueue_.empty()) {
+        std::vector<std::shared_ptr<LifeToken>> batch;
+        batch.swap(destroyQueue_);
+        for (auto& token : batch) {
+            Object* o = token->target;
+            if (!o) continue;
+            if (auto* obj = dynamic_cast<GameObject*>(o)) DestroyNow(*obj);
+            else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(*c);
+        }
+    }
+}
+
+void World::DestroyComponentNow(Component& c) {
+    GameObject& owner = c.gameObject();
+    c.destroyRequested_ = true;
+    if (c.created_) c.OnDestroy();
+    CancelInvokes(c, {}, true);
+    StopRoutines(c);
+    Unlist(c);
+    std::erase_if(owner.components_, [&](const auto& p) { return p.get() == &c; });
+}
+
+void World::DestroyNow(GameObject& obj) {
+    obj.destroyRequested_ = true;
+    std::vector<Component*> all;
+    obj.CollectInChildren<Component>(all, true);
+    for (Component* c : all) {
+        c->destroyRequested_ = true;
+        if (c->created_) c->OnDestroy();
+    }
+    for (Component* c : all) {
+        CancelInvokes(*c, {}, true);
+        StopRoutines(*c);
+        Unlist(*c);
+    }
+    // Unlink and free the tree.
+    if (Transform* parent = obj.transform_.parent_) {
+        auto& siblings = parent->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &obj.transform_), siblings.end());
+        std::erase_if(parent->owner_->children_, [&](const auto& p) { return p.get() == &obj; });
+    } else {
+        std::erase_if(roots_, [&](const auto& p) { return p.get() == &obj; });
+    }
+}
+
+void World::Unlist(Component& c) {
+    if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
+        components_[c.slot_] = nullptr;
+        ++removedComponents_;
+    }
+    c.slot_ = static_cast<size_t>(-1);
+}
+
+void World::CompactComponents() {
+    if (removedComponents_ < 64 && removedComponents_ * 4 < components_.size()) return;
+    std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+    removedComponents_ = 0;
+}
+
+void World::NotifyApplicationPause(bool paused) {
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c && !c->destroyRequested_ && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+    }
+}
+
+// --- Time -----------------------------------------------------------------------------------
+
+namespace Time {
+static TimeState& S() { return World::Current()->time(); }
+float time() { return static_cast<float>(S().inFixedStep ? S().fixedTime : S().time); }
+float deltaTime() { return S().inFixedStep ? S().fixedDeltaTime : S().deltaTime; }
+float fixedDeltaTime() { return S().fixedDeltaTime; }
+float unscaledTime() { return static_cast<float>(S().unscaledTime); }
+float unscaledDeltaTime() { return S().unscaledDeltaTime; }
+float timeScale() { return S().timeScale; }
+void SetTimeScale(float scale) { S().timeScale = std::max(0.0f, scale); }
+uint64_t frameCount() { return S().frameCount; }
+}  // namespace Time
+
+}  // namespace engine

@@ -1,0 +1,168 @@
+#pragma once
+// The live game: the current scene's objects, templates, time, timers, routines, physics and
+// the frame loop. One World is current at a time; game code reaches it through the free
+// functions of scene_api.h.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/routine.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class PhysicsWorld;
+
+enum class FramePhase {
+    Input,  // after physics, before the per-frame step: input for the frame is fixed
+    Draw,   // end of the frame: world, canvases, immediate-mode pass
+};
+
+class World {
+public:
+    using SceneBuilder = std::function<void(World&)>;
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World* Current();
+
+    // --- Scenes -------------------------------------------------------------------------
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const;
+    std::vector<std::string> SceneNames() const;
+    // Requests a load; it happens at the end of the current frame. False for an unknown name.
+    bool LoadScene(const std::string& name);
+    // Loads at once (outside a frame: start-up and tests).
+    bool LoadSceneNow(const std::string& name);
+    const std::string& sceneName() const { return sceneName_; }
+    // Counts scene loads; a static that remembers the generation can tell a stale scene.
+    uint64_t sceneGeneration() const { return sceneGeneration_; }
+
+    // Runs `build` with creation hooks held back until it returns, so that components see the
+    // fields the builder set when their OnCreate runs (as for a scene load).
+    void Build(const std::function<void()>& build);
+
+    // --- Objects ------------------------------------------------------------------------
+    GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+    // A template: kept with the scene, never runs, copied by Instantiate.
+    GameObject* CreateTemplate(const std::string& name);
+    GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                            Transform* parent = nullptr);
+    GameObject* Instantiate(const GameObject& original, Transform* parent);
+    void Destroy(Object* target, float delaySeconds = 0.0f);
+
+    GameObject* Find(const std::string& name) const;           // active objects only
+    GameObject* FindIncludingInactive(const std::string& name) const;
+    GameObject* FindWithTag(const std::string& tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Component* c : components_)
+            if (c && c->isActiveAndEnabled() && !c->destroyRequested_)
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (c && c->isActiveAndEnabled() && !c->destroyRequested_)
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    // Every live component, in creation order (entries may be null after removals).
+    const std::vector<Component*>& components() const { return components_; }
+
+    // --- Frame --------------------------------------------------------------------------
+    // Runs one frame of `realSeconds` of unscaled time (capped by Time::maxDeltaTime).
+    void Step(float realSeconds);
+    void AddFrameHook(FramePhase phase, std::function<void()> hook);
+    void NotifyApplicationPause(bool paused);
+
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    PhysicsWorld& physics() { return *physics_; }
+
+    // --- Used by Component --------------------------------------------------------------
+    void ScheduleInvoke(Component& c, std::string_view method, double delay, double interval);
+    void CancelInvokes(const Component& c, std::string_view method, bool allMethods);
+    bool HasInvoke(const Component& c, std::string_view method) const;
+    void StartRoutine(Component& c, Routine routine);
+    void StopRoutines(const Component& c);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    struct Invocation {
+        Ref<Component> target;
+        std::string method;
+        double due;
+        double interval;  // < 0: once
+        uint64_t seq;
+    };
+    struct RoutineEntry {
+        Routine::Handle handle;
+        Ref<Component> owner;
+        RoutineWait::Kind kind;
+        double wake;
+        uint64_t frame;
+        std::function<bool()> ready;
+    };
+    struct DelayedDestroy {
+        std::shared_ptr<LifeToken> target;
+        double due;
+    };
+
+    void Register(GameObject& obj);                 // makes a new tree live
+    void RegisterComponent(Component& c);
+    void RunCreate(Component& c);
+    void CreateHierarchy(GameObject& obj);          // OnCreate for a tree that became active
+    void RunPendingStarts();
+    void RunFixedSteps();
+    void RunUpdates();
+    void RunInvocations();
+    void RunRoutines();
+    void ProcessDestroys();
+    void DestroyNow(GameObject& obj);
+    void DestroyComponentNow(Component& c);
+    void TearDownScene();
+    void ArmRoutine(Routine::Handle h, Ref<Component> owner, double base);
+    void CompactComponents();
+    void Unlist(Component& c);
+
+    std::map<std::string, SceneBuilder> scenes_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    uint64_t sceneGeneration_ = 0;
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<std::unique_ptr<GameObject>> templates_;
+    std::vector<Component*> components_;
+    size_t removedComponents_ = 0;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> heldCreates_;
+    int buildDepth_ = 0;
+
+    std::vector<Invocation> invocations_;
+    uint64_t invokeSeq_ = 0;
+    std::vector<RoutineEntry> routines_;
+    std::vector<std::shared_ptr<LifeToken>> destroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+
+    std::vector<std::function<void()>> inputHooks_;
+    std::vector<std::function<void()>> drawHooks_;
+
+    TimeState time_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    World* previousCurrent_ = nullptr;
+};
+
+}  // namespace engine

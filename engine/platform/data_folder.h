@@ -1,0 +1,21 @@
+#pragma once
+// The persistent data folder: SDL's per-user folder for the game, unless --data-dir or the
+// environment variable ARCWYN_DATA_DIR names another. Paths have no trailing separator.
+#include <string>
+#include <vector>
+
+namespace engine {
+
+const std::string& DataFolder();
+void SetDataFolder(const std::string& path);
+
+// Files directly in `folder` whose names match a simple pattern ("*.xml"), in the order the
+// folder listing returns them.
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern);
+
+// Writes `content` to `path` through a temporary file and a rename, so that a crash leaves
+// either the old file or the new one, never a half-written one. False on failure.
+bool WriteFileAtomically(const std::string& path, const std::string& content, std::string* error = nullptr);
+bool ReadFile(const std::string& path, std::string& out);
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, playing and testing Arcwyn needs.
+# Idempotent: packages already present are skipped, and apt-get update runs at most once.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  cmake ninja-build g++ clang-14 libclang-rt-14-dev pkg-config git
+  # engine and game
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libbox2d-dev libpugixml-dev
+  nlohmann-json3-dev libcurl4-openssl-dev fonts-dejavu-core
+  # leaderboard server
+  libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev openssl
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth postgresql
+  chromium wrk nginx curl procps
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all packages present"
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "setup: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+echo "setup: done"
