@@ -101,9 +101,21 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
     return raw;
 }
 
-GameObject* World::CreateTemplate(const std::string& name) {
+GameObject* World::CreateTemplate(const std::string& name, Transform* parent) {
+    if (parent) return AddTemplateChild(parent->gameObject(), name);
     templates_.push_back(std::make_unique<GameObject>(name));
     return templates_.back().get();
+}
+
+std::unique_ptr<GameObject> World::MakeLooseTemplate(const std::string& name) {
+    return std::make_unique<GameObject>(name);
+}
+
+GameObject* World::AddTemplateChild(GameObject& parent, const std::string& name) {
+    auto child = std::make_unique<GameObject>(name);
+    GameObject* raw = child.get();
+    parent.AdoptLoose(std::move(child));
+    return raw;
 }
 
 void World::Register(GameObject& obj) {

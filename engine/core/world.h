@@ -51,8 +51,12 @@ public:
 
     // --- Objects ------------------------------------------------------------------------
     GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
-    // A template: kept with the scene, never runs, copied by Instantiate.
-    GameObject* CreateTemplate(const std::string& name);
+    // A template: kept with the scene, never runs, copied by Instantiate. With a parent (itself
+    // part of a template) the new object becomes a child of that template.
+    GameObject* CreateTemplate(const std::string& name, Transform* parent = nullptr);
+    // A template tree owned by the caller (for assets that outlive scenes, such as catalogues).
+    static std::unique_ptr<GameObject> MakeLooseTemplate(const std::string& name);
+    static GameObject* AddTemplateChild(GameObject& parent, const std::string& name);
     GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation,
                             Transform* parent = nullptr);
     GameObject* Instantiate(const GameObject& original, Transform* parent);

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/random.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/prefs.h"
+#include "engine/platform/resources.h"
+#include "tests/engine/test_support.h"
+
+using namespace engine;
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+    std::string s;
+    ReadFile(path, s);
+    return s;
+}
+
+TEST(Prefs, SurviveANewProcess) {
+    const std::string dir = testing_support::MakeTempDir("prefs");
+    const pid_t child = fork();
+    if (child == 0) {
+        SetDataFolder(dir);
+        Prefs::Reload();
+        Prefs::SetInt("AppStarts", 6);
+        Prefs::SetString("never", "true");
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    SetDataFolder(dir);
+    Prefs::Reload();
+    EXPECT_TRUE(Prefs::HasKey("AppStarts"));
+    EXPECT_EQ(Prefs::GetInt("AppStarts"), 6);
+    EXPECT_EQ(Prefs::GetString("never"), "true");
+    EXPECT_FALSE(Prefs::HasKey("later"));
+}
+
+TEST(Prefs, ACrashDuringAWriteLeavesTheOldFileWhole) {
+    const std::string dir = testing_support::MakeTempDir("prefs-crash");
+    SetDataFolder(dir);
+    Prefs::Reload();
+    Prefs::SetInt("AppStarts", 1);
+    const std::string before = Slurp(Prefs::FilePath());
+    // A process that dies in the middle of writing: it has written half of a new temporary file.
+    const pid_t child = fork();
+    if (child == 0) {
+        std::ofstream tmp(Prefs::FilePath() + ".tmp" + std::to_string(getpid()));
+        tmp << "{\"AppStarts\": 9";
+        tmp.flush();
+        _exit(9);  // no rename ever happens
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(Slurp(Prefs::FilePath()), before);
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("AppStarts"), 1);
+}
+
+TEST(Prefs, ADamagedFileIsReportedAndReplacedOnTheNextWrite) {
+    const std::string dir = testing_support::MakeTempDir("prefs-bad");
+    SetDataFolder(dir);
+    std::ofstream(dir + "/prefs.json") << "{not json";
+    Prefs::Reload();
+    EXPECT_FALSE(Prefs::HasKey("AppStarts"));
+    Prefs::SetInt("AppStarts", 2);
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("AppStarts"), 2);
+}
+
+TEST(DataFolder, ListsMatchingFilesDirectlyInTheFolder) {
+    const std::string dir = testing_support::MakeTempDir("list");
+    std::ofstream(dir + "/a.xml") << "x";
+    std::ofstream(dir + "/b.txt") << "x";
+    std::filesystem::create_directories(dir + "/sub");
+    std::ofstream(dir + "/sub/c.xml") << "x";
+    const auto files = ListFiles(dir, "*.xml");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0], dir + "/a.xml");
+}
+
+TEST(Resources, MissingAndMalformedAssetsNameTheirPath) {
+    const std::string dir = testing_support::MakeTempDir("res");
+    const std::string oldRoot = Resources::Root();
+    Resources::SetRoot(dir);
+    std::filesystem::create_directories(dir + "/Database");
+    std::ofstream(dir + "/Database/Bad.json") << "[1, 2";
+    std::ofstream(dir + "/Database/Good.json") << "{\"a\": 1}";
+    std::string error;
+    EXPECT_FALSE(Resources::LoadJson("Database/Missing", &error));
+    EXPECT_NE(error.find("Database/Missing.json"), std::string::npos) << error;
+    EXPECT_FALSE(Resources::LoadJson("Database/Bad", &error));
+    EXPECT_NE(error.find("Database/Bad.json"), std::string::npos) << error;
+    auto good = Resources::LoadJson("Database/Good", &error);
+    ASSERT_TRUE(good);
+    EXPECT_EQ((*good)["a"], 1);
+    Resources::SetRoot(oldRoot);
+}
+
+TEST(Resources, TextAssetsComeInAStableOrder) {
+    const std::string dir = testing_support::MakeTempDir("texts");
+    const std::string oldRoot = Resources::Root();
+    Resources::SetRoot(dir);
+    std::filesystem::create_directories(dir + "/xmls");
+    for (const char* n : {"b~2.xml", "a~1.xml", "b~1.xml"}) std::ofstream(dir + "/xmls/" + n) << n;
+    const auto all = Resources::LoadAllText("xmls");
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].path, "xmls/a~1.xml");
+    EXPECT_EQ(all[1].path, "xmls/b~1.xml");
+    EXPECT_EQ(all[2].text, "b~2.xml");
+    Resources::SetRoot(oldRoot);
+}
+
+TEST(Settings, EnvironmentOverridesTheFile) {
+    EXPECT_FALSE(Setting("leaderboard_url").empty());
+    setenv("ARCWYN_LEADERBOARD_URL", "https://example.invalid/wp-json/leaderboard/v1/", 1);
+    EXPECT_EQ(Setting("leaderboard_url"), "https://example.invalid/wp-json/leaderboard/v1/");
+    unsetenv("ARCWYN_LEADERBOARD_URL");
+    EXPECT_EQ(Setting("no_such_key", "fallback"), "fallback");
+}
+
+TEST(Random, SeededRangesRepeatAndStayInBounds) {
+    Random::Seed(7);
+    std::vector<int> first;
+    for (int i = 0; i < 50; ++i) first.push_back(Random::Range(0, 5));
+    Random::Seed(7);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(Random::Range(0, 5), first[static_cast<size_t>(i)]);
+    for (int v : first) EXPECT_TRUE(v >= 0 && v < 5);
+    EXPECT_EQ(Random::Range(3, 3), 3);
+}
+
+TEST(Identifiers, GuidIs32LowercaseHexAndFileTimeIsSince1601) {
+    const std::string g = NewGuidHex();
+    ASSERT_EQ(g.size(), 32u);
+    for (char c : g) EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) << g;
+    EXPECT_NE(NewGuidHex(), g);
+    // 2020-01-01 as a file time is 132223104000000000.
+    EXPECT_GT(LocalFileTime(), 132223104000000000LL);
+}
+
+}  // namespace
