@@ -183,7 +183,9 @@ bool WriteGestureFile(std::span<const Point> points, std::string_view name, cons
 std::optional<GestureDrawing> ParseGestureText(std::string_view text, std::string* error) {
     const pugi::xml_encoding encoding = EncodingOf(text);
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), pugi::parse_default, encoding);
+    // As a fragment, so that text beside the root element is kept and can be refused below.
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_fragment, encoding);
     if (!parsed) {
         SetError(error, std::string("not well-formed XML: ") + parsed.description() + " at offset " +
                             std::to_string(parsed.offset));
