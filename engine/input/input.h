@@ -1,0 +1,62 @@
+#pragma once
+// The input of the current frame: touches, mouse, keys and typed text. Raw events (from the
+// window or from the script) are gathered between frames and fixed once per frame in the
+// engine's input phase (Input::FixFrame), so every component sees the same state in a frame.
+// A touch never doubles as a mouse click.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/input/input_event.h"
+#include "engine/input/key_code.h"
+#include "engine/input/scripted_input.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{};       // pixels, origin bottom-left
+    Vec2 deltaPosition{};  // since the last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+namespace Input {
+
+int touchCount();
+// The i-th touch of this frame (a default touch when out of range).
+Touch GetTouch(int index);
+const std::vector<Touch>& touches();
+
+Vec3 mousePosition();
+bool mousePresent();  // a mouse has moved or clicked in this run
+bool GetMouseButtonDown(int button);  // pressed this frame
+bool GetMouseButton(int button);      // held
+bool GetMouseButtonUp(int button);    // released this frame
+Vec2 mouseScrollDelta();              // wheel steps this frame (y positive away from the user)
+
+bool GetKeyDown(KeyCode key);
+bool GetKey(KeyCode key);
+bool GetKeyUp(KeyCode key);
+bool anyKeyDown();  // any key or mouse button pressed this frame
+// UTF-8 text typed this frame.
+const std::string& inputString();
+// "Horizontal": -1 for A or the left arrow, +1 for D or the right arrow, 0 for both or none.
+// "Vertical": S / down arrow and W / up arrow. Other names give 0.
+float GetAxisRaw(std::string_view axis);
+
+// The scripted source; its events join the window's.
+ScriptedInput& Script();
+// Raw events from the window backend, delivered at the next FixFrame.
+void Feed(InputEvent event);
+// Fixes the state for a frame: phases advance, due script events and fed events apply.
+void FixFrame(uint64_t frame, double unscaledTime);
+// Forgets every state and queued event (tests, scene-independent restarts).
+void Reset();
+
+}  // namespace Input
+
+}  // namespace engine

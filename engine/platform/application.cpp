@@ -1,0 +1,52 @@
+#include "engine/platform/application.h"
+
+#include <SDL.h>
+
+#include "engine/core/log.h"
+
+namespace engine::Application {
+
+namespace {
+
+constexpr bool kMobileBuild =
+#if defined(__ANDROID__) || (defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
+    true;
+#else
+    false;
+#endif
+
+struct State {
+    bool mobile = kMobileBuild;
+    bool editor = false;
+    bool quit = false;
+    std::function<bool(const std::string&)> opener;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+}  // namespace
+
+bool isMobilePlatform() { return S().mobile; }
+void SetMobilePlatform(bool mobile) { S().mobile = mobile; }
+bool isEditor() { return S().editor; }
+void SetEditor(bool editor) { S().editor = editor; }
+
+bool OpenURL(const std::string& url) {
+    if (S().opener) return S().opener(url);
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log("cannot open " + url + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void SetUrlOpener(std::function<bool(const std::string&)> opener) { S().opener = std::move(opener); }
+
+void Quit() { S().quit = true; }
+bool quitRequested() { return S().quit; }
+void ClearQuitRequest() { S().quit = false; }
+
+}  // namespace engine::Application

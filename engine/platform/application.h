@@ -1,0 +1,27 @@
+#pragma once
+// Facts about the platform the game runs on, and asking the system to open a URL.
+#include <functional>
+#include <string>
+
+namespace engine {
+
+namespace Application {
+// True on phones and tablets (Android, iOS builds); tests set it.
+bool isMobilePlatform();
+void SetMobilePlatform(bool mobile);
+// True inside a development editor; never in a shipped build. Tests set it.
+bool isEditor();
+void SetEditor(bool editor);
+
+// Hands the URL to the system (browser, store app) with SDL_OpenURL; false, with a log line,
+// when the system refuses. Tests put their own opener in place.
+bool OpenURL(const std::string& url);
+void SetUrlOpener(std::function<bool(const std::string&)> opener);  // null: the system's
+
+// Asks the main loop to end after the current frame (the window closes).
+void Quit();
+bool quitRequested();
+void ClearQuitRequest();
+}  // namespace Application
+
+}  // namespace engine

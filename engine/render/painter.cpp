@@ -1,0 +1,93 @@
+#include "engine/render/painter.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr size_t kMaxBatchVertices = 16384;
+}
+
+Painter::Painter(RenderBackend& backend, Affine2 toPixels) : backend_(&backend), toPixels_(toPixels) {}
+
+Painter::~Painter() { Flush(); }
+
+Vertex Painter::Make(Vec2 unitPos, Color color, Vec2 uv) const {
+    color.a *= alpha;
+    return {toPixels_.Apply(unitPos), color, uv};
+}
+
+void Painter::Use(const Sprite* sprite) {
+    if (sprite != batchSprite_ || vertices_.size() >= kMaxBatchVertices) Flush();
+    batchSprite_ = sprite;
+}
+
+void Painter::Flush() {
+    if (!indices_.empty()) backend_->DrawTriangles(batchSprite_, vertices_, indices_);
+    vertices_.clear();
+    indices_.clear();
+}
+
+void Painter::Quad(const Sprite* sprite, const std::array<Vec2, 4>& c, Color color, Vec2 uvTL, Vec2 uvBR) {
+    if (color.a * alpha <= 0) return;
+    Use(sprite);
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.push_back(Make(c[0], color, {uvTL.x, uvBR.y}));
+    vertices_.push_back(Make(c[1], color, {uvBR.x, uvBR.y}));
+    vertices_.push_back(Make(c[2], color, {uvBR.x, uvTL.y}));
+    vertices_.push_back(Make(c[3], color, {uvTL.x, uvTL.y}));
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void Painter::Rect(Vec2 min, Vec2 size, Color color, const Sprite* sprite) {
+    Quad(sprite, {min, {min.x + size.x, min.y}, min + size, {min.x, min.y + size.y}}, color);
+}
+
+void Painter::Ribbon(const std::vector<Vec2>& pts, const std::vector<float>& widths, const std::vector<Color>& colors) {
+    if (pts.size() < 2) return;
+    Use(nullptr);
+    const int base = static_cast<int>(vertices_.size());
+    for (size_t i = 0; i < pts.size(); ++i) {
+        // The side direction at a point is the normal of the mean direction of its segments.
+        const Vec2 prev = pts[i > 0 ? i - 1 : i], next = pts[i + 1 < pts.size() ? i + 1 : i];
+        Vec2 dir = next - prev;
+        const float len = dir.Length();
+        dir = len > 0 ? dir * (1.0f / len) : Vec2{1, 0};
+        const Vec2 side = Vec2{-dir.y, dir.x} * (widths[i] * 0.5f);
+        vertices_.push_back(Make(pts[i] + side, colors[i], {}));
+        vertices_.push_back(Make(pts[i] - side, colors[i], {}));
+    }
+    for (int i = 0; i + 1 < static_cast<int>(pts.size()); ++i) {
+        const int v = base + 2 * i;
+        for (int k : {0, 1, 3, 0, 3, 2}) indices_.push_back(v + k);
+    }
+}
+
+void Painter::Fan(const Sprite* sprite, Vec2 centre, Vec2 centreUv, const std::vector<Vec2>& rim,
+                  const std::vector<Vec2>& rimUv, Color color) {
+    if (rim.size() < 2 || color.a * alpha <= 0) return;
+    Use(sprite);
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.push_back(Make(centre, color, centreUv));
+    for (size_t i = 0; i < rim.size(); ++i) vertices_.push_back(Make(rim[i], color, i < rimUv.size() ? rimUv[i] : Vec2{}));
+    for (int i = 0; i + 1 < static_cast<int>(rim.size()); ++i)
+        for (int k : {0, i + 1, i + 2}) indices_.push_back(base + k);
+}
+
+void Painter::Disc(Vec2 centre, float radius, Color color, int segments) {
+    std::vector<Vec2> rim;
+    for (int i = 0; i <= segments; ++i) {
+        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        rim.push_back(centre + Vec2{std::cos(a), std::sin(a)} * radius);
+    }
+    Fan(nullptr, centre, {}, rim, {}, color);
+}
+
+void Painter::Triangles(const Sprite* sprite, const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
+    Use(sprite);
+    const int base = static_cast<int>(vertices_.size());
+    for (const Vertex& v : vertices) vertices_.push_back(Make(v.position, v.color, v.uv));
+    for (int i : indices) indices_.push_back(base + i);
+}
+
+}  // namespace engine

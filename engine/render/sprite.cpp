@@ -1,0 +1,61 @@
+#include "engine/render/sprite.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/log.h"
+#include "engine/platform/resources.h"
+
+namespace engine {
+
+namespace {
+std::map<std::string, SpritePtr>& Cache() {
+    static std::map<std::string, SpritePtr> cache;
+    return cache;
+}
+uint64_t NextSpriteId() {
+    static uint64_t next = 1;
+    return next++;
+}
+}  // namespace
+
+Sprite::Sprite(Image2D image, float pixelsPerUnit, Vec2 pivot)
+    : image_(std::move(image)), pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f), pivot_(pivot),
+      id_(NextSpriteId()) {}
+
+SpritePtr Sprite::Load(const std::string& path, float pixelsPerUnit) {
+    auto& cache = Cache();
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    Image2D image;
+    std::string error;
+    if (!Image2D::LoadPng(Resources::PathOf(path), image, &error)) {
+        Log("cannot load sprite " + path + ": " + error);
+        return nullptr;
+    }
+    auto sprite = std::make_shared<Sprite>(std::move(image), pixelsPerUnit, Vec2{0.5f, 0.5f});
+    sprite->path_ = path;
+    cache[path] = sprite;
+    return sprite;
+}
+
+SpritePtr Sprite::FromImage(Image2D image, float pixelsPerUnit, Vec2 pivot) {
+    return std::make_shared<Sprite>(std::move(image), pixelsPerUnit, pivot);
+}
+
+SpritePtr Sprite::Region(const Image2D& sheet, int x, int y, int width, int height, float pixelsPerUnit,
+                         Vec2 pivot) {
+    x = std::clamp(x, 0, sheet.width());
+    y = std::clamp(y, 0, sheet.height());
+    width = std::clamp(width, 0, sheet.width() - x);
+    height = std::clamp(height, 0, sheet.height() - y);
+    Image2D part(width, height);
+    for (int row = 0; row < height; ++row) {
+        const auto* src = &sheet.pixels()[(static_cast<size_t>(y + row) * sheet.width() + x) * 4];
+        std::copy(src, src + static_cast<size_t>(width) * 4, &part.pixels()[static_cast<size_t>(row) * width * 4]);
+    }
+    return FromImage(std::move(part), pixelsPerUnit, pivot);
+}
+
+void Sprite::ClearCache() { Cache().clear(); }
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// A sprite: an image kept as CPU pixels with its size in world units (pixels per unit) and a
+// pivot. Backends make their GPU textures from it lazily when it is first drawn. Sprites are
+// shared by std::shared_ptr; Load caches them by path for the whole run.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/render/image.h"
+
+namespace engine {
+
+class Sprite : public std::enable_shared_from_this<Sprite> {
+public:
+    // Loads "<resources>/<path>" (e.g. "sprites/fireball.png"); the same path gives the same
+    // sprite. Null (and a log line naming the path) when the file is missing or unreadable.
+    static std::shared_ptr<Sprite> Load(const std::string& path, float pixelsPerUnit = 100.0f);
+    // A sprite from pixels made in code (generated art, rendered text).
+    static std::shared_ptr<Sprite> FromImage(Image2D image, float pixelsPerUnit = 100.0f,
+                                             Vec2 pivot = {0.5f, 0.5f});
+    // A part of an image (a frame of a sheet); `x, y` from the top-left, in pixels.
+    static std::shared_ptr<Sprite> Region(const Image2D& sheet, int x, int y, int width, int height,
+                                          float pixelsPerUnit = 100.0f, Vec2 pivot = {0.5f, 0.5f});
+    static void ClearCache();
+
+    Sprite(Image2D image, float pixelsPerUnit, Vec2 pivot);
+
+    const Image2D& image() const { return image_; }
+    int width() const { return image_.width(); }
+    int height() const { return image_.height(); }
+    float pixelsPerUnit() const { return pixelsPerUnit_; }
+    // Pivot as a fraction of the size, from the bottom-left corner.
+    Vec2 pivot() const { return pivot_; }
+    // Size in world units.
+    Vec2 size() const { return {width() / pixelsPerUnit_, height() / pixelsPerUnit_}; }
+    const std::string& path() const { return path_; }
+    // Unique for the run; texture caches key on it.
+    uint64_t id() const { return id_; }
+
+private:
+    Image2D image_;
+    float pixelsPerUnit_;
+    Vec2 pivot_;
+    std::string path_;
+    uint64_t id_;
+};
+
+using SpritePtr = std::shared_ptr<Sprite>;
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#include "engine/ui/canvas_group.h"
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+GroupState GroupStateOf(const GameObject& object) {
+    GroupState s;
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        bool stop = false;
+        for (const CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
+            if (!g->enabled) continue;
+            s.alpha *= Clamp01(g->alpha);
+            s.interactable = s.interactable && g->interactable;
+            s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
+            stop = stop || g->ignoreParentGroups;
+        }
+        if (stop) break;
+    }
+    return s;
+}
+
+}  // namespace engine
