@@ -1,0 +1,57 @@
+// arcwyn-scene-art [OUTPUT_FOLDER]: draws every sprite of the fight scenes into
+// OUTPUT_FOLDER (default: the game's resources/sprites).
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "tools/scene_art/figures.h"
+#include "tools/scene_art/hud.h"
+#include "tools/scene_art/icons.h"
+#include "tools/scene_art/scenery.h"
+
+using namespace scene_art;
+
+namespace {
+
+void SaveFrames(const std::string& out, const std::string& folder, const std::vector<FramePlan>& frames,
+                const std::function<Image2D(const Pose&)>& paint) {
+    for (const FramePlan& f : frames) Save(paint(f.pose), out, folder + "/" + f.name);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string out = argc > 1 ? argv[1] : std::string(ARCWYN_RESOURCE_DIR) + "/sprites";
+
+    SaveFrames(out, "player", PlayerFrames(), PaintPlayer);
+    SaveFrames(out, "goblin", EnemyFrames(), PaintGoblin);
+    SaveFrames(out, "skeleton", EnemyFrames(), PaintSkeleton);
+    SaveFrames(out, "golem", EnemyFrames(), PaintGolem);
+    SaveFrames(out, "demon", EnemyFrames(), PaintDemonBoss);
+
+    Save(PaintPhysicalIcon(), out, "weakness/physical");
+    Save(PaintFireIcon(), out, "weakness/fire");
+    Save(PaintIceIcon(), out, "weakness/ice");
+    Save(PaintColdIcon(), out, "weakness/cold");
+    Save(PaintPoisonIcon(), out, "weakness/poison");
+
+    Save(PaintBackground(), out, "scenery/background");
+    Save(PaintGround(), out, "scenery/ground");
+    for (int i = 0; i < 3; ++i) Save(PaintCloud(i), out, "scenery/cloud_" + std::to_string(i));
+
+    Save(PaintBarFrame(), out, "hud/bar_frame");
+    Save(PaintBarFill(), out, "hud/bar_fill");
+    Save(PaintPanel(640, 440), out, "hud/panel");
+    Save(PaintPanel(300, 330), out, "hud/slot");
+    Save(PaintButton(Hex(0xe0a030)), out, "hud/button_gold");
+    Save(PaintButton(Hex(0x3a7ae0)), out, "hud/button_blue");
+    Save(PaintButton(Hex(0x4aa040)), out, "hud/button_green");
+    Save(PaintCastButton(), out, "hud/cast");
+    Save(PaintPauseButton(), out, "hud/pause");
+    Save(PaintRoundOverlay(), out, "hud/round_overlay");
+    Save(PaintGift(), out, "hud/gift");
+    Save(PaintTrailDot(), out, "hud/trail_dot");
+
+    std::printf("arcwyn-scene-art: wrote %d sprites to %s\n", SavedCount(), out.c_str());
+    return 0;
+}
