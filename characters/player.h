@@ -1,0 +1,85 @@
+#pragma once
+// The player character: casts through its Cast component, counts quick successful casts into
+// a combo chain, keeps health, score and the talents taken, receives its own buffs and heals
+// (and any spell whose projectile hits it), and shows its health, score and the game-over
+// panel on the HUD.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "characters/character.h"
+#include "spells/multicast.h"
+
+namespace engine {
+class Animator;
+class Image;
+class Text;
+}  // namespace engine
+namespace Arcwyn::UI {
+class UIMessages;
+}
+
+namespace Arcwyn::Characters {
+
+class Cast;
+
+class Player : public engine::ComponentT<Player, Character> {
+public:
+    static constexpr float kComboWindowSeconds = 3.0f;
+
+    Player();
+
+    engine::Ref<engine::GameObject> GameOver;
+    engine::Ref<engine::GameObject> Win;
+    engine::Ref<engine::Image> hpBarValue;
+    engine::Ref<engine::Text> hpBarText;
+    engine::Ref<engine::Text> scoreText;
+    std::string name;
+    // The live player; reads empty once the scene that held it is gone.
+    static engine::Ref<Player> Instance;
+    // How the fight driver shows its game-over panel; Die calls it once. The driver sets it
+    // when its scene starts (capture a Ref, so a stale call does nothing).
+    static std::function<void()> ShowGameOverPanel;
+    float hp = 0.0f;
+    float maxHp = 0.0f;
+    float projSpeed = 0.0f;  // set by the scene; 0 means 100
+    int32_t score = 0;
+    engine::Ref<Cast> pCast;
+    Spells::BaseSpells* lastSpell = nullptr;
+    engine::Ref<UI::UIMessages> message;
+    bool isDead = false;
+    bool disabled = false;
+    bool side = false;
+    std::vector<int32_t> comboList;
+    float lastCastTime = 0.0f;  // 0: no chain running
+    int32_t successCast = 1;
+    engine::Ref<engine::Animator> anim;
+    Spells::Multicast<Spells::BaseSpells*> OnCast;
+
+    void OnStart() override;
+    void VisitRefs(engine::RefVisitor& visitor) override;
+
+    void Casting(const std::string& gestureName);
+    void TakeDamage(float amount) override;
+    void Die() override;
+    void TakeSpell(Spells::BaseSpells* spell, const std::vector<SpellUpgrade*>& upgrades) override;
+    void GiveScore(int32_t points);
+    int32_t GetScore() const { return score; }
+    bool IsDead() const { return isDead; }
+    void SetDisabled(bool value) { disabled = value; }
+    void NegateProj() { projSpeed = -100.0f; }
+    Cast* GetPlayerCaster() const;
+
+protected:
+    void RefillHp(float amount) override;
+
+private:
+    void PCast_OnCast(const std::string& gesture, const std::string& spellName);
+    void CheckCombo();
+    void SetComboText(const std::string& text) const;
+    void ShowDamageNumber(float amount) const;
+    void UpdateHpBar();
+    void UpdateScoreText();
+};
+
+}  // namespace Arcwyn::Characters

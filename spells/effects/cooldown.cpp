@@ -1,0 +1,67 @@
+#include "spells/effects/cooldown.h"
+
+#include "characters/player.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_api.h"
+#include "engine/core/time.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "spells/base_spells.h"
+#include "spells/constants.h"
+
+namespace Arcwyn::Spells::Effects {
+
+void Cooldown::SetSpell(BaseSpells* s) {
+    spell = s;
+    duration = s ? s->Cd() : 0.0f;
+    isDurationSetted = true;
+}
+
+int32_t Cooldown::GetSpellID() const { return spell ? spell->ID() : 0; }
+
+void Cooldown::OnStart() {
+    uid = GetInstanceID();
+    if (dynamic_cast<Characters::Player*>(parent.get())) AddCdComponent();
+}
+
+void Cooldown::OnFixedUpdate() {
+    if (!isDurationSetted) return;
+    duration -= engine::Time::fixedDeltaTime();
+    if (duration > 0.0f) return;
+    if (Cooldown* self = GetSelf()) engine::Destroy(self);
+}
+
+void Cooldown::OnDestroy() {
+    if (engine::GameObject* icon = reference.get()) engine::Destroy(icon);
+}
+
+Cooldown* Cooldown::GetSelf() const {
+    for (Cooldown* c : gameObject().GetComponents<Cooldown>())
+        if (c->uid == uid) return c;
+    return nullptr;
+}
+
+void Cooldown::AddCdComponent() {
+    if (!cdCont) cdCont = engine::Find(Constant::Constants::MY_CD_CONTAINER);
+    engine::GameObject* container = cdCont.get();
+    if (!container) {
+        engine::Log("no cooldown container in the scene");
+        return;
+    }
+    engine::GameObject* icon = world().CreateObject("Image", &container->transform());
+    icon->transform().SetLocalScale({1, 1, 1});
+    auto* image = icon->AddComponent<engine::Image>();
+    image->raycastTarget = false;
+    if (spell && spell->Icon())
+        if (auto* renderer = spell->Icon()->GetComponent<engine::SpriteRenderer>()) image->sprite = renderer->sprite;
+    // Icons line up left to right in the order they were made.
+    auto* rect = icon->AddComponent<engine::RectTransform>();
+    const float slot = static_cast<float>(container->transform().childCount() - 1);
+    rect->Place({0.0f, 0.5f}, {kIconSize * (slot + 0.5f), 0.0f}, {kIconSize, kIconSize});
+    reference = icon;
+    engine::Destroy(icon, duration);
+}
+
+}  // namespace Arcwyn::Spells::Effects
