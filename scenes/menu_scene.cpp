@@ -1,0 +1,89 @@
+// "Menu": the main menu. Page one starts a run and opens the leaderboard; page two holds the
+// other screens that this build has. The rating prompt waits hidden until the menu asks for it.
+#include "engine/core/scene_registry.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/window.h"
+#include "scenes/ui_kit.h"
+#include "ui/main_menu.h"
+
+using namespace engine;
+using ui_kit::Layout;
+
+namespace {
+
+constexpr const char* kButton = "sprites/hud/button_blue.png";
+constexpr const char* kPrimary = "sprites/hud/button_gold.png";
+
+GameObject* Page(World& w, Transform& parent, const std::string& name, bool visible) {
+    GameObject* page = ui_kit::Panel(w, parent, name);
+    auto* group = page->AddComponent<CanvasGroup>();
+    group->alpha = visible ? 1.0f : 0.0f;
+    group->interactable = visible;
+    group->blocksRaycasts = visible;
+    return page;
+}
+
+void BuildMenu(World& w) {
+    GameObject* canvas = ui_kit::Canvas(w, "Canvas");
+    ui_kit::Picture(w, canvas->transform(), "Background", "sprites/scenery/background.png", {{0.5f, 0.5f}, {0, 0}, {1280, 720}});
+    ui_kit::Label(w, canvas->transform(), "Title", "Arcwyn", 96, {{0.5f, 1.0f}, {0, -120}, {900, 130}});
+    ui_kit::Label(w, canvas->transform(), "Subtitle", "Draw a shape, cast a spell", 30, {{0.5f, 1.0f}, {0, -200}, {900, 50}},
+                  TextAnchor::MiddleCenter, Color::Rgb(255, 236, 180));
+
+    GameObject* menuObject = w.CreateObject("MainMenu");
+    auto* menu = menuObject->AddComponent<MainMenu>();
+
+    const Vec2 buttonSize{380, 86};
+    GameObject* page1 = Page(w, canvas->transform(), "Menu1", true);
+    ui_kit::TextButton(w, page1->transform(), "Play", "Play", kPrimary, {{0.5f, 0.5f}, {0, 10}, buttonSize}, [menu] { menu->Play(); }, 38);
+    ui_kit::TextButton(w, page1->transform(), "Leaderboard", "Leaderboard", kButton, {{0.5f, 0.5f}, {0, -100}, buttonSize},
+                       [menu] { menu->Leaderboard(); });
+
+    // The second page lists only the screens this build has.
+    struct Entry {
+        const char* scene;
+        const char* label;
+        void (MainMenu::*open)();
+    };
+    const Entry more[] = {{"skills", "Spell book", &MainMenu::Skills},
+                          {"combos", "Combo book", &MainMenu::Combos},
+                          {"tips", "Tips", &MainMenu::Tips},
+                          {"training", "Training", &MainMenu::Training}};
+    GameObject* page2 = Page(w, canvas->transform(), "Menu2", false);
+    float y = 60;
+    int shown = 0;
+    for (const Entry& e : more) {
+        if (!w.HasScene(e.scene)) continue;
+        auto open = e.open;
+        ui_kit::TextButton(w, page2->transform(), e.label, e.label, kButton, {{0.5f, 0.5f}, {0, y}, buttonSize},
+                           [menu, open] { (menu->*open)(); });
+        y -= 100;
+        ++shown;
+    }
+    ui_kit::TextButton(w, page2->transform(), "Back", "Back", kButton, {{0.5f, 0.5f}, {0, y}, buttonSize}, [menu] { menu->Back(); });
+    if (shown > 0) {
+        ui_kit::TextButton(w, page1->transform(), "More", "More", kButton, {{0.5f, 0.5f}, {0, -210}, buttonSize},
+                           [menu] { menu->ChangeMenu2(); });
+    }
+
+    // The rating prompt.
+    GameObject* prompt = ui_kit::Panel(w, canvas->transform(), "RatePrompt", {{0.5f, 0.5f}, {0, 0}, {640, 360}});
+    prompt->AddComponent<CanvasGroup>();
+    prompt->AddComponent<Window>();
+    prompt->SetActive(false);
+    ui_kit::Picture(w, prompt->transform(), "Frame", "sprites/hud/panel.png", {{0.5f, 0.5f}, {0, 0}, {640, 360}});
+    ui_kit::Label(w, prompt->transform(), "Question", "Enjoying Arcwyn?\nPlease rate it in the store.", 32,
+                  {{0.5f, 1.0f}, {0, -90}, {560, 120}});
+    const Vec2 small{180, 70};
+    ui_kit::TextButton(w, prompt->transform(), "Rate", "Rate", kPrimary, {{0.5f, 0.0f}, {-200, 70}, small}, [menu] { menu->Rate(); }, 28);
+    ui_kit::TextButton(w, prompt->transform(), "Later", "Later", kButton, {{0.5f, 0.0f}, {0, 70}, small}, [menu] { menu->Later(); }, 28);
+    ui_kit::TextButton(w, prompt->transform(), "Never", "Never", kButton, {{0.5f, 0.0f}, {200, 70}, small}, [menu] { menu->Never(); }, 28);
+
+    menu->Widget = prompt;
+    menu->Menu1 = page1;
+    menu->Menu2 = page2;
+}
+
+}  // namespace
+
+ARCWYN_SCENE("Menu", BuildMenu);

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_registry.h"
+#include "engine/platform/application.h"
+#include "engine/platform/prefs.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/window.h"
+#include "tests/engine/test_support.h"
+#include "ui/main_menu.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+struct MenuFixture : ::testing::Test {
+    TestWorld w;
+    LogCapture log;
+    std::vector<std::string> opened;
+    void SetUp() override {
+        RegisterAllScenes(w);
+        Application::SetUrlOpener([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+    }
+    void TearDown() override { Application::SetUrlOpener(nullptr); }
+    MainMenu* Open() {
+        log.Clear();
+        w.LoadSceneNow("Menu");
+        w.Frames(2);
+        return w.FindObjectOfType<MainMenu>();
+    }
+    bool PromptShown(MainMenu* m) { return m->uiWidget() && m->uiWidget()->isOpen(); }
+};
+
+TEST_F(MenuFixture, AFreshInstallShowsNoPromptAndLogsNothing) {
+    MainMenu* m = Open();
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(PromptShown(m));
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(MenuFixture, ThePromptComesFromTheSixthCountedStart) {
+    struct Case {
+        int starts;
+        const char* never;  // null: key absent
+        bool shown;
+    };
+    const Case cases[] = {{5, nullptr, false}, {6, nullptr, true}, {9, "TRUE", true}, {9, "true", false}};
+    for (const Case& c : cases) {
+        Prefs::SetInt("AppStarts", c.starts);
+        if (c.never) Prefs::SetString("never", c.never);
+        else Prefs::DeleteKey("never");
+        MainMenu* m = Open();
+        EXPECT_EQ(PromptShown(m), c.shown) << c.starts << " " << (c.never ? c.never : "-");
+        if (!c.never || std::string(c.never) != "true") {
+            EXPECT_TRUE(log.Contains("COUNT:" + std::to_string(c.starts)));
+        }
+        EXPECT_EQ(log.Contains("after should showing"), c.shown);
+    }
+}
+
+TEST_F(MenuFixture, LaterBringsThePromptBackRateAndNeverEndIt) {
+    Prefs::SetInt("AppStarts", 7);
+    MainMenu* m = Open();
+    m->Later();
+    EXPECT_EQ(Prefs::GetString("later"), "true");
+    m = Open();
+    EXPECT_TRUE(PromptShown(m));
+    m->Rate();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "market://details?id=com.arcwyn.game");
+    EXPECT_EQ(Prefs::GetString("never"), "true");
+    w.Frames(30);
+    EXPECT_FALSE(PromptShown(m));
+    Prefs::SetInt("AppStarts", 50);
+    EXPECT_FALSE(PromptShown(Open()));
+
+    Prefs::DeleteKey("never");
+    m = Open();
+    m->Never();
+    EXPECT_FALSE(PromptShown(Open()));
+    EXPECT_TRUE(opened.size() == 1u) << "Never opens nothing";
+}
+
+TEST_F(MenuFixture, EveryPauseNotificationCountsAStart) {
+    Open();
+    w.NotifyApplicationPause(true);
+    w.NotifyApplicationPause(false);
+    EXPECT_EQ(Prefs::GetInt("AppStarts"), 2);
+    EXPECT_TRUE(log.Contains("Quiting1"));
+    EXPECT_TRUE(log.Contains("Quiting2"));
+}
+
+TEST_F(MenuFixture, PagesSwitchAndButtonsOpenTheirScenes) {
+    MainMenu* m = Open();
+    auto* page1 = m->Menu1->GetComponent<CanvasGroup>();
+    auto* page2 = m->Menu2->GetComponent<CanvasGroup>();
+    m->ChangeMenu2();
+    EXPECT_EQ(page1->alpha, 0.0f);
+    EXPECT_FALSE(page1->blocksRaycasts);
+    EXPECT_EQ(page2->alpha, 1.0f);
+    EXPECT_TRUE(page2->interactable);
+    m->Back();
+    EXPECT_EQ(page1->alpha, 1.0f);
+    EXPECT_EQ(page2->alpha, 0.0f);
+
+    w.Find("Play")->GetComponent<Button>()->onClick.Invoke();
+    w.Frames(1);
+    EXPECT_EQ(w.sceneName(), w.HasScene("survival") ? "survival" : "Menu");
+}
+
+}  // namespace
