@@ -1,0 +1,53 @@
+// Writes every shipped gesture template: resources/xmls/<Name>~<n>.xml, the name with "_" for
+// blanks, so all variants of a shape read back under the one gesture name.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "gesture/gesture_file.h"
+#include "tools/gesture_templates/shapes.h"
+
+namespace {
+
+constexpr double kDrawingSize = 3.5;  // world units, about what a finger covers in a fight
+
+std::string FileStem(std::string name) {
+    for (char& c : name) {
+        if (c == ' ') c = '_';
+    }
+    return name;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: arcwyn-gesture-templates OUT_DIR   (normally resources/xmls)\n");
+        return 2;
+    }
+    namespace fs = std::filesystem;
+    const fs::path out = argv[1];
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    // Old files go first, so a shape with fewer variants leaves none behind.
+    for (const auto& entry : fs::directory_iterator(out, ec)) {
+        if (entry.path().extension() == ".xml") fs::remove(entry.path(), ec);
+    }
+
+    int written = 0;
+    for (const gesture_templates::Shape& shape : gesture_templates::ShippedShapes()) {
+        for (size_t v = 0; v < shape.variants.size(); ++v) {
+            const std::string name = FileStem(shape.name) + "~" + std::to_string(v + 1);
+            const std::string path = (out / (name + ".xml")).string();
+            std::string error;
+            const auto points = gesture_templates::Place(shape.variants[v], kDrawingSize, {0, 1});
+            if (!Arcwyn::Gestures::WriteGestureFile(points, name, path, &error)) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+                return 1;
+            }
+            ++written;
+        }
+    }
+    std::printf("wrote %d templates to %s\n", written, out.string().c_str());
+    return 0;
+}
