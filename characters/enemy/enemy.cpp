@@ -1,0 +1,179 @@
+#include "characters/enemy/enemy.h"
+
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "characters/player.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_api.h"
+#include "engine/core/time.h"
+#include "engine/render/animator.h"
+#include "gesture/float_text.h"
+#include "modes/survival_motor.h"
+#include "spells/base_spells.h"
+#include "spells/spell_upgrade.h"
+#include "spells/effects/poison_effect.h"
+
+namespace Arcwyn::Characters::Enemy {
+
+using Arcwyn::Spells::DamageTypes;
+
+Enemy::Enemy() {
+    // Raising the event never meets an empty list.
+    OnStarted.Subscribe([](Enemy&) {});
+    BindMethod("StartAttacking", &Enemy::StartAttacking);
+    BindMethod("DealDmg", &Enemy::DealDmg);
+}
+
+void Enemy::SetLevel(int value) {
+    dis = -1;
+    if (value <= 4) {
+        walkSpeed = 0.5f;
+        runSpeed = 0.65f;
+    } else if (value <= 9) {
+        walkSpeed = 0.65f;
+        runSpeed = 0.75f;
+    } else {
+        walkSpeed = 0.75f;
+        runSpeed = 0.85f;
+    }
+    level = value;
+}
+
+void Enemy::VisitRefs(engine::RefVisitor& v) {
+    // Icon templates kept inside the enemy's own tree point at the copy's own icons.
+    v(poisonWeakness);
+    v(iceWeakness);
+    v(coldWeakness);
+    v(fireWeakness);
+    v(physicalWeakness);
+}
+
+void Enemy::OnStart() {
+    animator = gameObject().GetComponent<engine::Animator>();
+    horizontal = -1;
+    plr = engine::Find("Player(Clone)");
+    DrawWeakness();
+    OnStarted.Raise(*this);
+}
+
+void Enemy::DrawWeakness() {
+    static constexpr DamageTypes kTypes[] = {DamageTypes::Physical, DamageTypes::Fire, DamageTypes::Ice,
+                                             DamageTypes::Cold, DamageTypes::Poison};
+    std::mt19937 generator = engine::ClockSeededGenerator();
+    std::uniform_int_distribution<int> pick(0, 4);
+    const DamageTypes drawn = kTypes[pick(generator)];
+    const engine::Ref<engine::GameObject>* icon = nullptr;
+    switch (drawn) {
+        case DamageTypes::Physical: icon = &physicalWeakness; break;
+        case DamageTypes::Fire: icon = &fireWeakness; break;
+        case DamageTypes::Ice: icon = &iceWeakness; break;
+        case DamageTypes::Cold: icon = &coldWeakness; break;
+        case DamageTypes::Poison: icon = &poisonWeakness; break;
+    }
+    if (icon && *icon) engine::Instantiate(**icon, &transform());
+    weakness = drawn;
+}
+
+void Enemy::OnUpdate() {
+    if (SurvivalMotor* motor = SurvivalMotor::Instance.get(); motor && motor->AIPause()) return;
+    if (horizontal == 0 || isDead_) return;
+
+    const float now = engine::Time::time();
+    if (walkStartTime == 0) walkStartTime = now;
+    if (now - walkStartTime > 2.0f) {
+        isWalking = false;
+        SetTrigger("run");
+    } else {
+        SetTrigger("walk");
+    }
+    speed = isWalking ? walkSpeed : runSpeed;
+
+    engine::Transform& t = transform();
+    engine::Vec3 scale = t.localScale();
+    if (horizontal < 0) scale.x = -std::fabs(scale.x);
+    if (horizontal > 0) scale.x = std::fabs(scale.x);
+    t.SetLocalScale(scale);
+
+    engine::Vec3 position = t.position();
+    position.x += dis * engine::Time::deltaTime() * speed;
+    t.SetPosition(position);
+
+    if (!plr) return;
+    const engine::Vec2 offset = position.XY() - plr->transform().position().XY();
+    if (offset.Length() < kStopDistance) {
+        horizontal = 0;
+        ResetTrigger("run");
+        ResetTrigger("walk");
+        SetTrigger("idle_1");
+        InvokeRepeating("StartAttacking", 0.5f, 2.0f);
+    }
+}
+
+void Enemy::StartAttacking() {
+    for (const char* trigger : {"skill_1", "skill_2", "hit_1", "hit_2"}) ResetTrigger(trigger);
+    const int n = engine::Random::Range(1, 3);
+    engine::Log(std::to_string(n));
+    SetTrigger(n == 1 ? "skill_1" : "skill_2");
+    Invoke("DealDmg", 0.5f);
+}
+
+void Enemy::DealDmg() {
+    if (Player* player = Player::Instance.get()) player->TakeDamage(kAttackDamage);
+}
+
+void Enemy::TakeSpell(Arcwyn::Spells::BaseSpells* spell, const std::vector<SpellUpgrade*>& upgrades) {
+    engine::Log("TakeSpell Enemy");
+    if (!spell) return;
+    const float factor = spell->DmgType() == weakness ? 3.0f : 0.5f;
+    if (auto* attack = dynamic_cast<Arcwyn::Spells::Attack*>(spell)) {
+        float valueSum = 0;
+        float typeSum = 0;
+        for (const SpellUpgrade* upgrade : upgrades) {
+            if (!upgrade || upgrade->spellID != spell->ID()) continue;
+            valueSum += upgrade->value;
+            if (upgrade->isDamageTypeBonus && upgrade->damageType == spell->DmgType())
+                typeSum += upgrade->damageTypeValue;
+        }
+        // The caster's damage buff, taken when the spell was cast (1 without a buff).
+        TakeDamage(factor * (typeSum + (valueSum + attack->Dmg())) * IncomingDmgMult());
+    }
+    if (dynamic_cast<Arcwyn::Spells::Dot*>(spell)) {
+        auto* poison = gameObject().AddComponent<Arcwyn::Spells::Effects::PoisonEffect>();
+        poison->parent = this;
+        poison->SetSpell(spell);
+    }
+}
+
+void Enemy::TakeDamage(float amount) {
+    engine::Log("Hp was: " + Arcwyn::Gestures::FormatFloat(hp_));
+    SetTrigger(engine::Random::Range(1, 3) == 1 ? "hit_1" : "hit_2");
+    hp_ -= amount;
+    if (hp_ <= 0) Die();
+}
+
+void Enemy::Die() {
+    if (!isDead_ && !isTraining_) {
+        if (Player* player = Player::Instance.get()) player->GiveScore(Boss ? level + 5 : level);
+    }
+    horizontal = 0;
+    isDead_ = true;
+    CancelInvoke();
+    for (const char* trigger : {"run", "walk", "idle_1", "skill_1", "skill_2", "hit_1"}) ResetTrigger(trigger);
+    SetTrigger("hit_2");
+    SetTrigger("death");
+    engine::Destroy(&gameObject(), 1.0f);
+}
+
+void Enemy::SetTrigger(const char* name) {
+    if (engine::Animator* a = animator.get()) a->SetTrigger(name);
+}
+
+void Enemy::ResetTrigger(const char* name) {
+    if (engine::Animator* a = animator.get()) a->ResetTrigger(name);
+}
+
+}  // namespace Arcwyn::Characters::Enemy

@@ -1,0 +1,135 @@
+#include "modes/survival_motor.h"
+
+#include <string>
+
+#include "characters/enemy/enemy.h"
+#include "characters/player.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_api.h"
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/ui/text.h"
+#include "engine/ui/window.h"
+#include "modes/talent_manager.h"
+
+using Arcwyn::Characters::Player;
+using Arcwyn::Characters::Enemy::Enemy;
+
+engine::Ref<SurvivalMotor> SurvivalMotor::Instance;
+std::string SurvivalMotor::matchID;
+
+SurvivalMotor::SurvivalMotor() = default;
+
+void SurvivalMotor::OnCreate() { Instance = this; }
+
+void SurvivalMotor::VisitRefs(engine::RefVisitor& v) {
+    v(levelInfo);
+    v(upgradeUI);
+}
+
+void SurvivalMotor::OnStart() {
+    wave_ = 0;
+    level_ = 1;
+    levelTimer_ = timeBetweenNextLevel;
+    waveTimer_ = 1.0f;
+    if (engine::Camera* camera = engine::Camera::main())
+        mapRight_ = camera->ScreenToWorldPoint({static_cast<float>(engine::Screen::width()), 0, 0});
+    UpdateText();
+    matchID = "mid" + engine::NewGuidHex();
+    if (engine::Window* panel = upgradeUI.get()) {
+        const engine::Ref<SurvivalMotor> self(this);
+        panel->onCloseFinished.AddListener([self] {
+            if (SurvivalMotor* motor = self.get()) motor->OnUpgradeUIClosed();
+        });
+    }
+    engine::Log("mid" + matchID);
+}
+
+void SurvivalMotor::UpdateText() {
+    if (engine::Text* text = levelInfo.get())
+        text->text = "level: " + std::to_string(level_) + "\nwave: " + std::to_string(wave_);
+}
+
+void SurvivalMotor::OnUpdate() {
+    if (aiPause_) return;
+    const Player* player = Player::Instance.get();
+    if (!player || player->IsDead()) return;
+
+    const float dt = engine::Time::deltaTime();
+    levelTimer_ -= dt;
+    if (levelTimer_ <= 0) LevelUp();
+
+    waveTimer_ -= dt;
+    if (waveTimer_ <= 0) {
+        waveTimer_ = timeBetweenNextWave;
+        if (level_ % 5 != 0) {
+            SpawnEnemy();
+        } else {
+            SpawnBoss();
+            level_ += 1;
+            waveTimer_ = timeBetweenNextWave + 4.0f;
+        }
+        wave_ += 1;
+        UpdateText();
+    }
+}
+
+void SurvivalMotor::LevelUp() {
+    level_ += 1;
+    wave_ = 1;
+    levelTimer_ = timeBetweenNextLevel;
+    if (timeBetweenNextWave > 3.0f) timeBetweenNextWave += -0.2f;
+    if (TalentManager* talents = TalentManager::Instance.get()) {
+        talents->spendablePoints += 1;
+        talents->RerollUpgradeables();
+        talents->DisplaySlots();
+    }
+    if (engine::Window* panel = upgradeUI.get()) panel->Show();
+    aiPause_ = true;
+    timeBetweenNextLevel += 2.5f;
+    UpdateText();
+}
+
+void SurvivalMotor::SpawnEnemy() {
+    if (enemies.empty()) {
+        engine::Log("SurvivalMotor: no enemy templates to spawn");
+        return;
+    }
+    const int i = engine::Random::Range(0, static_cast<int>(enemies.size()));
+    const engine::GameObject* original = enemies[static_cast<size_t>(i)].get();
+    if (!original) return;
+    engine::GameObject* copy = engine::Instantiate(*original, SpawnPoint(), engine::Quat::Identity());
+    Enemy* enemy = copy->GetComponent<Enemy>();
+    const int lvl = level_;
+    if (engine::Random::Range(0, 100) < Chance) {
+        engine::Log("random Wavetimer reset");
+        waveTimer_ = 1.5f;
+    }
+    if (!enemy) return;
+    enemy->Boss = false;
+    enemy->SetHp(static_cast<float>(15 + 4 * lvl));
+    enemy->SetLevel(level_);
+}
+
+void SurvivalMotor::SpawnBoss() {
+    const engine::GameObject* original = boss.get();
+    if (!original) {
+        engine::Log("SurvivalMotor: no boss template to spawn");
+        return;
+    }
+    engine::GameObject* copy = engine::Instantiate(*original, SpawnPoint(), engine::Quat::Identity());
+    Enemy* enemy = copy->GetComponent<Enemy>();
+    if (!enemy) return;
+    enemy->Boss = true;
+    enemy->SetHp(static_cast<float>(20 + 10 * level_));
+    enemy->SetLevel(level_);
+}
+
+void SurvivalMotor::OnUpgradeUIClosed() { aiPause_ = false; }
+
+void SurvivalMotor::CloseUpgradeUI() {
+    if (engine::Window* panel = upgradeUI.get()) panel->Close();
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The survival fight's driver: a wave timer that spawns an enemy (a boss on every fifth level) and
+// a level timer that raises the level, gives a talent point and opens the talent panel. While the
+// panel is open (AIPause) both timers and enemy movement stand still.
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace engine {
+class GameObject;
+class Text;
+class Window;
+}  // namespace engine
+
+class SurvivalMotor : public engine::ComponentT<SurvivalMotor> {
+public:
+    static engine::Ref<SurvivalMotor> Instance;
+    // Identifier of the current run, under which the final score is submitted.
+    static std::string matchID;
+
+    SurvivalMotor();
+
+    engine::Ref<engine::Text> levelInfo;
+    std::vector<engine::Ref<engine::GameObject>> enemies;
+    engine::Ref<engine::GameObject> boss;
+    float timeBetweenNextLevel = 30.0f;
+    float timeBetweenNextWave = 3.5f;
+    engine::Ref<engine::Window> upgradeUI;
+    int Chance = 10;
+
+    int Level() const { return level_; }
+    void SetLevel(int level) { level_ = level; }
+    bool AIPause() const { return aiPause_; }
+    void SetAIPause(bool paused) { aiPause_ = paused; }
+    int wave() const { return wave_; }
+    float levelTimer() const { return levelTimer_; }
+    float waveTimer() const { return waveTimer_; }
+    engine::Vec3 mapRight() const { return mapRight_; }
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+    void VisitRefs(engine::RefVisitor& v) override;
+
+    void OnUpgradeUIClosed();
+    void CloseUpgradeUI();
+    void UpdateText();
+    void SpawnEnemy();
+    void SpawnBoss();
+
+private:
+    void LevelUp();
+    engine::Vec3 SpawnPoint() const { return {mapRight_.x, mapRight_.y + 1.0f, 0}; }
+
+    int level_ = 0;
+    int wave_ = 0;
+    float levelTimer_ = 0;
+    float waveTimer_ = 0;
+    engine::Vec3 mapRight_{};
+    bool aiPause_ = false;
+};
