@@ -18,10 +18,21 @@
 using Arcwyn::Characters::Player;
 using Arcwyn::Characters::Enemy::Enemy;
 
+namespace {
+constexpr float kFirstWaveSeconds = 1.0f;
+constexpr float kWaveShrinkFloor = 3.0f;      // the interval shrinks only while above this
+constexpr float kWaveShrinkStep = 0.2f;
+constexpr float kLevelGrowthSeconds = 2.5f;
+constexpr float kExtraWaitAfterBoss = 4.0f;
+constexpr float kQuickFollowUpSeconds = 1.5f;
+constexpr int kBossEveryLevels = 5;
+
+int EnemyHp(int level) { return 15 + 4 * level; }
+int BossHp(int level) { return 20 + 10 * level; }
+}  // namespace
+
 engine::Ref<SurvivalMotor> SurvivalMotor::Instance;
 std::string SurvivalMotor::matchID;
-
-SurvivalMotor::SurvivalMotor() = default;
 
 void SurvivalMotor::OnCreate() { Instance = this; }
 
@@ -34,7 +45,7 @@ void SurvivalMotor::OnStart() {
     wave_ = 0;
     level_ = 1;
     levelTimer_ = timeBetweenNextLevel;
-    waveTimer_ = 1.0f;
+    waveTimer_ = kFirstWaveSeconds;
     if (engine::Camera* camera = engine::Camera::main())
         mapRight_ = camera->ScreenToWorldPoint({static_cast<float>(engine::Screen::width()), 0, 0});
     UpdateText();
@@ -65,12 +76,12 @@ void SurvivalMotor::OnUpdate() {
     waveTimer_ -= dt;
     if (waveTimer_ <= 0) {
         waveTimer_ = timeBetweenNextWave;
-        if (level_ % 5 != 0) {
+        if (level_ % kBossEveryLevels != 0) {
             SpawnEnemy();
         } else {
             SpawnBoss();
             level_ += 1;
-            waveTimer_ = timeBetweenNextWave + 4.0f;
+            waveTimer_ = timeBetweenNextWave + kExtraWaitAfterBoss;
         }
         wave_ += 1;
         UpdateText();
@@ -81,7 +92,7 @@ void SurvivalMotor::LevelUp() {
     level_ += 1;
     wave_ = 1;
     levelTimer_ = timeBetweenNextLevel;
-    if (timeBetweenNextWave > 3.0f) timeBetweenNextWave += -0.2f;
+    if (timeBetweenNextWave > kWaveShrinkFloor) timeBetweenNextWave -= kWaveShrinkStep;
     if (TalentManager* talents = TalentManager::Instance.get()) {
         talents->spendablePoints += 1;
         talents->RerollUpgradeables();
@@ -89,7 +100,7 @@ void SurvivalMotor::LevelUp() {
     }
     if (engine::Window* panel = upgradeUI.get()) panel->Show();
     aiPause_ = true;
-    timeBetweenNextLevel += 2.5f;
+    timeBetweenNextLevel += kLevelGrowthSeconds;
     UpdateText();
 }
 
@@ -106,11 +117,11 @@ void SurvivalMotor::SpawnEnemy() {
     const int lvl = level_;
     if (engine::Random::Range(0, 100) < Chance) {
         engine::Log("random Wavetimer reset");
-        waveTimer_ = 1.5f;
+        waveTimer_ = kQuickFollowUpSeconds;
     }
     if (!enemy) return;
     enemy->Boss = false;
-    enemy->SetHp(static_cast<float>(15 + 4 * lvl));
+    enemy->SetHp(static_cast<float>(EnemyHp(lvl)));
     enemy->SetLevel(level_);
 }
 
@@ -124,7 +135,7 @@ void SurvivalMotor::SpawnBoss() {
     Enemy* enemy = copy->GetComponent<Enemy>();
     if (!enemy) return;
     enemy->Boss = true;
-    enemy->SetHp(static_cast<float>(20 + 10 * level_));
+    enemy->SetHp(static_cast<float>(BossHp(level_)));
     enemy->SetLevel(level_);
 }
 

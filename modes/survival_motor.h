@@ -21,8 +21,6 @@ public:
     // Identifier of the current run, under which the final score is submitted.
     static std::string matchID;
 
-    SurvivalMotor();
-
     engine::Ref<engine::Text> levelInfo;
     std::vector<engine::Ref<engine::GameObject>> enemies;
     engine::Ref<engine::GameObject> boss;

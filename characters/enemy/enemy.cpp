@@ -21,6 +21,16 @@ namespace Arcwyn::Characters::Enemy {
 
 using Arcwyn::Spells::DamageTypes;
 
+namespace {
+constexpr float kRunAfterSeconds = 2.0f;      // of movement, then the enemy runs
+constexpr float kFirstAttackSeconds = 0.5f;   // after stopping
+constexpr float kAttackIntervalSeconds = 2.0f;
+constexpr float kHitDelaySeconds = 0.5f;      // from the swing to the damage
+constexpr float kRemoveAfterDeathSeconds = 1.0f;
+constexpr float kWeaknessFactor = 3.0f;
+constexpr float kOtherTypeFactor = 0.5f;
+}  // namespace
+
 Enemy::Enemy() {
     // Raising the event never meets an empty list.
     OnStarted.Subscribe([](Enemy&) {});
@@ -61,21 +71,23 @@ void Enemy::OnStart() {
 }
 
 void Enemy::DrawWeakness() {
-    static constexpr DamageTypes kTypes[] = {DamageTypes::Physical, DamageTypes::Fire, DamageTypes::Ice,
-                                             DamageTypes::Cold, DamageTypes::Poison};
+    // A fresh clock-seeded generator per enemy, as the shared one is kept for the rest.
     std::mt19937 generator = engine::ClockSeededGenerator();
-    std::uniform_int_distribution<int> pick(0, 4);
-    const DamageTypes drawn = kTypes[pick(generator)];
-    const engine::Ref<engine::GameObject>* icon = nullptr;
-    switch (drawn) {
-        case DamageTypes::Physical: icon = &physicalWeakness; break;
-        case DamageTypes::Fire: icon = &fireWeakness; break;
-        case DamageTypes::Ice: icon = &iceWeakness; break;
-        case DamageTypes::Cold: icon = &coldWeakness; break;
-        case DamageTypes::Poison: icon = &poisonWeakness; break;
-    }
-    if (icon && *icon) engine::Instantiate(**icon, &transform());
+    std::uniform_int_distribution<int> pick(0, Arcwyn::Spells::kDamageTypeCount - 1);
+    const auto drawn = static_cast<DamageTypes>(pick(generator));
+    if (const engine::GameObject* icon = IconFor(drawn).get()) engine::Instantiate(*icon, &transform());
     weakness = drawn;
+}
+
+const engine::Ref<engine::GameObject>& Enemy::IconFor(DamageTypes type) const {
+    switch (type) {
+        case DamageTypes::Fire: return fireWeakness;
+        case DamageTypes::Ice: return iceWeakness;
+        case DamageTypes::Cold: return coldWeakness;
+        case DamageTypes::Poison: return poisonWeakness;
+        case DamageTypes::Physical: break;
+    }
+    return physicalWeakness;
 }
 
 void Enemy::OnUpdate() {
@@ -84,7 +96,7 @@ void Enemy::OnUpdate() {
 
     const float now = engine::Time::time();
     if (walkStartTime == 0) walkStartTime = now;
-    if (now - walkStartTime > 2.0f) {
+    if (now - walkStartTime > kRunAfterSeconds) {
         isWalking = false;
         SetTrigger("run");
     } else {
@@ -109,7 +121,7 @@ void Enemy::OnUpdate() {
         ResetTrigger("run");
         ResetTrigger("walk");
         SetTrigger("idle_1");
-        InvokeRepeating("StartAttacking", 0.5f, 2.0f);
+        InvokeRepeating("StartAttacking", kFirstAttackSeconds, kAttackIntervalSeconds);
     }
 }
 
@@ -118,7 +130,7 @@ void Enemy::StartAttacking() {
     const int n = engine::Random::Range(1, 3);
     engine::Log(std::to_string(n));
     SetTrigger(n == 1 ? "skill_1" : "skill_2");
-    Invoke("DealDmg", 0.5f);
+    Invoke("DealDmg", kHitDelaySeconds);
 }
 
 void Enemy::DealDmg() {
@@ -128,7 +140,7 @@ void Enemy::DealDmg() {
 void Enemy::TakeSpell(Arcwyn::Spells::BaseSpells* spell, const std::vector<SpellUpgrade*>& upgrades) {
     engine::Log("TakeSpell Enemy");
     if (!spell) return;
-    const float factor = spell->DmgType() == weakness ? 3.0f : 0.5f;
+    const float factor = spell->DmgType() == weakness ? kWeaknessFactor : kOtherTypeFactor;
     if (auto* attack = dynamic_cast<Arcwyn::Spells::Attack*>(spell)) {
         float valueSum = 0;
         float typeSum = 0;
@@ -165,7 +177,7 @@ void Enemy::Die() {
     for (const char* trigger : {"run", "walk", "idle_1", "skill_1", "skill_2", "hit_1"}) ResetTrigger(trigger);
     SetTrigger("hit_2");
     SetTrigger("death");
-    engine::Destroy(&gameObject(), 1.0f);
+    engine::Destroy(&gameObject(), kRemoveAfterDeathSeconds);
 }
 
 void Enemy::SetTrigger(const char* name) {

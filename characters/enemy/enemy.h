@@ -35,8 +35,9 @@ public:
     bool IsDead() const { return isDead_; }
     void SetIsDead(bool dead) { isDead_ = dead; }
     Arcwyn::Spells::DamageTypes GetWeakness() const { return weakness; }
-    float walkSpeedValue() const { return walkSpeed; }
-    float runSpeedValue() const { return runSpeed; }
+    float WalkSpeed() const { return walkSpeed; }
+    float RunSpeed() const { return runSpeed; }
+    // Not moving: before set-up, next to the player, or dead.
     bool isStopped() const { return horizontal == 0; }
 
     // Raised once at the end of set-up (spawners and the tutorial subscribe).
@@ -65,6 +66,7 @@ private:
     void StartAttacking();
     void DealDmg();
     void DrawWeakness();
+    const engine::Ref<engine::GameObject>& IconFor(Arcwyn::Spells::DamageTypes type) const;
     void SetTrigger(const char* name);
     void ResetTrigger(const char* name);
 

@@ -112,8 +112,8 @@ TEST_F(EnemyTest, SpeedsByLevelWalkingThenRunning) {
                  {9, 0.65f, 0.75f}, {10, 0.75f, 0.85f}, {12, 0.75f, 0.85f}};
     for (const auto& c : cases) {
         Enemy* enemy = Spawn(100, c.level);
-        EXPECT_FLOAT_EQ(enemy->walkSpeedValue(), c.walk) << c.level;
-        EXPECT_FLOAT_EQ(enemy->runSpeedValue(), c.run) << c.level;
+        EXPECT_FLOAT_EQ(enemy->WalkSpeed(), c.walk) << c.level;
+        EXPECT_FLOAT_EQ(enemy->RunSpeed(), c.run) << c.level;
         world.Run(0.5f, kFrame);
         const float atHalf = enemy->transform().position().x;
         world.Run(1.0f, kFrame);
