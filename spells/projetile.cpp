@@ -88,8 +88,6 @@ void Projetile::OnFixedUpdate() {
 void Projetile::OnCollisionEnter(engine::Collider2D& /*other*/) { engine::Log("collision entered"); }
 
 void Projetile::OnTriggerEnter(engine::Collider2D& other) {
-    // A projectile that already hit this step is on its way out and hits nobody else.
-    if (gameObject().destroyRequested()) return;
     engine::GameObject& otherObject = other.gameObject();
     if (otherObject.GetComponent<Projetile>()) return;
     Character* target = otherObject.GetComponent<Character>();

@@ -130,6 +130,15 @@ TEST_F(Projectiles, WithoutPiercingOnlyTheFirstTargetIsHit) {
     EXPECT_TRUE(second->received.empty());
 }
 
+TEST_F(Projectiles, AProjectileEndingOnAHitStrikesNobodyElseInTheSameStep) {
+    // Two enemies on one spot are entered in the same physics step.
+    TestCharacter* first = MakeTarget(world_, "First", {3, 0, 0});
+    TestCharacter* second = MakeTarget(world_, "Second", {3, 0, 0});
+    Fire();
+    world_.Run(2.0f, kFrame);
+    EXPECT_EQ(first->received.size() + second->received.size(), 1u);
+}
+
 TEST_F(Projectiles, RadiusHitsStrikeEveryEnemyColliderInTheCircle) {
     for (float r : {1.2f, 0.8f}) {
         Upgrade(upgrades_, 5)->isRadiusBonus = true;
@@ -252,6 +261,8 @@ TEST_F(Projectiles, HitEffectAndDetachedChildrenOutliveTheProjectile) {
     EXPECT_NE(world_.Find("Spark(Clone)"), nullptr);
     world_.Run(0.2f, kFrame);
     EXPECT_EQ(world_.Find("Spark(Clone)"), nullptr);
+    world_.Run(0.5f, kFrame);
+    EXPECT_FALSE(ownTrail);  // released children go once they have faded
 }
 
 }  // namespace
