@@ -1,0 +1,167 @@
+#include "scenes/survival_characters.h"
+
+#include <memory>
+#include <string>
+
+#include "characters/enemy/enemy.h"
+#include "characters/player.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/animator.h"
+#include "engine/render/sprite_renderer.h"
+#include "scenes/survival_sprites.h"
+#include "spells/cast.h"
+#include "spells/constants.h"
+
+using namespace engine;
+
+namespace survival {
+
+namespace {
+
+// Character art stands on its feet: the pivot sits at the soles.
+constexpr Vec2 kFeet{0.5f, 0.07f};
+constexpr int kCharacterSorting = 10;
+constexpr int kBadgeSorting = 20;
+
+AnimationClip Clip(const std::string& folder, std::initializer_list<const char*> frames, float fps, bool loop) {
+    AnimationClip clip;
+    clip.name = folder;
+    for (const char* f : frames) clip.frames.push_back(LoadSprite(folder + "/" + f, kFeet));
+    clip.frameRate = fps;
+    clip.loop = loop;
+    return clip;
+}
+
+// The triggers the enemies set: walking, running, standing to attack, two attacks, two hit
+// flinches and death. Hits return to whatever the enemy is doing next.
+AnimatorControllerPtr EnemyController(const std::string& folder) {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState("walk", Clip(folder, {"walk_0", "walk_1"}, 4, true))
+        .AddState("run", Clip(folder, {"run_0", "run_1"}, 6, true))
+        .AddState("idle_1", Clip(folder, {"idle_0", "idle_1"}, 2, true))
+        .AddState("skill_1", Clip(folder, {"idle_0", "skill_1", "skill_1"}, 6, false))
+        .AddState("skill_2", Clip(folder, {"idle_1", "skill_2", "skill_2"}, 6, false))
+        .AddState("hit_1", Clip(folder, {"hit_1", "hit_1"}, 8, false))
+        .AddState("hit_2", Clip(folder, {"hit_2", "hit_2"}, 8, false))
+        .AddState("death", Clip(folder, {"hit_2", "death_0", "death_1"}, 6, false));
+    c->AddAnyStateTransition("death", "death");
+    for (const char* from : {"walk", "run", "idle_1", "skill_1", "skill_2"}) {
+        c->AddTransition(from, "hit_1", "hit_1");
+        c->AddTransition(from, "hit_2", "hit_2");
+    }
+    c->AddTransition("walk", "run", "run")
+        .AddTransition("walk", "idle_1", "idle_1")
+        .AddTransition("run", "idle_1", "idle_1")
+        .AddTransition("idle_1", "skill_1", "skill_1")
+        .AddTransition("idle_1", "skill_2", "skill_2")
+        .AddExitTransition("skill_1", "idle_1")
+        .AddExitTransition("skill_2", "idle_1");
+    for (const char* hit : {"hit_1", "hit_2"}) {
+        c->AddTransition(hit, "run", "run");
+        c->AddTransition(hit, "walk", "walk");
+        c->AddExitTransition(hit, "idle_1");
+    }
+    return c;
+}
+
+AnimatorControllerPtr PlayerController() {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState("idle", Clip("player", {"idle_0", "idle_1"}, 2, true))
+        .AddState("skill_1", Clip("player", {"skill_1_0", "skill_1_1", "skill_1_1"}, 10, false));
+    c->AddAnyStateTransition("skill_1", "skill_1");
+    c->AddExitTransition("skill_1", "idle");
+    return c;
+}
+
+// A weakness badge floating over an enemy of the given height.
+GameObject* Badge(World& world, const std::string& kind, const char* type, float height) {
+    GameObject* badge = world.CreateTemplate(kind + " " + type + " weakness");
+    badge->transform().SetLocalPosition({0, height, 0});
+    badge->transform().SetLocalScale({0.85f, 0.85f, 1});
+    auto* sprite = badge->AddComponent<SpriteRenderer>();
+    sprite->sprite = LoadSprite(std::string("weakness/") + type);
+    sprite->sortingOrder = kBadgeSorting;
+    return badge;
+}
+
+struct EnemyLook {
+    const char* name;
+    const char* folder;
+    Vec2 body;         // collider size in world units
+    float badgeHeight; // above the feet
+    float scale;
+};
+
+GameObject* BuildEnemy(World& world, const EnemyLook& look) {
+    GameObject* enemy = world.CreateTemplate(look.name);
+    enemy->layer = Arcwyn::Constant::Constants::LAYER_ENEMY;
+    enemy->transform().SetLocalScale({look.scale, look.scale, 1});
+    auto* sprite = enemy->AddComponent<SpriteRenderer>();
+    sprite->sprite = LoadSprite(std::string(look.folder) + "/walk_0", kFeet);
+    sprite->sortingOrder = kCharacterSorting;
+    enemy->AddComponent<Animator>()->controller = EnemyController(look.folder);
+    auto* body = enemy->AddComponent<Rigidbody2D>();
+    body->bodyType = BodyType::Kinematic;
+    body->gravityScale = 0;
+    auto* box = enemy->AddComponent<BoxCollider2D>();
+    box->size = look.body;
+    box->offset = {0, look.body.y * 0.5f};
+    box->isTrigger = true;
+    auto* e = enemy->AddComponent<Arcwyn::Characters::Enemy::Enemy>();
+    const std::string kind = look.name;
+    e->physicalWeakness = Badge(world, kind, "physical", look.badgeHeight);
+    e->fireWeakness = Badge(world, kind, "fire", look.badgeHeight);
+    e->iceWeakness = Badge(world, kind, "ice", look.badgeHeight);
+    e->coldWeakness = Badge(world, kind, "cold", look.badgeHeight);
+    e->poisonWeakness = Badge(world, kind, "poison", look.badgeHeight);
+    return enemy;
+}
+
+}  // namespace
+
+GameObject* BuildPlayerTemplate(World& world, GameObject* damageNumber) {
+    GameObject* player = world.CreateTemplate("Player");
+    player->tag = "Player";
+    auto* sprite = player->AddComponent<SpriteRenderer>();
+    sprite->sprite = LoadSprite("player/idle_0", kFeet);
+    sprite->sortingOrder = kCharacterSorting;
+    auto* animator = player->AddComponent<Animator>();
+    animator->controller = PlayerController();
+    // The driver creates the player above the ground; it drops onto it and stays upright.
+    auto* body = player->AddComponent<Rigidbody2D>();
+    body->freezeRotation = true;
+    body->mass = 60;
+    auto* box = player->AddComponent<BoxCollider2D>();
+    box->size = {0.6f, 1.4f};
+    box->offset = {0, 0.7f};
+    player->AddComponent<Arcwyn::Characters::Cast>();
+    auto* p = player->AddComponent<Arcwyn::Characters::Player>();
+    p->anim = animator;
+    p->DmgObject = damageNumber;
+    return player;
+}
+
+EnemyTemplates BuildEnemyTemplates(World& world) {
+    EnemyTemplates t;
+    t.kinds.push_back(BuildEnemy(world, {"Goblin", "goblin", {0.7f, 1.0f}, 1.45f, 1.0f}));
+    t.kinds.push_back(BuildEnemy(world, {"Skeleton", "skeleton", {0.6f, 1.4f}, 1.75f, 1.0f}));
+    t.kinds.push_back(BuildEnemy(world, {"Golem", "golem", {1.0f, 1.2f}, 1.6f, 1.05f}));
+    t.boss = BuildEnemy(world, {"Demon Lord", "demon", {1.4f, 2.3f}, 2.75f, 1.0f});
+    return t;
+}
+
+void BuildGround(World& world) {
+    GameObject* ground = world.CreateObject("Ground");
+    ground->transform().SetPosition({0, kGroundY - 0.5f, 0});
+    auto* box = ground->AddComponent<BoxCollider2D>();
+    box->size = {60, 1};
+    GameObject* look = world.CreateObject("Ground Sprite");
+    look->transform().SetPosition({0, kGroundY + 0.25f, 5});
+    auto* sprite = look->AddComponent<SpriteRenderer>();
+    sprite->sprite = LoadSprite("scenery/ground", {0.5f, 1.0f});
+    sprite->sortingOrder = 0;
+    look->transform().SetLocalScale({1.3f, 1.0f, 1});
+}
+
+}  // namespace survival

@@ -1,0 +1,185 @@
+#include "scenes/survival_hud.h"
+
+#include "engine/core/scene_api.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/window.h"
+#include "gesture/main.h"
+#include "modes/survival_motor.h"
+#include "modes/talent_manager.h"
+#include "modes/ui_slot.h"
+#include "scenes/ui_kit.h"
+#include "spells/constants.h"
+#include "ui/ui_messages.h"
+
+using namespace engine;
+using Arcwyn::Constant::Constants;
+using ui_kit::Label;
+using ui_kit::Layout;
+using ui_kit::Picture;
+using ui_kit::TextButton;
+
+namespace survival {
+
+namespace {
+
+const Color kGold = Color::Rgb(255, 214, 110);
+const Color kCream = Color::Rgb(255, 248, 230);
+const Color kPlate = {0.05f, 0.03f, 0.1f, 0.55f};
+
+std::string HudSprite(const char* name) { return std::string("sprites/hud/") + name + ".png"; }
+
+// A dark plate behind HUD text, so it reads over the bright sky.
+Image* Plate(World& w, Transform& parent, const std::string& name, const Layout& layout) {
+    return Picture(w, parent, name, "", layout, kPlate);
+}
+
+// A panel of the widget pack over a full-screen dim that also keeps touches from drawing
+// while the panel is up.
+Window* Panel(World& w, Transform& canvas, const std::string& name, Vec2 size) {
+    GameObject* panel = ui_kit::Panel(w, canvas, name, {{0.5f, 0.5f}, {0, 0}, size});
+    Image* dim = Picture(w, panel->transform(), "Dim", "", {}, {0, 0, 0, 0.5f});
+    dim->gameObject().GetComponent<RectTransform>()->Stretch(-2000);
+    Picture(w, panel->transform(), name + " Frame", HudSprite("panel"), {{0.5f, 0.5f}, {0, 0}, size});
+    return panel->AddComponent<Window>();
+}
+
+}  // namespace
+
+Hud BuildHud(World& w, const Ref<Main>& driver) {
+    Hud hud;
+    hud.canvas = ui_kit::Canvas(w, "Canvas");
+    Transform& c = hud.canvas->transform();
+
+    // Health (frame, fill, text) and score, top left; the cooldown icons line up under them.
+    Image* frame = Picture(w, c, "Health", HudSprite("bar_frame"), {{0, 1}, {24, -24}, {360, 52}, {0, 1}});
+    Image* bar = Picture(w, frame->transform(), Constants::HP_BAR, HudSprite("bar_fill"), {{0.5f, 0.5f}, {0, 0}, {340, 32}});
+    bar->fillMethod = FillMethod::Horizontal;
+    bar->raycastTarget = false;
+    Label(w, frame->transform(), Constants::M_HP_BAR_TEXT, "100 / 100 hp", 22, {{0.5f, 0.5f}, {0, 0}, {340, 36}},
+          TextAnchor::MiddleCenter, kCream);
+    Image* scorePlate = Plate(w, c, "Score Plate", {{0, 1}, {24, -86}, {240, 44}, {0, 1}});
+    Label(w, scorePlate->transform(), Constants::SCORE, "Score: 0", 28, {{0.5f, 0.5f}, {0, 0}, {216, 44}},
+          TextAnchor::MiddleLeft, kGold);
+    ui_kit::Panel(w, c, Constants::MY_CD_CONTAINER, {{0, 1}, {24, -142}, {420, 60}, {0, 1}});
+
+    // Level and wave with the combo counter under them, top centre.
+    Image* levelPlate = Plate(w, c, "Level Plate", {{0.5f, 1}, {0, -18}, {230, 74}, {0.5f, 1}});
+    hud.levelInfo = Label(w, levelPlate->transform(), "LevelInfo", "level: 1\nwave: 0", 26,
+                          {{0.5f, 0.5f}, {0, 0}, {220, 70}}, TextAnchor::MiddleCenter, kCream);
+    Label(w, c, "Combo", "", 34, {{0.5f, 1}, {0, -104}, {520, 48}, {0.5f, 1}}, TextAnchor::MiddleCenter, kGold);
+
+    // Messages in the middle of the screen.
+    Label(w, c, Constants::AI_MESSAGE, "", 42, {{0.5f, 0.5f}, {0, 170}, {900, 60}}, TextAnchor::MiddleCenter, kCream);
+    Label(w, c, Constants::ERROR_TEXT, "", 34, {{0.5f, 0.5f}, {0, 110}, {900, 50}}, TextAnchor::MiddleCenter,
+          Color::Rgb(255, 110, 110));
+
+    // Pause, top right; the caption in the middle says that the game stands still.
+    Text* paused = Label(w, c, "Paused", "Paused", 64, {{0.5f, 0.5f}, {0, 0}, {600, 90}}, TextAnchor::MiddleCenter, kGold);
+    paused->gameObject().SetActive(false);
+    const Ref<GameObject> pausedCaption = &paused->gameObject();
+    TextButton(w, c, "PauseButton", "", HudSprite("pause"), {{1, 1}, {-24, -24}, {84, 84}, {1, 1}}, [driver, pausedCaption] {
+        Main* m = driver.get();
+        if (!m) return;
+        m->Pause();
+        if (GameObject* caption = pausedCaption.get()) caption->SetActive(m->pause);
+    });
+
+    // The cast control, lower right within reach of the thumb; touches on it never draw.
+    Button* cast = TextButton(w, c, "CastButton", "", HudSprite("cast"), {{1, 0}, {-36, 340}, {170, 170}, {1, 0}}, [driver] {
+        if (Main* m = driver.get()) m->Cast();
+    });
+    Label(w, cast->transform(), "Cast Caption", "CAST", 28, {{0.5f, 0}, {0, -4}, {170, 36}, {0.5f, 1}},
+          TextAnchor::MiddleCenter, kGold);
+    Label(w, c, "Hint", "Draw a spell anywhere, then tap CAST", 22, {{0.5f, 0}, {0, 12}, {900, 30}, {0.5f, 0}},
+          TextAnchor::MiddleCenter, {1, 1, 1, 0.75f});
+
+    // The floating damage number the player shows when hit.
+    hud.damageNumber = w.CreateTemplate("Damage Number");
+    hud.damageNumber->AddComponent<RectTransform>()->sizeDelta = {140, 50};
+    GameObject* number = World::AddTemplateChild(*hud.damageNumber, "Amount");
+    number->AddComponent<RectTransform>()->Stretch();
+    auto* amount = number->AddComponent<Text>();
+    amount->fontSize = 36;
+    amount->alignment = TextAnchor::MiddleCenter;
+    amount->color = Color::Rgb(255, 80, 60);
+    return hud;
+}
+
+Window* BuildTalentPanel(World& w, Transform& canvas, const Ref<SurvivalMotor>& motor) {
+    Window* window = Panel(w, canvas, "UpgradeUI", {820, 600});
+    Transform& p = window->transform();
+    // The manager stays active while the panel is closed: the survival driver calls it then.
+    auto* talents = w.CreateObject("Talents")->AddComponent<TalentManager>();
+    const Ref<TalentManager> manager = talents;
+
+    Label(w, p, "Talent Title", "Level up! Choose a talent", 36, {{0.5f, 1}, {0, -34}, {700, 50}, {0.5f, 1}},
+          TextAnchor::MiddleCenter, kGold);
+    talents->talentPoints =
+        Label(w, p, "TalentPoints", "", 22, {{0.5f, 1}, {0, -84}, {600, 32}, {0.5f, 1}}, TextAnchor::MiddleCenter, kCream);
+
+    auto slotView = [&](const std::string& n, float x) {
+        Image* card = Picture(w, p, "Slot" + n, HudSprite("slot"), {{0.5f, 0.5f}, {x, 40}, {300, 300}});
+        auto* view = card->gameObject().AddComponent<UISlotMono>();
+        Transform& t = card->transform();
+        view->slot.spellImg = Picture(w, t, "SpellIcon" + n, "", {{0.5f, 1}, {0, -24}, {96, 96}, {0.5f, 1}});
+        view->slot.spellImg->preserveAspect = true;
+        view->slot.name = Label(w, t, "SlotName" + n, "", 25, {{0.5f, 1}, {0, -128}, {270, 40}, {0.5f, 1}},
+                                TextAnchor::MiddleCenter, kGold);
+        view->slot.desc = Label(w, t, "SlotDesc" + n, "", 19, {{0.5f, 1}, {0, -172}, {262, 110}, {0.5f, 1}},
+                                TextAnchor::UpperCenter, kCream);
+        TextButton(w, p, "Choose" + n, "Choose", HudSprite("button_green"), {{0.5f, 0.5f}, {x, -150}, {220, 64}},
+                   [manager, n] {
+                       if (TalentManager* m = manager.get()) m->Choose(n);
+                   }, 26);
+        return view;
+    };
+    talents->UIslot1 = slotView("1", -180);
+    talents->UIslot2 = slotView("2", 180);
+
+    TextButton(w, p, "Reroll", "Free reroll", HudSprite("button_blue"), {{0.5f, 0.5f}, {-240, -240}, {220, 56}}, [manager] {
+        if (TalentManager* m = manager.get()) m->RerollReroll();
+    }, 22);
+    TextButton(w, p, "WatchAd", "Watch ad: reroll", HudSprite("button_gold"), {{0.5f, 0.5f}, {0, -240}, {220, 56}}, [manager] {
+        if (TalentManager* m = manager.get()) m->WatchAdForReroll();
+    }, 22);
+    TextButton(w, p, "CloseTalents", "Later", HudSprite("button_blue"), {{0.5f, 0.5f}, {240, -240}, {220, 56}}, [motor] {
+        if (SurvivalMotor* m = motor.get()) m->CloseUpgradeUI();
+    }, 22);
+    window->gameObject().SetActive(false);
+    return window;
+}
+
+GameOverPanel BuildGameOverPanel(World& w, Transform& canvas, const Ref<Main>& driver) {
+    GameOverPanel g;
+    g.window = Panel(w, canvas, "GameOver", {700, 540});
+    Transform& p = g.window->transform();
+    Label(w, p, "GameOver Title", "Game Over", 52, {{0.5f, 1}, {0, -34}, {600, 64}, {0.5f, 1}}, TextAnchor::MiddleCenter,
+          Color::Rgb(255, 120, 100));
+    Label(w, p, "Yourscore", "Your score: 0", 34, {{0.5f, 1}, {0, -110}, {600, 48}, {0.5f, 1}}, TextAnchor::MiddleCenter,
+          kGold);
+
+    Image* field = Picture(w, p, "username", "", {{0.5f, 0.5f}, {0, 50}, {440, 62}}, Color::Rgb(250, 244, 230));
+    g.name = field->gameObject().AddComponent<InputField>();
+    g.name->characterLimit = 20;
+    g.name->textComponent = Label(w, field->transform(), "Name Text", "", 28, {{0.5f, 0.5f}, {0, 0}, {410, 56}},
+                                  TextAnchor::MiddleLeft, Color::Rgb(30, 20, 40));
+    g.name->placeholder = Label(w, field->transform(), "Name Placeholder", "Tap to type your name", 26,
+                                {{0.5f, 0.5f}, {0, 0}, {410, 56}}, TextAnchor::MiddleLeft, Color::Rgb(120, 110, 130));
+
+    TextButton(w, p, "Submit", "Send score", HudSprite("button_gold"), {{0.5f, 0.5f}, {0, -34}, {260, 64}}, [driver] {
+        if (Main* m = driver.get()) m->PostScore();
+    }, 26);
+    Label(w, p, "result", "", 22, {{0.5f, 0.5f}, {0, -96}, {640, 40}}, TextAnchor::MiddleCenter, kCream);
+
+    auto messages = [] { return FindObjectOfType<Arcwyn::UI::UIMessages>(); };
+    TextButton(w, p, "Restart", "Play again", HudSprite("button_green"), {{0.5f, 0.5f}, {-150, -180}, {240, 64}}, [messages] {
+        if (auto* m = messages()) m->Restart();
+    }, 26);
+    TextButton(w, p, "Menu", "Menu", HudSprite("button_blue"), {{0.5f, 0.5f}, {150, -180}, {240, 64}}, [messages] {
+        if (auto* m = messages()) m->Menu();
+    }, 26);
+    g.window->gameObject().SetActive(false);
+    return g;
+}
+
+}  // namespace survival

@@ -1,0 +1,35 @@
+#pragma once
+// The survival fight's screen furniture: the HUD (health, score, level, combo, messages,
+// cooldown icons, pause and cast controls), the talent panel and the game-over panel.
+#include "engine/core/world.h"
+
+class Main;
+class SurvivalMotor;
+
+namespace engine {
+class InputField;
+class Text;
+class Window;
+}  // namespace engine
+
+namespace survival {
+
+struct Hud {
+    engine::GameObject* canvas = nullptr;
+    engine::Text* levelInfo = nullptr;
+    engine::GameObject* damageNumber = nullptr;  // template of the floating damage number
+};
+// The HUD; its controls call the driver.
+Hud BuildHud(engine::World& w, const engine::Ref<Main>& driver);
+
+// The talent panel (closed); its controls call the talent manager and the survival driver.
+engine::Window* BuildTalentPanel(engine::World& world, engine::Transform& canvas, const engine::Ref<SurvivalMotor>& motor);
+
+struct GameOverPanel {
+    engine::Window* window = nullptr;
+    engine::InputField* name = nullptr;
+};
+// The game-over panel (closed): score, name, submit, result, restart and menu.
+GameOverPanel BuildGameOverPanel(engine::World& world, engine::Transform& canvas, const engine::Ref<Main>& driver);
+
+}  // namespace survival

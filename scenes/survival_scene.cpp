@@ -1,0 +1,117 @@
+// "survival": the main fight. The player stands at the left and draws spells; enemies walk in
+// from the right, a boss comes every fifth level, and each level-up opens the talent panel.
+#include "characters/player.h"
+#include "engine/core/scene_registry.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/text.h"
+#include "engine/ui/window.h"
+#include "gesture/main.h"
+#include "modes/survival_motor.h"
+#include "scenes/survival_autoplay.h"
+#include "scenes/survival_characters.h"
+#include "scenes/survival_hud.h"
+#include "scenes/survival_report.h"
+#include "scenes/survival_sprites.h"
+#include "services/ads/ad_manager.h"
+#if __has_include("services/leaderboard/post.h")
+#include "services/leaderboard/post.h"
+#define ARCWYN_HAS_POST 1
+#endif
+#include "ui/cloud_behaviour.h"
+#include "ui/ui_messages.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kSkySorting = -20;
+constexpr int kCloudSorting = -15;
+constexpr int kTrailSorting = 40;
+
+void BuildCamera(World& w) {
+    GameObject* camera = w.CreateObject("Main Camera");
+    camera->tag = "MainCamera";
+    camera->transform().SetPosition({0, 0, -10});
+    auto* c = camera->AddComponent<Camera>();
+    c->orthographicSize = 5.0f;
+    c->backgroundColor = Color::Rgb(28, 42, 90);
+}
+
+void BuildScenery(World& w) {
+    GameObject* sky = w.CreateObject("Background");
+    sky->transform().SetPosition({0, 0.6f, 20});
+    sky->transform().SetLocalScale({1.32f, 1.32f, 1});
+    auto* sprite = sky->AddComponent<SpriteRenderer>();
+    sprite->sprite = survival::LoadSprite("scenery/background");
+    sprite->sortingOrder = kSkySorting;
+
+    const Vec3 clouds[] = {{-5.5f, 3.3f, 15}, {1.0f, 2.4f, 15}, {6.0f, 3.8f, 15}};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* cloud = w.CreateObject("Cloud " + std::to_string(i));
+        cloud->transform().SetPosition(clouds[i]);
+        cloud->transform().SetLocalScale({0.8f, 0.8f, 1});
+        auto* r = cloud->AddComponent<SpriteRenderer>();
+        r->sprite = survival::LoadSprite("scenery/cloud_" + std::to_string(i));
+        r->sortingOrder = kCloudSorting;
+        r->color = {1, 1, 1, 0.92f};
+        cloud->AddComponent<CloudBehaviour>();
+    }
+    survival::BuildGround(w);
+}
+
+// Each stroke gets a copy of this glowing ribbon; it stays until the cast clears it.
+GameObject* BuildTrailTemplate(World& w) {
+    GameObject* trail = w.CreateTemplate("Gesture Trail");
+    trail->tag = "Gesture";
+    auto* t = trail->AddComponent<TrailRenderer>();
+    t->time = 120.0f;
+    t->startWidth = 0.16f;
+    t->endWidth = 0.1f;
+    t->startColor = Color::Rgb(255, 250, 200);
+    t->endColor = Color::Rgb(150, 110, 255, 210);
+    t->minVertexDistance = 0.03f;
+    t->sortingOrder = kTrailSorting;
+    return trail;
+}
+
+void BuildSurvival(World& w) {
+    BuildCamera(w);
+    BuildScenery(w);
+    w.CreateObject("UI")->AddComponent<Arcwyn::UI::UIMessages>();
+
+    GameObject* driverObject = w.CreateObject("Main");
+    Main* main = driverObject->AddComponent<Main>();
+    const Ref<Main> driver = main;
+    const survival::Hud hud = survival::BuildHud(w, driver);
+
+    GameObject* motorObject = w.CreateObject("SurvivalMotor");
+    auto* motor = motorObject->AddComponent<SurvivalMotor>();
+    motor->levelInfo = hud.levelInfo;
+    const survival::EnemyTemplates foes = survival::BuildEnemyTemplates(w);
+    for (GameObject* kind : foes.kinds) motor->enemies.push_back(kind);
+    motor->boss = foes.boss;
+    motor->upgradeUI = survival::BuildTalentPanel(w, hud.canvas->transform(), motor);
+
+    const survival::GameOverPanel gameOver = survival::BuildGameOverPanel(w, hud.canvas->transform(), driver);
+    main->gestureOnScreenPrefab = BuildTrailTemplate(w);
+    main->wannaInstantiate = true;
+    main->playerObject = survival::BuildPlayerTemplate(w, hud.damageNumber);
+    main->username = gameOver.name;
+#ifdef ARCWYN_HAS_POST
+    driverObject->AddComponent<Post>();
+#endif
+
+    // The advert manager survives scene loads; a new run keeps the one already there.
+    if (!AdManager::Instance) w.CreateObject("AdManager")->AddComponent<AdManager>();
+
+    GameObject* referee = w.CreateObject("Run Report");
+    referee->AddComponent<survival::RunFacts>();
+    if (autoplay::Requested()) referee->AddComponent<autoplay::Bot>();
+}
+
+}  // namespace
+
+ARCWYN_SCENE("survival", BuildSurvival);
