@@ -4,7 +4,18 @@
 #include <cstring>
 
 const char* UsageText() {
-    return "usage: arcwyn [--headless] [--scene NAME] [--seconds S] [--seed N] [--data-dir DIR]\n";
+    return "usage: arcwyn [--headless] [--scene NAME] [--seconds S] [--seed N] [--data-dir DIR]\n"
+           "              [--screenshot FILE.png] [--input FILE] [--autoplay]\n"
+           "  --headless      no window: fixed 1/60 s frames for --seconds, then one JSON line\n"
+           "  --scene NAME    the scene to start (default: Menu, else survival, else demo)\n"
+           "  --seconds S     stop after S seconds (windowed: 0 runs until the window closes)\n"
+           "  --screenshot F  write the last frame as a PNG\n"
+           "  --input FILE    scripted input, one event per line:\n"
+           "                    frame N | time S, then one of\n"
+           "                    touch begin|move|end FINGER X Y, touch cancel FINGER,\n"
+           "                    mouse down|up BUTTON X Y, mouse move X Y, mouse wheel STEPS,\n"
+           "                    key down|up NAME, text WORDS   (pixels from the bottom-left)\n"
+           "  --autoplay      a bot plays the fight scenes\n";
 }
 
 static bool ParseDouble(const char* s, double& out) {
@@ -53,6 +64,16 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
             const char* v = value("--data-dir");
             if (!v) return std::nullopt;
             cl.dataDir = v;
+        } else if (arg == "--screenshot") {
+            const char* v = value("--screenshot");
+            if (!v) return std::nullopt;
+            cl.screenshot = v;
+        } else if (arg == "--input") {
+            const char* v = value("--input");
+            if (!v) return std::nullopt;
+            cl.inputFile = v;
+        } else if (arg == "--autoplay") {
+            cl.autoplay = true;
         } else {
             error = "unknown flag '" + arg + "'";
             return std::nullopt;

@@ -6,10 +6,13 @@
 
 struct CommandLine {
     bool headless = false;
-    std::string scene;
+    std::string scene;   // empty: the default scene
     double seconds = 0;  // 0: until the window closes (headless: required)
     std::optional<uint64_t> seed;
     std::string dataDir;
+    std::string screenshot;  // PNG of the last frame
+    std::string inputFile;   // scripted input
+    bool autoplay = false;   // a bot plays the fight scenes
     bool help = false;
 };
 

@@ -1,7 +1,13 @@
-// arcwyn: the game. Headless runs step fixed 1/60 s frames and print one JSON line at exit.
+// arcwyn: the game. With a window it runs frames in real time until the window closes (or
+// --seconds end); headless runs step fixed 1/60 s frames. Both print one JSON line at exit.
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
+#include <thread>
 
 #include "app/command_line.h"
 #include "engine/core/log.h"
@@ -9,24 +15,89 @@
 #include "engine/core/run_report.h"
 #include "engine/core/scene_registry.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/platform/application.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/resources.h"
+#include "engine/render/offscreen_backend.h"
+#include "engine/render/window_backend.h"
+#include "engine/ui/presentation.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+using Clock = std::chrono::steady_clock;
 
-int RunHeadless(engine::World& world, const CommandLine& cl) {
-    const auto start = std::chrono::steady_clock::now();
-    const auto frames = static_cast<uint64_t>(cl.seconds * 60.0 + 0.5);
-    for (uint64_t i = 0; i < frames; ++i) world.Step(kFrame);
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+std::string DefaultScene(const engine::World& world) {
+    for (const char* name : {"Menu", "survival", "demo"})
+        if (world.HasScene(name)) return name;
+    return "demo";
+}
+
+void PrintExitLine(const engine::World& world, double wallSeconds) {
     nlohmann::json line = engine::RunReport::All();
     line["scene"] = world.sceneName();
     line["frames"] = world.time().frameCount;
     line["game_seconds"] = world.time().time;
-    line["wall_seconds"] = wall;
+    line["wall_seconds"] = wallSeconds;
     std::cout << line.dump() << std::endl;
-    return 0;
+}
+
+bool SaveScreenshot(engine::RenderBackend& backend, const std::string& path) {
+    engine::Image2D frame;
+    std::string error;
+    if (!backend.ReadFrame(frame)) error = "no frame was drawn";
+    else if (frame.SavePng(path, &error)) return true;
+    std::fprintf(stderr, "arcwyn: cannot write the screenshot %s: %s\n", path.c_str(), error.c_str());
+    return false;
+}
+
+int RunHeadless(engine::World& world, engine::Presentation& presentation, const CommandLine& cl) {
+    const auto start = Clock::now();
+    const auto frames = static_cast<uint64_t>(cl.seconds * 60.0 + 0.5);
+    // Only the last frame is drawn, and only when it is wanted as a picture.
+    std::unique_ptr<engine::OffscreenBackend> offscreen;
+    for (uint64_t i = 0; i < frames; ++i) {
+        if (i + 1 == frames && !cl.screenshot.empty()) {
+            offscreen = std::make_unique<engine::OffscreenBackend>(1280, 720);
+            presentation.SetBackend(offscreen.get());
+        }
+        world.Step(kFrame);
+    }
+    int code = 0;
+    if (offscreen) {
+        if (!SaveScreenshot(*offscreen, cl.screenshot)) code = 1;
+        presentation.SetBackend(nullptr);
+    }
+    PrintExitLine(world, std::chrono::duration<double>(Clock::now() - start).count());
+    return code;
+}
+
+int RunWindowed(engine::World& world, engine::Presentation& presentation, const CommandLine& cl) {
+    engine::WindowBackend window("Arcwyn", 1280, 720);
+    if (!window.ok()) {
+        std::fprintf(stderr, "arcwyn: %s (use --headless without a display)\n", window.error().c_str());
+        return 1;
+    }
+    window.SetCaptureFrames(!cl.screenshot.empty());
+    presentation.SetBackend(&window);
+    const auto start = Clock::now();
+    auto last = start;
+    while (window.PumpEvents(world) && !engine::Application::quitRequested()) {
+        const auto now = Clock::now();
+        const float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        world.Step(dt);
+        if (cl.seconds > 0 && std::chrono::duration<double>(Clock::now() - start).count() >= cl.seconds) break;
+        // Without vsync a frame still takes about 1/60 s, so an idle game does not spin a core.
+        const auto spent = Clock::now() - now;
+        if (spent < std::chrono::duration<float>(kFrame)) std::this_thread::sleep_for(std::chrono::duration<float>(kFrame) - spent);
+    }
+    int code = 0;
+    if (!cl.screenshot.empty() && !SaveScreenshot(window, cl.screenshot)) code = 1;
+    presentation.SetBackend(nullptr);
+    PrintExitLine(world, std::chrono::duration<double>(Clock::now() - start).count());
+    return code;
 }
 
 }  // namespace
@@ -42,27 +113,40 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    engine::Application::SetArguments(std::vector<std::string>(argv + 1, argv + argc));
+    if (cl->headless && cl->seconds <= 0) {
+        std::fprintf(stderr, "arcwyn: --headless needs --seconds S\n");
+        return 2;
+    }
+    engine::ScriptedInput script;
+    if (!cl->inputFile.empty()) {
+        std::string text;
+        if (!engine::ReadFile(cl->inputFile, text)) {
+            std::fprintf(stderr, "arcwyn: cannot read the input file %s\n", cl->inputFile.c_str());
+            return 2;
+        }
+        if (!engine::ParseInputScript(text, script, error)) {
+            std::fprintf(stderr, "arcwyn: %s: %s\n", cl->inputFile.c_str(), error.c_str());
+            return 2;
+        }
+    }
     if (!cl->dataDir.empty()) engine::SetDataFolder(cl->dataDir);
     engine::SetLogFile(engine::DataFolder() + "/arcwyn.log");
     if (cl->seed) engine::Random::Seed(*cl->seed);
 
     engine::World world;
     engine::RegisterAllScenes(world);
-    const std::string scene = cl->scene.empty() ? "demo" : cl->scene;
+    const std::string scene = cl->scene.empty() ? DefaultScene(world) : cl->scene;
     if (!world.HasScene(scene)) {
         std::string known;
         for (const auto& n : world.SceneNames()) known += " " + n;
         std::fprintf(stderr, "arcwyn: unknown scene '%s' (known:%s)\n", scene.c_str(), known.c_str());
         return 2;
     }
-    if (!cl->headless) {
-        std::fprintf(stderr, "arcwyn: this build has no window yet; run with --headless\n");
-        return 2;
-    }
-    if (cl->seconds <= 0) {
-        std::fprintf(stderr, "arcwyn: --headless needs --seconds S\n");
-        return 2;
-    }
+    engine::Presentation presentation(world);
+    engine::Input::Script().Append(script);
     world.LoadSceneNow(scene);
-    return RunHeadless(world, *cl);
+    const int code = cl->headless ? RunHeadless(world, presentation, *cl) : RunWindowed(world, presentation, *cl);
+    SDL_Quit();
+    return code;
 }

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 
 namespace engine::Application {
@@ -20,6 +22,7 @@ struct State {
     bool editor = false;
     bool quit = false;
     std::function<bool(const std::string&)> opener;
+    std::vector<std::string> args;
 };
 
 State& S() {
@@ -44,6 +47,14 @@ bool OpenURL(const std::string& url) {
 }
 
 void SetUrlOpener(std::function<bool(const std::string&)> opener) { S().opener = std::move(opener); }
+
+void SetArguments(std::vector<std::string> args) { S().args = std::move(args); }
+const std::vector<std::string>& arguments() { return S().args; }
+bool HasArgument(const std::string& flag) {
+    for (const std::string& a : S().args)
+        if (a == flag) return true;
+    return false;
+}
 
 void Quit() { S().quit = true; }
 bool quitRequested() { return S().quit; }

@@ -2,6 +2,7 @@
 // Facts about the platform the game runs on, and asking the system to open a URL.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -17,6 +18,12 @@ void SetEditor(bool editor);
 // when the system refuses. Tests put their own opener in place.
 bool OpenURL(const std::string& url);
 void SetUrlOpener(std::function<bool(const std::string&)> opener);  // null: the system's
+
+// The command line the game was started with (flags other parts of the game look at, such
+// as "--autoplay").
+void SetArguments(std::vector<std::string> args);
+const std::vector<std::string>& arguments();
+bool HasArgument(const std::string& flag);
 
 // Asks the main loop to end after the current frame (the window closes).
 void Quit();

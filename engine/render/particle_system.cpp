@@ -82,6 +82,12 @@ void ParticleSystem::Simulate(float dt) {
     }
 }
 
+std::vector<Vec3> ParticleSystem::ParticlePositions() const {
+    std::vector<Vec3> out;
+    for (const Particle& p : particles_) out.push_back(p.position);
+    return out;
+}
+
 void ParticleSystem::Draw(Painter& painter) const {
     for (const Particle& p : particles_) {
         const float t = Clamp01(p.age / p.lifetime);

@@ -61,6 +61,7 @@ public:
     // True while playing or while particles live.
     bool IsAlive() const { return playing_ || !particles_.empty(); }
     int particleCount() const { return static_cast<int>(particles_.size()); }
+    std::vector<Vec3> ParticlePositions() const;
     float time() const { return cycleTime_; }
     // Advances by `seconds` (OnUpdate does this with the frame time).
     void Simulate(float seconds);

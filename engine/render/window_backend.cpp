@@ -1,0 +1,120 @@
+#include "engine/render/window_backend.h"
+
+#include <SDL.h>
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/platform/application.h"
+#include "engine/render/screen.h"
+#include "engine/ui/event_system.h"
+
+namespace engine {
+
+WindowBackend::WindowBackend(const std::string& title, int width, int height) {
+    // A touch must not arrive a second time as a mouse click, nor a click as a touch.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = std::string("cannot start video: ") + SDL_GetError();
+        return;
+    }
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error_ = std::string("cannot open the window: ") + SDL_GetError();
+        return;
+    }
+    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        error_ = std::string("cannot make a renderer: ") + SDL_GetError();
+        return;
+    }
+    UseRenderer(r);
+    UpdateSize();
+    // The on-screen keyboard follows input focus on touch devices.
+    EventSystem::SetTextInputHandler([](bool wanted) {
+        if (!Application::isMobilePlatform()) return;
+        if (wanted) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    });
+}
+
+WindowBackend::~WindowBackend() {
+    EventSystem::SetTextInputHandler(nullptr);
+    ReleaseTextures();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+const char* WindowBackend::rendererName() const {
+    SDL_RendererInfo info;
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "none";
+    return info.name;
+}
+
+void WindowBackend::UpdateSize() {
+    SDL_GetRendererOutputSize(renderer_, &pixelWidth_, &pixelHeight_);
+    Screen::SetSize(pixelWidth_, pixelHeight_);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w > 0) Screen::SetDpi(96.0f * static_cast<float>(pixelWidth_) / static_cast<float>(w));
+}
+
+void WindowBackend::EndFrame() {
+    if (capture_) {
+        if (lastFrame_.width() != pixelWidth_ || lastFrame_.height() != pixelHeight_)
+            lastFrame_ = Image2D(pixelWidth_, pixelHeight_);
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, lastFrame_.pixels().data(), pixelWidth_ * 4);
+        for (size_t i = 3; i < lastFrame_.pixels().size(); i += 4) lastFrame_.pixels()[i] = 255;
+    }
+    SDL_RenderPresent(renderer_);
+    PurgeTextures();
+}
+
+bool WindowBackend::ReadFrame(Image2D& out) {
+    if (lastFrame_.empty()) return false;
+    out = lastFrame_;
+    return true;
+}
+
+bool WindowBackend::PumpEvents(World& world) {
+    auto pause = [&](bool paused) {
+        if (paused == paused_) return;
+        paused_ = paused;
+        world.NotifyApplicationPause(paused);
+    };
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                closed_ = true;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                pause(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                pause(false);
+                break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+                if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) pause(true);
+                if (ev.window.event == SDL_WINDOWEVENT_RESTORED) pause(false);
+                break;
+            default: {
+                int w = 0, h = 0;
+                SDL_GetWindowSize(window_, &w, &h);
+                const Vec2 scale{w > 0 ? static_cast<float>(pixelWidth_) / static_cast<float>(w) : 1.0f,
+                                 h > 0 ? static_cast<float>(pixelHeight_) / static_cast<float>(h) : 1.0f};
+                if (auto e = input_.Translate(ev, scale, {static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_)}))
+                    Input::Feed(std::move(*e));
+            }
+        }
+    }
+    return !closed_;
+}
+
+}  // namespace engine

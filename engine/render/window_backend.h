@@ -1,0 +1,50 @@
+#pragma once
+// The game window: resizable, landscape 1280 x 720 by default, high-DPI aware, drawn with the
+// SDL renderer (accelerated where there is one, software otherwise, so it also runs under
+// Xvfb). PumpEvents hands input to Input, pause notifications to the world and window size
+// changes to Screen.
+#include <memory>
+#include <string>
+
+#include "engine/input/sdl_input.h"
+#include "engine/render/image.h"
+#include "engine/render/sdl_backend.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class World;
+
+class WindowBackend final : public SdlBackend {
+public:
+    // Opens the window; check ok() (error() says why not).
+    WindowBackend(const std::string& title, int width = 1280, int height = 720);
+    ~WindowBackend() override;
+
+    bool ok() const { return renderer_ != nullptr; }
+    const std::string& error() const { return error_; }
+    int width() const override { return pixelWidth_; }
+    int height() const override { return pixelHeight_; }
+    void EndFrame() override;
+    bool ReadFrame(Image2D& out) override;
+    // Keeps a copy of every frame so the last one can be saved (screenshots).
+    void SetCaptureFrames(bool capture) { capture_ = capture; }
+    // False once the window has been closed.
+    bool PumpEvents(World& world);
+    bool closed() const { return closed_; }
+    const char* rendererName() const;
+
+private:
+    void UpdateSize();
+    SDL_Window* window_ = nullptr;
+    SdlInput input_;
+    std::string error_;
+    int pixelWidth_ = 0, pixelHeight_ = 0;
+    bool capture_ = false;
+    bool closed_ = false;
+    bool paused_ = false;
+    Image2D lastFrame_;
+};
+
+}  // namespace engine

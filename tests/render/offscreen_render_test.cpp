@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/offscreen_backend.h"
+#include "engine/render/screen.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/presentation.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "tests/engine/test_support.h"
+
+using namespace engine;
+
+namespace {
+
+const Color kSky = Color::Rgb(20, 20, 40);
+
+bool Near(Color a, Color b, float tol = 0.06f) {
+    return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol;
+}
+
+// 640 x 360 target: 36 pixels per world unit, canvas scale 0.5.
+struct OffscreenRender : ::testing::Test {
+    testing_support::TestWorld world;
+    OffscreenBackend backend{640, 360};
+    Presentation presentation{world, &backend};
+    SpriteRenderer* sprite = nullptr;
+    Text* text = nullptr;
+    Image* bar = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(backend.ok());
+        world.Build([&] {
+            GameObject* cam = world.CreateObject("Main Camera");
+            cam->tag = "MainCamera";
+            cam->transform().SetPosition({0, 0, -10});
+            cam->AddComponent<Camera>()->backgroundColor = kSky;
+
+            GameObject* box = world.CreateObject("Box");
+            box->transform().SetPosition({-4, 0, 0});
+            sprite = box->AddComponent<SpriteRenderer>();
+            sprite->sprite = Sprite::FromImage(Image2D(100, 100, Color::White()), 100);
+            sprite->color = {1, 0, 0, 1};
+
+            GameObject* line = world.CreateObject("Line");
+            auto* lr = line->AddComponent<LineRenderer>();
+            lr->SetPositionCount(2);
+            lr->SetPosition(0, {2, -3, 0});
+            lr->SetPosition(1, {6, -3, 0});
+            lr->width = 0.5f;
+            lr->color = {0, 1, 0, 1};
+
+            GameObject* canvas = world.CreateObject("Canvas");
+            canvas->AddComponent<Canvas>();
+            GameObject* hp = world.CreateObject("Hp", &canvas->transform());
+            // Top-left corner, 200 x 40 canvas units = 100 x 20 pixels at (10..110, 10..30).
+            hp->AddComponent<RectTransform>()->Place({0, 1}, {20, -20}, {200, 40}, {0, 1});
+            bar = hp->AddComponent<Image>();
+            bar->color = {0, 0, 1, 1};
+            bar->fillMethod = FillMethod::Horizontal;
+            bar->SetFillAmount(0.5f);
+
+            GameObject* label = world.CreateObject("Score", &canvas->transform());
+            // Bottom-right: 400 x 120 canvas units = pixels (420..620, 280..340).
+            label->AddComponent<RectTransform>()->Place({1, 0}, {-40, 40}, {400, 120}, {1, 0});
+            text = label->AddComponent<Text>();
+            text->text = "SCORE 120";
+            text->fontSize = 60;
+            text->alignment = TextAnchor::MiddleCenter;
+        });
+        world.Step(1 / 60.0f);
+    }
+
+    int BrightPixels(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (backend.PixelAt(x, y).r > 0.8f && backend.PixelAt(x, y).g > 0.8f) ++n;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(OffscreenRender, EveryElementLandsWhereItBelongs) {
+    ASSERT_EQ(presentation.framesDrawn(), 1u);
+    // Sprite: 1 unit = 36 px around screen point (176, 180).
+    EXPECT_TRUE(Near(backend.PixelAt(176, 180), {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(backend.PixelAt(176 + 15, 180 - 15), {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(backend.PixelAt(176 + 22, 180), kSky));
+    // Line: y = -3 is pixel row 288; it runs from x 392 to 536, 18 px thick.
+    EXPECT_TRUE(Near(backend.PixelAt(464, 288), {0, 1, 0, 1}));
+    EXPECT_TRUE(Near(backend.PixelAt(464, 288 + 6), {0, 1, 0, 1}));
+    EXPECT_TRUE(Near(backend.PixelAt(464, 288 + 14), kSky));
+    EXPECT_TRUE(Near(backend.PixelAt(380, 288), kSky));
+    // Half-filled bar: blue on its left half only.
+    EXPECT_TRUE(Near(backend.PixelAt(30, 20), {0, 0, 1, 1}));
+    EXPECT_TRUE(Near(backend.PixelAt(55, 20), {0, 0, 1, 1}));
+    EXPECT_TRUE(Near(backend.PixelAt(70, 20), kSky));
+    EXPECT_TRUE(Near(backend.PixelAt(30, 40), kSky));
+    // Text: glyph pixels inside its rectangle, none outside.
+    EXPECT_GT(BrightPixels(420, 280, 620, 340), 150);
+    EXPECT_EQ(BrightPixels(300, 200, 420, 280), 0);
+}
+
+TEST_F(OffscreenRender, TintFlipSortingAndFillChangesShow) {
+    // A second, green sprite over the red one: the higher sorting order wins.
+    GameObject* top = world.CreateObject("Top");
+    top->transform().SetPosition({-4, 0, 0});
+    auto* green = top->AddComponent<SpriteRenderer>();
+    Image2D half(100, 100, Color::Clear());
+    half.FillRect({0, 0}, {50, 100}, Paint::Solid(Color::White()));  // left half only
+    green->sprite = Sprite::FromImage(std::move(half), 100);
+    green->color = {0, 1, 0, 1};
+    green->sortingOrder = 1;
+    bar->SetFillAmount(2.0f);  // clamped to full
+    world.Step(1 / 60.0f);
+    EXPECT_TRUE(Near(backend.PixelAt(176 - 10, 180), {0, 1, 0, 1}));
+    EXPECT_TRUE(Near(backend.PixelAt(176 + 10, 180), {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(backend.PixelAt(100, 20), {0, 0, 1, 1}));
+    EXPECT_EQ(bar->fillAmount(), 1.0f);
+
+    // Negative x scale mirrors the sprite: its opaque half moves to the right.
+    top->transform().SetLocalScale({-1, 1, 1});
+    sprite->sortingOrder = 2;  // red now on top of green ...
+    sprite->enabled = false;   // ... but hidden
+    world.Step(1 / 60.0f);
+    EXPECT_TRUE(Near(backend.PixelAt(176 + 10, 180), {0, 1, 0, 1}));
+    EXPECT_TRUE(Near(backend.PixelAt(176 - 10, 180), kSky));
+}
+
+TEST_F(OffscreenRender, TextIsRasterisedOnlyWhenItChanges) {
+    const int first = text->renderCount();
+    EXPECT_EQ(first, 1);
+    text->color = {1, 1, 0, 1};
+    world.Frames(3);
+    EXPECT_EQ(text->renderCount(), 1);
+    text->text = "SCORE 130";
+    world.Frames(2);
+    EXPECT_EQ(text->renderCount(), 2);
+}
+
+TEST_F(OffscreenRender, ScreenshotIsAPngOfTheLastFrame) {
+    const std::string path = world.dataDir + "/shot.png";
+    std::string error;
+    ASSERT_TRUE(backend.SavePng(path, &error)) << error;
+    Image2D back;
+    ASSERT_TRUE(Image2D::LoadPng(path, back, &error)) << error;
+    EXPECT_EQ(back.width(), 640);
+    EXPECT_TRUE(Near(back.GetPixel(176, 180), {1, 0, 0, 1}));
+}
+
+TEST(NullBackend, DrawsNothingButStillRunsTheFrame) {
+    testing_support::TestWorld world;
+    Presentation presentation{world};
+    world.CreateObject("s")->AddComponent<SpriteRenderer>()->sprite = Sprite::FromImage(Image2D(4, 4));
+    world.Frames(3);
+    EXPECT_EQ(presentation.framesDrawn(), 0u);
+    EXPECT_FALSE(presentation.backend().drawsFrames());
+}

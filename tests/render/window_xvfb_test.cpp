@@ -1,0 +1,107 @@
+// The real window, drawn on a virtual X display (Xvfb) that the test starts for itself.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/window_backend.h"
+#include "engine/ui/presentation.h"
+#include "tests/engine/test_support.h"
+
+using namespace engine;
+
+namespace {
+
+// Starts Xvfb on a free display (it reports the number through a pipe) and stops it at the end.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            freopen("/dev/null", "w", stderr);  // a lost race for a display number is retried quietly
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char buf[16] = {};
+        const ssize_t n = pid_ > 0 ? read(fds[0], buf, sizeof buf - 1) : -1;
+        close(fds[0]);
+        if (n > 0) display_ = ":" + std::string(buf, buf + n - (buf[n - 1] == '\n' ? 1 : 0));
+    }
+    ~VirtualDisplay() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+}  // namespace
+
+TEST(WindowUnderXvfb, ShowsTheSceneAndCapturesTheFrame) {
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    // Other programs may be starting X servers at the same moment; a lost race is retried.
+    std::unique_ptr<VirtualDisplay> xvfb;
+    std::unique_ptr<WindowBackend> opened;
+    for (int attempt = 0; attempt < 3 && !(opened && opened->ok()); ++attempt) {
+        opened.reset();
+        xvfb = std::make_unique<VirtualDisplay>();
+        if (xvfb->display().empty()) continue;
+        setenv("DISPLAY", xvfb->display().c_str(), 1);
+        opened = std::make_unique<WindowBackend>("Arcwyn test", 640, 360);
+    }
+    if (!xvfb || xvfb->display().empty()) GTEST_SKIP() << "Xvfb is not available";
+    {
+        testing_support::TestWorld world;
+        ASSERT_TRUE(opened && opened->ok()) << (opened ? opened->error() : "no window");
+        WindowBackend& window = *opened;
+        EXPECT_EQ(window.width(), 640);
+        window.SetCaptureFrames(true);
+        Presentation presentation(world, &window);
+        world.Build([&] {
+            GameObject* cam = world.CreateObject("Main Camera");
+            cam->tag = "MainCamera";
+            cam->transform().SetPosition({0, 0, -10});
+            cam->AddComponent<Camera>()->backgroundColor = Color::Rgb(0, 0, 80);
+            GameObject* box = world.CreateObject("Box");
+            auto* sr = box->AddComponent<SpriteRenderer>();
+            sr->sprite = Sprite::FromImage(Image2D(100, 100, Color::White()), 100);
+            sr->color = {1, 1, 0, 1};
+        });
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_TRUE(window.PumpEvents(world));
+            world.Step(1 / 60.0f);
+        }
+        Image2D frame;
+        ASSERT_TRUE(window.ReadFrame(frame));
+        ASSERT_EQ(frame.width(), 640);
+        const Color centre = frame.GetPixel(320, 180);
+        EXPECT_GT(centre.r, 0.9f);
+        EXPECT_GT(centre.g, 0.9f);
+        EXPECT_LT(centre.b, 0.1f);
+        const Color corner = frame.GetPixel(5, 5);
+        EXPECT_NEAR(corner.b, 80 / 255.0f, 0.02f);
+        EXPECT_EQ(presentation.framesDrawn(), 5u);
+    }
+    opened.reset();
+    SDL_Quit();
+}
