@@ -1,0 +1,38 @@
+#pragma once
+// Command line of arcwyn-leaderboard.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace leaderboard {
+
+struct ServerOptions {
+    std::string host = "127.0.0.1";
+    int port = 8787;  // 0 picks a free port (printed at start)
+    std::string database;  // "sqlite:PATH" or "postgresql://..."; empty = a file in the data folder
+    int season = 1;
+    int64_t maxScore = 1000000;
+    int boardSize = 100;
+    std::string basePath = "/wp-json/leaderboard/v1/";
+    std::string tlsCert;
+    std::string tlsKey;
+    int postsPerMinute = 20;  // per client address; 0 = no limit
+    size_t maxBodyBytes = 4096;
+    int threads = 0;  // 0 = one per processor
+    bool quiet = false;  // no access log
+};
+
+struct ParsedOptions {
+    std::optional<ServerOptions> options;  // empty when the command line is wrong or asks for help
+    std::string message;  // the error, or the usage text for --help
+    bool help = false;
+};
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+std::string Usage();
+
+// The database address with any password replaced by "***", fit for logs.
+std::string RedactDatabaseAddress(const std::string& address);
+
+}  // namespace leaderboard

@@ -1,0 +1,12 @@
+#pragma once
+// Entries in a PostgreSQL database, so that many stateless server processes can share them.
+#include <memory>
+#include <string>
+
+#include "server/score_store.h"
+
+namespace leaderboard {
+
+std::unique_ptr<ScoreStore> OpenPostgresStore(const std::string& address, int connections);
+
+}  // namespace leaderboard

@@ -1,0 +1,15 @@
+#include "server/score_store.h"
+
+#include "server/postgres_store.h"
+#include "server/sqlite_store.h"
+
+namespace leaderboard {
+
+std::unique_ptr<ScoreStore> OpenStore(const std::string& address, int connections) {
+    if (address.rfind("sqlite:", 0) == 0) return OpenSqliteStore(address.substr(7), connections);
+    if (address.rfind("postgresql://", 0) == 0 || address.rfind("postgres://", 0) == 0)
+        return OpenPostgresStore(address, connections);
+    throw StoreError("unknown database address (expected sqlite:PATH or postgresql://...)");
+}
+
+}  // namespace leaderboard

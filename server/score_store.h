@@ -1,0 +1,41 @@
+#pragma once
+// Where entries live. One interface over SQLite (a local file, no setup) and PostgreSQL (one
+// database shared by any number of server processes). Implementations are safe to call from
+// many request threads at once; failures throw StoreError.
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "server/submission.h"
+
+namespace leaderboard {
+
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct SaveResult {
+    bool duplicate = false;  // the match id was already stored; nothing changed
+    int64_t place = 0;       // 1-based place of the new entry in its season
+    int64_t total = 0;       // entries in the season, the new one included
+};
+
+class ScoreStore {
+public:
+    virtual ~ScoreStore() = default;
+    // Stores the entry in `season` unless its match id is already known (in any season).
+    virtual SaveResult Save(int season, const Entry& entry) = 0;
+    // The season's best `limit` entries: highest score first, earlier submission first on ties.
+    virtual std::vector<Entry> Top(int season, int limit) = 0;
+    // True when the database answers.
+    virtual bool Healthy() = 0;
+};
+
+// Opens (and creates the schema of) "sqlite:PATH" or "postgresql://...". Throws StoreError with
+// a message fit for the operator (no password in it).
+std::unique_ptr<ScoreStore> OpenStore(const std::string& address, int connections);
+
+}  // namespace leaderboard

@@ -1,0 +1,178 @@
+#include "server/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include "server/connection_pool.h"
+
+namespace leaderboard {
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS entries ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " season INTEGER NOT NULL,"
+    " match_id TEXT NOT NULL UNIQUE,"
+    " username TEXT NOT NULL,"
+    " score INTEGER NOT NULL,"
+    " submitted_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')));"
+    "CREATE INDEX IF NOT EXISTS entries_by_rank ON entries (season, score DESC, id);";
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK)
+            throw StoreError(std::string("SQLite cannot prepare a statement: ") + sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Resets the statement for a new run, binding the values in order.
+    template <class... Values>
+    Statement& Bind(const Values&... values) {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        int index = 1;
+        (BindOne(index++, values), ...);
+        return *this;
+    }
+    // True while there is a row; throws on failure.
+    bool Step() {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw StoreError(std::string("SQLite failed: ") + sqlite3_errmsg(db_));
+    }
+    int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+    std::string Text(int column) const {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
+    }
+    void Done() { sqlite3_reset(stmt_); }
+
+private:
+    void BindOne(int i, int64_t v) { sqlite3_bind_int64(stmt_, i, v); }
+    void BindOne(int i, int v) { sqlite3_bind_int64(stmt_, i, v); }
+    void BindOne(int i, const std::string& v) {
+        sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    }
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+class SqliteConnection {
+public:
+    explicit SqliteConnection(const std::string& path) {
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+            const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
+            throw StoreError("cannot open the SQLite database " + path + ": " + message);
+        }
+        sqlite3_busy_timeout(db_, 5000);
+        // WAL lets readers run beside the writer; FULL makes each commit durable before it is
+        // acknowledged, so a killed server or a power cut loses nothing that was confirmed.
+        Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+        Exec(kSchema);
+        begin_ = std::make_unique<Statement>(db_, "BEGIN IMMEDIATE");
+        commit_ = std::make_unique<Statement>(db_, "COMMIT");
+        rollback_ = std::make_unique<Statement>(db_, "ROLLBACK");
+        insert_ = std::make_unique<Statement>(db_,
+            "INSERT INTO entries (season, match_id, username, score) VALUES (?1, ?2, ?3, ?4) "
+            "ON CONFLICT (match_id) DO NOTHING");
+        ahead_ = std::make_unique<Statement>(db_,
+            "SELECT count(*) FROM entries WHERE season = ?1 AND (score > ?2 OR (score = ?2 AND id < ?3))");
+        total_ = std::make_unique<Statement>(db_, "SELECT count(*) FROM entries WHERE season = ?1");
+        top_ = std::make_unique<Statement>(db_,
+            "SELECT match_id, username, score FROM entries WHERE season = ?1 ORDER BY score DESC, id ASC LIMIT ?2");
+        ping_ = std::make_unique<Statement>(db_, "SELECT 1");
+    }
+    ~SqliteConnection() {
+        begin_.reset(); commit_.reset(); rollback_.reset(); insert_.reset();
+        ahead_.reset(); total_.reset(); top_.reset(); ping_.reset();
+        sqlite3_close(db_);
+    }
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    SaveResult Save(int season, const Entry& e) {
+        begin_->Bind().Step();
+        try {
+            SaveResult result;
+            insert_->Bind(season, e.matchId, e.username, e.score).Step();
+            if (sqlite3_changes(db_) == 0) {
+                rollback_->Bind().Step();
+                result.duplicate = true;
+                return result;
+            }
+            const int64_t id = sqlite3_last_insert_rowid(db_);
+            ahead_->Bind(season, e.score, id).Step();
+            result.place = ahead_->Int(0) + 1;
+            ahead_->Done();
+            total_->Bind(season).Step();
+            result.total = total_->Int(0);
+            total_->Done();
+            commit_->Bind().Step();
+            return result;
+        } catch (...) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+
+    std::vector<Entry> Top(int season, int limit) {
+        std::vector<Entry> entries;
+        top_->Bind(season, limit);
+        while (top_->Step()) entries.push_back({top_->Text(0), top_->Text(1), top_->Int(2)});
+        return entries;
+    }
+
+    bool Ping() {
+        try {
+            const bool row = ping_->Bind().Step();
+            ping_->Done();
+            return row;
+        } catch (const StoreError&) {
+            return false;
+        }
+    }
+
+private:
+    void Exec(const char* sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string message = error ? error : sqlite3_errmsg(db_);
+            sqlite3_free(error);
+            throw StoreError("cannot set up the SQLite database: " + message);
+        }
+    }
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<Statement> begin_, commit_, rollback_, insert_, ahead_, total_, top_, ping_;
+};
+
+class SqliteStore : public ScoreStore {
+public:
+    SqliteStore(const std::string& path, int connections) {
+        const auto folder = std::filesystem::path(path).parent_path();
+        std::error_code ignored;
+        if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+        for (int i = 0; i < connections; ++i) pool_.Add(std::make_unique<SqliteConnection>(path));
+    }
+    SaveResult Save(int season, const Entry& entry) override { return pool_.Acquire()->Save(season, entry); }
+    std::vector<Entry> Top(int season, int limit) override { return pool_.Acquire()->Top(season, limit); }
+    bool Healthy() override { return pool_.Acquire()->Ping(); }
+
+private:
+    ConnectionPool<SqliteConnection> pool_;
+};
+
+}  // namespace
+
+std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, int connections) {
+    return std::make_unique<SqliteStore>(path, connections);
+}
+
+}  // namespace leaderboard

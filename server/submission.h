@@ -1,0 +1,39 @@
+#pragma once
+// The rules a submission must pass before it is stored. Every refusal carries a message the
+// game shows to the player as it stands.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace leaderboard {
+
+inline constexpr const char* kDefaultUsername = "Anonymous";
+inline constexpr size_t kMaxUsernameCodePoints = 24;
+
+struct Entry {
+    std::string matchId;
+    std::string username;
+    int64_t score = 0;
+};
+
+struct SubmissionForm {
+    std::optional<std::string> matchId;
+    std::optional<std::string> username;
+    std::optional<std::string> score;
+};
+
+struct CheckedSubmission {
+    std::optional<Entry> entry;  // set when every rule holds
+    std::string refusal;         // otherwise the message for the player
+};
+
+CheckedSubmission CheckSubmission(const SubmissionForm& form, int64_t maxScore);
+
+// "mid" followed by 32 lowercase hexadecimal digits.
+bool IsValidMatchId(const std::string& matchId);
+
+// Trims the name; on success `out` holds the stored name (the default one for an empty name),
+// otherwise the refusal message is returned.
+std::optional<std::string> CheckUsername(const std::string& raw, std::string& out);
+
+}  // namespace leaderboard

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "server/options.h"
+
+using namespace leaderboard;
+
+TEST(ServerOptions, ReadsEveryFlagInBothSpellings) {
+    const auto parsed = ParseOptions({"--listen", "0.0.0.0:9000", "--db=sqlite:/tmp/x.db", "--season", "4",
+                                      "--max-score=500", "--board-size", "10", "--base-path", "/lb/",
+                                      "--tls-cert", "c.pem", "--tls-key", "k.pem", "--posts-per-minute", "0",
+                                      "--threads", "3", "--max-body", "1024", "--quiet"});
+    ASSERT_TRUE(parsed.options) << parsed.message;
+    const ServerOptions& o = *parsed.options;
+    EXPECT_EQ(o.host, "0.0.0.0");
+    EXPECT_EQ(o.port, 9000);
+    EXPECT_EQ(o.database, "sqlite:/tmp/x.db");
+    EXPECT_EQ(o.season, 4);
+    EXPECT_EQ(o.maxScore, 500);
+    EXPECT_EQ(o.boardSize, 10);
+    EXPECT_EQ(o.basePath, "/lb/");
+    EXPECT_EQ(o.tlsCert, "c.pem");
+    EXPECT_EQ(o.tlsKey, "k.pem");
+    EXPECT_EQ(o.postsPerMinute, 0);
+    EXPECT_EQ(o.threads, 3);
+    EXPECT_EQ(o.maxBodyBytes, 1024u);
+    EXPECT_TRUE(o.quiet);
+    const auto ipv6 = ParseOptions({"--listen", "[::1]:8787"});
+    ASSERT_TRUE(ipv6.options);
+    EXPECT_EQ(ipv6.options->host, "::1");
+}
+
+TEST(ServerOptions, RefusesBadFlagsWithAClearMessage) {
+    struct Case { std::vector<std::string> args; std::string message; };
+    for (const Case& c : std::vector<Case>{
+             {{"--bogus"}, "unknown option --bogus (see --help)"},
+             {{"--season"}, "--season needs a value: a whole number from 0"},
+             {{"--season", "-1"}, "bad value \"-1\" for --season: expected a whole number from 0"},
+             {{"--season", "two"}, "bad value \"two\" for --season: expected a whole number from 0"},
+             {{"--listen", "8787"}, "bad value \"8787\" for --listen: expected ADDR:PORT, e.g. 127.0.0.1:8787"},
+             {{"--listen", "127.0.0.1:70000"},
+              "bad value \"127.0.0.1:70000\" for --listen: expected ADDR:PORT, e.g. 127.0.0.1:8787"},
+             {{"--db", "mysql://x"}, "bad value \"mysql://x\" for --db: expected sqlite:PATH or postgresql://..."},
+             {{"--base-path", "lb"}, "bad value \"lb\" for --base-path: expected a path that starts and ends with /"},
+             {{"--tls-cert", "c.pem"}, "--tls-cert and --tls-key must be given together"}}) {
+        const auto parsed = ParseOptions(c.args);
+        EXPECT_FALSE(parsed.options);
+        EXPECT_EQ(parsed.message, c.message);
+    }
+    EXPECT_TRUE(ParseOptions({"--help"}).help);
+}
+
+TEST(ServerOptions, DatabasePasswordsAreRedacted) {
+    EXPECT_EQ(RedactDatabaseAddress("postgresql://arcwyn:s3cret@db:5432/lb"), "postgresql://arcwyn:***@db:5432/lb");
+    EXPECT_EQ(RedactDatabaseAddress("postgresql://arcwyn@db/lb?password=s3cret&sslmode=require"),
+              "postgresql://arcwyn@db/lb?password=***&sslmode=require");
+    EXPECT_EQ(RedactDatabaseAddress("postgresql://db/lb"), "postgresql://db/lb");
+    EXPECT_EQ(RedactDatabaseAddress("sqlite:/data/lb.sqlite3"), "sqlite:/data/lb.sqlite3");
+    const auto parsed = ParseOptions({"--db", "postgres ql://u:s3cret@x"});
+    EXPECT_EQ(parsed.message.find("s3cret"), std::string::npos) << parsed.message;
+}
