@@ -2,11 +2,21 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 
 CoolDown::CoolDown() { BindMethod("GlobalCooldown", &CoolDown::GlobalCooldown); }
 
 void CoolDown::VisitRefs(engine::RefVisitor& v) { v(overlay); }
+
+void CoolDown::OnStart() {
+    if (engine::Button* button = gameObject().GetComponent<engine::Button>()) {
+        const engine::Ref<CoolDown> self(this);
+        button->onClick.AddListener([self] {
+            if (CoolDown* cooldown = self.get()) cooldown->OnClick();
+        });
+    }
+}
 
 void CoolDown::OnClick() { Cooldown(kOwnCooldown, kGlobalCooldown); }
 

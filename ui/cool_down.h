@@ -18,6 +18,8 @@ public:
 
     bool IsCoolDown() const { return isCoolDown; }
 
+    // Clicks on a Button of the same object start the cooldown too.
+    void OnStart() override;
     void OnClick() override;
     void OnUpdate() override;
     void VisitRefs(engine::RefVisitor& v) override;

@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "tests/engine/test_support.h"
 
@@ -31,6 +32,7 @@ protected:
         engine::GameObject* overlayObj = world.CreateObject(std::string(name) + " overlay", &button->transform());
         auto* overlay = overlayObj->AddComponent<engine::Image>();
         overlay->SetFillAmount(0);
+        button->AddComponent<engine::Button>();
         auto* cooldown = button->AddComponent<CoolDown>();
         cooldown->overlay = overlay;
         return cooldown;
@@ -65,6 +67,13 @@ TEST_F(CoolDownTest, ClickGivesOwnAndSiblingOverlaysThatEmptyLinearly) {
     world.Run(1.5f + kFrame, kFrame);
     EXPECT_FLOAT_EQ(Fill(a), 0.0f);
     EXPECT_FALSE(a->IsCoolDown());
+}
+
+TEST_F(CoolDownTest, ButtonClickStartsTheCooldown) {
+    buttons[2]->gameObject().GetComponent<engine::Button>()->onClick.Invoke();
+    world.Frames(1, kFrame);
+    EXPECT_NEAR(Fill(buttons[2]), 1.0f - kFrame / 3.0f, 1e-3f);
+    EXPECT_NEAR(Fill(buttons[0]), 1.0f - kFrame / 1.5f, 1e-3f);
 }
 
 TEST_F(CoolDownTest, ClickWhileCoolingChangesNothing) {
