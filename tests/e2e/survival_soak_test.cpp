@@ -1,0 +1,74 @@
+// Thirty game minutes of autoplay in-process: enemies, projectiles, effects and whole runs
+// come and go, and what stays alive does not grow with them.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "engine/core/random.h"
+#include "engine/core/run_report.h"
+#include "engine/core/scene_registry.h"
+#include "engine/ui/presentation.h"
+#include "scenes/survival_autoplay.h"
+#include "tests/engine/test_support.h"
+
+namespace {
+
+struct Footprint {
+    size_t components = 0;
+    size_t objects = 0;
+    long rssKb = 0;
+    int casts = 0;
+};
+
+size_t CountTree(const engine::GameObject& o) {
+    size_t n = 1;
+    for (const engine::Transform* child : o.transform().children()) n += CountTree(child->gameObject());
+    return n;
+}
+
+long ResidentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+Footprint Measure(const engine::World& w) {
+    Footprint f;
+    for (const engine::Component* c : w.components()) f.components += c != nullptr;
+    for (const auto& root : w.roots()) f.objects += CountTree(*root);
+    f.rssKb = ResidentKb();
+    f.casts = engine::RunReport::All().value("casts", 0);
+    return f;
+}
+
+}  // namespace
+
+TEST(SurvivalSoak, ThirtyGameMinutesOfAutoplayKeepTheFootprintFlat) {
+    testing_support::TestWorld w;
+    engine::Presentation presentation{w};
+    engine::RegisterAllScenes(w);
+    engine::RunReport::Clear();
+    engine::Random::Seed(3);
+    autoplay::SetRequested(true);
+    w.LoadSceneNow("survival");
+
+    w.Run(10 * 60.0f);
+    const Footprint at10 = Measure(w);
+    w.Run(20 * 60.0f);
+    const Footprint at30 = Measure(w);
+    autoplay::SetRequested(false);
+
+    const auto& facts = engine::RunReport::All();
+    std::printf("soak: at 10 min %zu components, %zu objects, %ld kB; at 30 min %zu components, %zu objects, "
+                "%ld kB; casts %d then %d; runs %d\n",
+                at10.components, at10.objects, at10.rssKb, at30.components, at30.objects, at30.rssKb, at10.casts,
+                at30.casts, facts.value("runs", 0));
+    // Far more came and went in the last twenty minutes than is alive at any moment.
+    EXPECT_GT(at30.casts - at10.casts, 1000);
+    EXPECT_LT(at30.components, at10.components * 3 / 2 + 100);
+    EXPECT_LT(at30.objects, at10.objects * 3 / 2 + 50);
+    EXPECT_LT(at30.rssKb - at10.rssKb, 16 * 1024);
+}
