@@ -31,9 +31,9 @@ void ReadBase(const nlohmann::json& j, BaseSpells& spell, SpellDatabase& db) {
     spell.SetGestureName(j.value("gesture", std::string()));
     spell.SetCounterID(j.value("counterID", std::string()));
     spell.SetDmgType(ReadDamageType(j));
-    if (j.contains("icon")) spell.SetIcon(db.Own(BuildIconTemplate(spell.SpellName() + " Icon", j.at("icon"))));
-    if (j.contains("prefab"))
-        spell.SetSpellPrefab(db.Own(BuildSpellTemplate(spell.SpellName(), j.at("prefab"), [&db](auto t) { return db.Own(std::move(t)); })));
+    const KeepTemplate keep = [&db](std::unique_ptr<engine::GameObject> t) { return db.Own(std::move(t)); };
+    if (j.contains("icon")) spell.SetIcon(keep(BuildIconTemplate(spell.SpellName() + " Icon", j.at("icon"))));
+    if (j.contains("prefab")) spell.SetSpellPrefab(keep(BuildSpellTemplate(spell.SpellName(), j.at("prefab"), keep)));
 }
 
 void ReadBuff(const nlohmann::json& j, Buff& buff, SpellDatabase& db) {

@@ -142,6 +142,7 @@ TEST_F(CatalogueLoading, MalformedAssetsLoadNothingAndSayWhy) {
         {"Spells", R"({"attackSpells": [{"id": 1, "name": "Bolt", "dmgType": "Lightning"}]})"},
         {"Spells", R"({"attackSpells": [{"id": "one", "name": "Bolt"}]})"},
         {"Spells", R"([1, 2])"},
+        {"Spells", R"({"attackSpells": [{"id": 1, "name": "Bolt", "prefab": {"trail": {"color": [1]}}}]})"},
         {"SpellUpgrades", R"({"upgrades": [{"name": "no spell id"}]})"},
         {"Maps", R"({"maps": [{"name": "A", "mapType": "Arena"}]})"},
     };
