@@ -8,7 +8,6 @@
 #include "engine/core/object.h"
 #include "modes/ui_slot.h"
 
-namespace engine { class Text; }
 namespace Arcwyn::Spells { class BaseSpells; }
 class SpellUpgrade;
 
