@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/window_backend.h"
@@ -53,6 +55,12 @@ public:
 private:
     pid_t pid_ = -1;
     std::string display_;
+};
+
+class PauseWatch : public ComponentT<PauseWatch> {
+public:
+    std::vector<bool> seen;
+    void OnApplicationPause(bool paused) override { seen.push_back(paused); }
 };
 
 }  // namespace
@@ -101,6 +109,37 @@ TEST(WindowUnderXvfb, ShowsTheSceneAndCapturesTheFrame) {
         const Color corner = frame.GetPixel(5, 5);
         EXPECT_NEAR(corner.b, 80 / 255.0f, 0.02f);
         EXPECT_EQ(presentation.framesDrawn(), 5u);
+
+        // Events from the system: going to the background pauses, a touch is a touch only.
+        auto* pauses = world.CreateObject("watch")->AddComponent<PauseWatch>();
+        world.Step(1 / 60.0f);
+        SDL_Event ev{};
+        ev.type = SDL_APP_WILLENTERBACKGROUND;
+        SDL_PushEvent(&ev);
+        ev = {};
+        ev.type = SDL_FINGERDOWN;
+        ev.tfinger.fingerId = 77;
+        ev.tfinger.x = 0.25f;
+        ev.tfinger.y = 0.5f;
+        SDL_PushEvent(&ev);
+        ev = {};
+        ev.type = SDL_MOUSEBUTTONDOWN;
+        ev.button.which = SDL_TOUCH_MOUSEID;  // the same touch, as SDL's mouse emulation would send it
+        ev.button.button = SDL_BUTTON_LEFT;
+        SDL_PushEvent(&ev);
+        ev = {};
+        ev.type = SDL_APP_DIDENTERFOREGROUND;
+        SDL_PushEvent(&ev);
+        EXPECT_TRUE(window.PumpEvents(world));
+        world.Step(1 / 60.0f);
+        EXPECT_EQ(pauses->seen, (std::vector<bool>{true, false}));
+        ASSERT_EQ(Input::touchCount(), 1);
+        EXPECT_EQ(Input::GetTouch(0).position, (Vec2{160, 180}));
+        EXPECT_FALSE(Input::GetMouseButtonDown(0));
+        ev = {};
+        ev.type = SDL_QUIT;
+        SDL_PushEvent(&ev);
+        EXPECT_FALSE(window.PumpEvents(world));
     }
     opened.reset();
     SDL_Quit();
