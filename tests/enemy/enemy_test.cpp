@@ -139,6 +139,7 @@ TEST_F(EnemyTest, LevelNeverSetStandsStill) {
 TEST_F(EnemyTest, StopsNextToThePlayerAndHitsAfterOneSecondThenEveryTwo) {
     Enemy* enemy = Spawn(1.5f, 3);
     auto* animator = enemy->gameObject().GetComponent<engine::Animator>();
+    engine::LogCapture log;
     WaitUntilStopped(enemy);
     const float stoppedAt = engine::Time::time();
     const float gap = std::fabs(enemy->transform().position().x - player->transform().position().x);
@@ -161,6 +162,8 @@ TEST_F(EnemyTest, StopsNextToThePlayerAndHitsAfterOneSecondThenEveryTwo) {
     const float x = enemy->transform().position().x;
     runUntil(7.0f);
     EXPECT_FLOAT_EQ(player->hp, 80.0f);
+    // Each swing logs its animation number: swings at 0.5, 2.5, 4.5 and 6.5 s.
+    EXPECT_EQ(log.Count("1") + log.Count("2"), 4u);
     EXPECT_FLOAT_EQ(enemy->transform().position().x, x);  // never moves again
 }
 

@@ -161,6 +161,21 @@ TEST_F(AdManagerTest, EachEarnedRewardRerollsOnceOnTheMainThread) {
     EXPECT_EQ(talents->drawCount(), draws + 2);
 }
 
+TEST_F(AdManagerTest, LaterManagerTakesOverAndEarlierOnesKeepTheirHandlers) {
+    AdManager* first = StartScene(true);
+    world.LoadSceneNow("fight");
+    AdManager* second = world.CreateObject("Ads")->AddComponent<AdManager>();
+    world.Frames(1);
+    ASSERT_EQ(fakes.size(), 2u);
+    EXPECT_EQ(AdManager::Instance.get(), second);
+    EXPECT_TRUE(first->hasAdvert());
+
+    const int draws = talents->drawCount();
+    fakes.front()->Raise(RewardedAdEvent::UserEarnedReward);
+    world.Frames(1);
+    EXPECT_EQ(talents->drawCount(), draws + 1);
+}
+
 TEST_F(AdManagerTest, ClosedBeforeTheRewardLeavesTheOffers) {
     AdManager* ads = StartScene(true);
     fake().FinishLoad();
