@@ -59,7 +59,7 @@ void Flame(Image2D& img, Vec2 head, Vec2 tip, float width, const Palette& p) {
         for (int i = 0; i <= n; ++i) {  // the round head
             const float a = kPi * 0.5f + kPi * static_cast<float>(i) / n;
             const Vec2 local{std::cos(a) * width * scale, std::sin(a) * width * scale};
-            pts.push_back(head + dir * (-local.x * 0.6f) + side * local.y);
+            pts.push_back(head + dir * (local.x * 0.6f) + side * local.y);
         }
         for (int i = 1; i < 8; ++i) {  // wavy sides narrowing to the tip
             const float t = static_cast<float>(i) / 8;

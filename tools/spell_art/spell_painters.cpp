@@ -20,8 +20,9 @@ Image2D Blank(int size) { return Image2D(size, size); }
 Image2D FireballIcon() {
     const Palette p = FirePalette();
     Image2D s = Blank(128);
-    Flame(s, {80, 50}, {22, 104}, 26, p);
-    Orb(s, {80, 50}, 20, p);
+    Flame(s, {78, 52}, {16, 110}, 36, p);
+    Flame(s, {78, 52}, {36, 112}, 22, p);  // a second tongue makes it flicker
+    Orb(s, {78, 52}, 22, p);
     return FinishIcon(IconFrame(p), s, p);
 }
 
