@@ -151,7 +151,8 @@ Window* BuildTalentPanel(World& w, Transform& canvas, const Ref<SurvivalMotor>& 
 
 GameOverPanel BuildGameOverPanel(World& w, Transform& canvas, const Ref<Main>& driver) {
     GameOverPanel g;
-    g.window = Panel(w, canvas, "GameOver", {700, 540});
+    // Larger than the talent panel, so a death while the talents are offered hides them whole.
+    g.window = Panel(w, canvas, "GameOver", {860, 640});
     Transform& p = g.window->transform();
     Label(w, p, "GameOver Title", "Game Over", 52, {{0.5f, 1}, {0, -34}, {600, 64}, {0.5f, 1}}, TextAnchor::MiddleCenter,
           Color::Rgb(255, 120, 100));
