@@ -286,3 +286,26 @@ TEST_F(PlayerTest, TakeSpellLogsAndIgnoresNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayerSceneChange, ALoadTearsDownRunningEffectsAndForgetsThePlayer) {
+    player_tests::PlayerScene scene;
+    auto& db = scene.catalogue.spells();
+    scene.Spell(db.attackSpells, 1, "Bolt", "V", 5.0f);
+    scene.Spell(db.dotSpells, 2, "Venom", "Zigzag", 5.0f)->SetSec(4.0f);
+    Player* player = scene.MakePlayer();
+    scene.Frames(1);
+    player->Casting("V");
+    player->Casting("Zigzag");
+    player->TakeSpell(db.dotSpells[0].get(), {});
+    scene.Frames(2);
+    scene.world.RegisterScene("Menu", [](engine::World& w) { w.CreateObject("Title"); });
+    ASSERT_TRUE(scene.world.LoadScene("Menu"));
+    scene.Frames(2);
+    EXPECT_FALSE(Player::Instance);
+    EXPECT_NE(scene.world.Find("Title"), nullptr);
+    EXPECT_EQ(scene.world.Find("mycdcontainer"), nullptr);
+}
+
+}  // namespace
