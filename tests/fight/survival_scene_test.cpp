@@ -1,0 +1,163 @@
+// The "survival" scene as the builder lays it out: every object other parts look up by name,
+// the templates the drivers copy, and a cast made with the real controls.
+#include <gtest/gtest.h>
+
+#include "characters/enemy/enemy.h"
+#include "characters/player.h"
+#include "engine/core/scene_registry.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider2d.h"
+#include "engine/render/animator.h"
+#include "engine/render/screen.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/presentation.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/window.h"
+#include "gesture/main.h"
+#include "modes/survival_motor.h"
+#include "modes/talent_manager.h"
+#include "spells/base_spells.h"
+#include "spells/constants.h"
+#include "tests/engine/test_support.h"
+#include "ui/ui_messages.h"
+
+using namespace engine;
+
+namespace {
+
+struct SurvivalScene : ::testing::Test {
+    testing_support::TestWorld world;
+    Presentation presentation{world};
+    std::vector<std::string> casts;
+
+    void SetUp() override {
+        Screen::SetSize(1280, 720);
+        RegisterAllScenes(world);
+        world.LoadSceneNow("survival");
+        world.Frames(3);
+        Arcwyn::Characters::Player::Instance->OnCast.Subscribe(
+            [this](Arcwyn::Spells::BaseSpells* s) { casts.push_back(s ? s->SpellName() : "?"); });
+    }
+    void TearDown() override { Input::Reset(); }
+
+    std::string TextOf(const std::string& name) const {
+        GameObject* o = world.Find(name);
+        return o && o->GetComponent<Text>() ? o->GetComponent<Text>()->text : "<missing " + name + ">";
+    }
+    void Touch(InputEvent::Type type, Vec2 at) {
+        InputEvent e;
+        e.type = type;
+        e.position = at;
+        Input::Script().NextFrame().Push(e);
+        world.Frames(1);
+    }
+    void DrawV() {
+        Touch(InputEvent::Type::TouchDown, {560, 520});
+        for (int i = 1; i <= 10; ++i) Touch(InputEvent::Type::TouchMove, {560.0f + 10 * i, 520.0f - 20 * i});
+        for (int i = 1; i <= 10; ++i) Touch(InputEvent::Type::TouchMove, {660.0f + 10 * i, 320.0f + 20 * i});
+        Touch(InputEvent::Type::TouchUp, {760, 520});
+    }
+    void TapCast() {
+        const Vec2 c = ScreenRectOf(*world.Find("CastButton")).center();
+        Touch(InputEvent::Type::TouchDown, c);
+        Touch(InputEvent::Type::TouchUp, c);
+    }
+};
+
+}  // namespace
+
+TEST_F(SurvivalScene, HoldsEveryObjectThatIsLookedUpByName) {
+    using Arcwyn::Constant::Constants;
+    for (const char* name : {Constants::HP_BAR, Constants::M_HP_BAR_TEXT, Constants::SCORE, "Combo", Constants::AI_MESSAGE,
+                             Constants::ERROR_TEXT, Constants::MY_CD_CONTAINER, "Canvas", "UI", "Player(Clone)",
+                             "CastButton", "PauseButton", "LevelInfo"})
+        EXPECT_NE(world.Find(name), nullptr) << name;
+    EXPECT_NE(world.Find("UI")->GetComponent<Arcwyn::UI::UIMessages>(), nullptr);
+    EXPECT_EQ(TextOf("LevelInfo"), "level: 1\nwave: 0");
+
+    GameObject* gameOver = world.FindIncludingInactive("GameOver");
+    ASSERT_NE(gameOver, nullptr);
+    EXPECT_EQ(Main::widget.get(), gameOver->GetComponent<Window>());
+    for (const char* name : {"Yourscore", "username", "result", "Submit", "Restart", "Menu"}) {
+        const GameObject* part = world.FindIncludingInactive(name);
+        ASSERT_NE(part, nullptr) << name;
+        EXPECT_TRUE(part->transform().IsChildOf(&gameOver->transform())) << name;
+    }
+    EXPECT_EQ(Main::Instance->username.get(), world.FindIncludingInactive("username")->GetComponent<InputField>());
+
+    const SurvivalMotor& motor = *SurvivalMotor::Instance;
+    ASSERT_TRUE(motor.upgradeUI);
+    EXPECT_FALSE(motor.upgradeUI->isOpen());
+    ASSERT_TRUE(TalentManager::Instance);
+    EXPECT_TRUE(TalentManager::Instance->UIslot1 && TalentManager::Instance->UIslot2);
+    for (const char* name : {"Choose1", "Choose2", "Reroll", "WatchAd", "CloseTalents", "TalentPoints"})
+        EXPECT_NE(world.FindIncludingInactive(name), nullptr) << name;
+}
+
+TEST_F(SurvivalScene, EnemyKindsAndTheBossAreCompleteTemplates) {
+    const SurvivalMotor& motor = *SurvivalMotor::Instance;
+    ASSERT_GE(motor.enemies.size(), 3u);
+    std::vector<const GameObject*> all;
+    for (const auto& e : motor.enemies) all.push_back(e.get());
+    all.push_back(motor.boss.get());
+    for (const GameObject* t : all) {
+        ASSERT_NE(t, nullptr);
+        SCOPED_TRACE(t->name);
+        EXPECT_EQ(t->layer, Arcwyn::Constant::Constants::LAYER_ENEMY);
+        EXPECT_NE(t->GetComponent<Collider2D>(), nullptr);
+        const auto* enemy = t->GetComponent<Arcwyn::Characters::Enemy::Enemy>();
+        ASSERT_NE(enemy, nullptr);
+        for (const auto* icon : {&enemy->physicalWeakness, &enemy->fireWeakness, &enemy->iceWeakness,
+                                 &enemy->coldWeakness, &enemy->poisonWeakness})
+            EXPECT_TRUE(*icon);
+        const auto* animator = t->GetComponent<Animator>();
+        ASSERT_TRUE(animator && animator->controller);
+        for (const char* state : {"walk", "run", "idle_1", "skill_1", "skill_2", "hit_1", "hit_2", "death"})
+            EXPECT_TRUE(animator->controller->HasState(state)) << state;
+    }
+    // Kinds look different: each has its own frames.
+    EXPECT_NE(all[0]->GetComponent<Animator>()->controller, all[1]->GetComponent<Animator>()->controller);
+}
+
+TEST_F(SurvivalScene, ADrawingAndATapOnCastCastTheSpellAndARepeatShowsTheCooldown) {
+    DrawV();
+    EXPECT_FALSE(Main::Instance->points.empty());
+    TapCast();
+    EXPECT_EQ(casts, (std::vector<std::string>{"Fireball"}));
+    EXPECT_TRUE(Main::Instance->points.empty());
+
+    // The tap itself drew nothing: it began on the cast control.
+    DrawV();
+    TapCast();
+    EXPECT_EQ(casts.size(), 1u);
+    EXPECT_EQ(TextOf(Arcwyn::Constant::Constants::ERROR_TEXT), "this spell on cd{Fireball}");
+}
+
+TEST_F(SurvivalScene, ADrawingNoSpellAnswersShowsNoMatchForTwoSeconds) {
+    Main& main = *Main::Instance;
+    main.trainingSet.clear();
+    DrawV();
+    TapCast();
+    EXPECT_TRUE(casts.empty());
+    EXPECT_EQ(TextOf(Arcwyn::Constant::Constants::AI_MESSAGE), "No match");
+    world.Run(2.2f);
+    EXPECT_EQ(TextOf(Arcwyn::Constant::Constants::AI_MESSAGE), "");
+}
+
+TEST_F(SurvivalScene, PauseFreezesTheFightUntilPressedAgain) {
+    const Vec2 pause = ScreenRectOf(*world.Find("PauseButton")).center();
+    Touch(InputEvent::Type::TouchDown, pause);
+    Touch(InputEvent::Type::TouchUp, pause);
+    EXPECT_TRUE(Main::Instance->pause);
+    ASSERT_NE(world.Find("Paused"), nullptr);
+    const float waveTimer = SurvivalMotor::Instance->waveTimer();
+    world.Frames(30);
+    EXPECT_EQ(SurvivalMotor::Instance->waveTimer(), waveTimer);
+    Touch(InputEvent::Type::TouchDown, pause);
+    Touch(InputEvent::Type::TouchUp, pause);
+    EXPECT_FALSE(Main::Instance->pause);
+    EXPECT_EQ(world.Find("Paused"), nullptr);
+}
