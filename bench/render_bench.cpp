@@ -32,7 +32,7 @@ public:
     }
 };
 
-void BuildScene(World& world) {
+void BuildScene(World& world, int sprites, int trails, bool hud) {
     GameObject* cam = world.CreateObject("Main Camera");
     cam->tag = "MainCamera";
     cam->transform().SetPosition({0, 0, -10});
@@ -41,14 +41,14 @@ void BuildScene(World& world) {
     Image2D art(64, 64);
     art.FillCircle({32, 32}, 28, Paint::Radial({32, 32}, 28, Color::White(), Color::Rgb(255, 120, 0)));
     const SpritePtr sprite = Sprite::FromImage(std::move(art), 100);
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < sprites; ++i) {
         GameObject* s = world.CreateObject("s");
         s->transform().SetPosition({-8.5f + static_cast<float>(i % 50) * 0.35f, -4.5f + static_cast<float>(i / 50) * 0.23f, 0});
         auto* sr = s->AddComponent<SpriteRenderer>();
         sr->sprite = sprite;
         sr->sortingOrder = i % 3;
     }
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < trails; ++i) {
         GameObject* t = world.CreateObject("t");
         auto* o = t->AddComponent<Orbit>();
         o->centre = {-8 + static_cast<float>(i % 20) * 0.8f, -4 + static_cast<float>(i / 20) * 0.8f, 0};
@@ -57,6 +57,7 @@ void BuildScene(World& world) {
         tr->time = 0.5f;
         tr->startWidth = 0.15f;
     }
+    if (!hud) return;
     GameObject* canvas = world.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
     for (int i = 0; i < 30; ++i) {
@@ -76,25 +77,33 @@ void BuildScene(World& world) {
     }
 }
 
-void BM_FullFrame(benchmark::State& state) {
+// Arguments: sprites, trails, HUD (0/1).
+void BM_OffscreenFrame(benchmark::State& state) {
     SetLogToStderr(false);
     World world;
     OffscreenBackend backend(1280, 720);
     Presentation presentation(world, &backend);
-    world.Build([&] { BuildScene(world); });
+    world.Build([&] { BuildScene(world, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0); });
     for (int i = 0; i < 40; ++i) world.Step(1 / 60.0f);  // trails fill up, textures are made
     for (auto _ : state) world.Step(1 / 60.0f);
     state.counters["triangles_per_frame"] =
         static_cast<double>(backend.trianglesDrawn()) / static_cast<double>(presentation.framesDrawn());
 }
-BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenFrame)
+    ->ArgNames({"sprites", "trails", "hud"})
+    ->Args({2000, 200, 1})  // the whole scene
+    ->Args({2000, 0, 0})
+    ->Args({0, 200, 0})
+    ->Args({0, 0, 1})
+    ->Args({0, 0, 0})  // clear and read back only
+    ->Unit(benchmark::kMillisecond);
 
-// The same scene without drawing: what the frame costs before the backend.
+// The whole scene without drawing: what the frame costs before the backend.
 void BM_FrameWithNullBackend(benchmark::State& state) {
     SetLogToStderr(false);
     World world;
     Presentation presentation(world);
-    world.Build([&] { BuildScene(world); });
+    world.Build([&] { BuildScene(world, 2000, 200, true); });
     for (int i = 0; i < 40; ++i) world.Step(1 / 60.0f);
     for (auto _ : state) world.Step(1 / 60.0f);
 }

@@ -21,13 +21,16 @@ public:
     void EndFrame() override;
     bool ReadFrame(Image2D& out) override;
     // The colour of one pixel of the last frame (origin top-left).
-    Color PixelAt(int x, int y) const { return frame_.GetPixel(x, y); }
-    bool SavePng(const std::string& path, std::string* error = nullptr) const { return frame_.SavePng(path, error); }
+    Color PixelAt(int x, int y) const { return Frame().GetPixel(x, y); }
+    bool SavePng(const std::string& path, std::string* error = nullptr) const { return Frame().SavePng(path, error); }
 
 private:
     int width_, height_;
+    const Image2D& Frame() const;
     SDL_Surface* surface_ = nullptr;
-    Image2D frame_;
+    bool frameReady_ = false;
+    mutable bool stale_ = false;
+    mutable Image2D frame_;
 };
 
 }  // namespace engine

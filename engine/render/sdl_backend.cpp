@@ -24,14 +24,15 @@ void SdlBackend::UseRenderer(SDL_Renderer* renderer) {
 }
 
 void SdlBackend::ReleaseTextures() {
-    for (auto& [id, e] : textures_) SDL_DestroyTexture(e.texture);
+    for (auto& [id, e] : textures_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
     textures_.clear();
 }
 
 void SdlBackend::PurgeTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.owner.expired()) {
-            SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
         } else {
             ++it;
@@ -43,12 +44,19 @@ SDL_Texture* SdlBackend::TextureFor(const Sprite& sprite) {
     if (auto it = textures_.find(sprite.id()); it != textures_.end()) return it->second.texture;
     const Image2D& img = sprite.image();
     if (img.empty()) return nullptr;
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width(), img.height());
+    // ARGB8888 is the format SDL's blitters have fast paths for.
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width(), img.height());
     if (!tex) {
-        Log(std::string("cannot make a texture: ") + SDL_GetError());
+        // Remembered as failed, so a sprite too big for the renderer is reported once, not every frame.
+        Log("cannot make a " + std::to_string(img.width()) + "x" + std::to_string(img.height()) +
+            " texture: " + SDL_GetError());
+        textures_[sprite.id()] = {sprite.weak_from_this(), nullptr};
         return nullptr;
     }
-    SDL_UpdateTexture(tex, nullptr, img.pixels().data(), img.width() * 4);
+    std::vector<uint8_t> argb(img.pixels().size());
+    SDL_ConvertPixels(img.width(), img.height(), SDL_PIXELFORMAT_RGBA32, img.pixels().data(), img.width() * 4,
+                      SDL_PIXELFORMAT_ARGB8888, argb.data(), img.width() * 4);
+    SDL_UpdateTexture(tex, nullptr, argb.data(), img.width() * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     // A sprite not owned by a shared_ptr has no weak handle; its texture goes at the frame's end.
@@ -89,11 +97,14 @@ bool SdlBackend::CopyQuad(SDL_Texture* tex, const Sprite* sprite, const Vertex* 
     int flip = SDL_FLIP_NONE;
     if ((br.position.x - tl.position.x) * (br.uv.x - tl.uv.x) < 0) flip |= SDL_FLIP_HORIZONTAL;
     if ((br.position.y - tl.position.y) * (br.uv.y - tl.uv.y) < 0) flip |= SDL_FLIP_VERTICAL;
+    // The tint stays on the texture until another tint is asked for (changing it costs a
+    // re-made blitter in the software renderer).
     SDL_SetTextureColorMod(tex, Byte(c.r), Byte(c.g), Byte(c.b));
     SDL_SetTextureAlphaMod(tex, Byte(c.a));
-    SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
+    if (flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     return true;
 }
 

@@ -163,3 +163,17 @@ TEST(NullBackend, DrawsNothingButStillRunsTheFrame) {
     EXPECT_EQ(presentation.framesDrawn(), 0u);
     EXPECT_FALSE(presentation.backend().drawsFrames());
 }
+
+TEST_F(OffscreenRender, TexturesAreMadeOnceAndFreedWithTheirSprite) {
+    const size_t before = backend.cachedTextures();  // the box sprite and the text
+    EXPECT_EQ(before, 2u);
+    world.Frames(3);
+    EXPECT_EQ(backend.cachedTextures(), before);
+    sprite->sprite = Sprite::FromImage(Image2D(10, 10, Color::White()));
+    world.Step(1 / 60.0f);
+    world.Step(1 / 60.0f);
+    EXPECT_EQ(backend.cachedTextures(), before);  // the old one went, the new one came
+    sprite->sprite.reset();
+    world.Step(1 / 60.0f);
+    EXPECT_EQ(backend.cachedTextures(), before - 1);
+}
