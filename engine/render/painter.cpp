@@ -30,12 +30,17 @@ void Painter::Flush() {
 
 void Painter::Quad(const Sprite* sprite, const std::array<Vec2, 4>& c, Color color, Vec2 uvTL, Vec2 uvBR) {
     if (color.a * alpha <= 0) return;
+    const Vertex v[4] = {Make(c[0], color, {uvTL.x, uvBR.y}), Make(c[1], color, {uvBR.x, uvBR.y}),
+                         Make(c[2], color, {uvBR.x, uvTL.y}), Make(c[3], color, {uvTL.x, uvTL.y})};
+    // Off the target: nothing to send.
+    const float w = static_cast<float>(backend_->width()), h = static_cast<float>(backend_->height());
+    auto all = [&](auto outside) { return outside(v[0]) && outside(v[1]) && outside(v[2]) && outside(v[3]); };
+    if (all([](const Vertex& p) { return p.position.x < 0; }) || all([&](const Vertex& p) { return p.position.x > w; }) ||
+        all([](const Vertex& p) { return p.position.y < 0; }) || all([&](const Vertex& p) { return p.position.y > h; }))
+        return;
     Use(sprite);
     const int base = static_cast<int>(vertices_.size());
-    vertices_.push_back(Make(c[0], color, {uvTL.x, uvBR.y}));
-    vertices_.push_back(Make(c[1], color, {uvBR.x, uvBR.y}));
-    vertices_.push_back(Make(c[2], color, {uvBR.x, uvTL.y}));
-    vertices_.push_back(Make(c[3], color, {uvTL.x, uvTL.y}));
+    vertices_.insert(vertices_.end(), v, v + 4);
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
 }
 

@@ -61,6 +61,20 @@ void RectTransform::Stretch(float margin) {
 
 Rect RectTransform::screenRect() const { return FrameOf(gameObject()).rect; }
 
+Vec2 RectTransform::screenPosition() const {
+    const Rect r = screenRect();
+    return {r.x + pivot.x * r.width, r.y + pivot.y * r.height};
+}
+
+void RectTransform::SetScreenPosition(Vec2 p) {
+    // Shift the anchored position by the distance still to go, in the parent's canvas units.
+    const Vec2 now = screenPosition();
+    const Transform* parent = gameObject().transform().parent();
+    const Vec2 scale = parent ? UiScaleOf(parent->gameObject()) : Vec2{1, 1};
+    anchoredPosition = {anchoredPosition.x + (p.x - now.x) / (scale.x != 0 ? scale.x : 1.0f),
+                        anchoredPosition.y + (p.y - now.y) / (scale.y != 0 ? scale.y : 1.0f)};
+}
+
 Vec2 RectTransform::size() const {
     const Rect r = screenRect();
     const Vec2 s = UiScaleOf(gameObject());

@@ -28,6 +28,10 @@ public:
 
     // The rectangle in screen pixels (origin bottom-left).
     Rect screenRect() const;
+    // Moves the object so that its pivot lies on a screen point (pixels from the bottom-left),
+    // whatever its anchors (a damage number over a character).
+    void SetScreenPosition(Vec2 screenPixels);
+    Vec2 screenPosition() const;
     // Size in canvas units before any scale.
     Vec2 size() const;
     Canvas* canvas() const;

@@ -177,3 +177,13 @@ TEST_F(OffscreenRender, TexturesAreMadeOnceAndFreedWithTheirSprite) {
     world.Step(1 / 60.0f);
     EXPECT_EQ(backend.cachedTextures(), before - 1);
 }
+
+TEST_F(OffscreenRender, SpritesOffScreenAreNotSent) {
+    const uint64_t before = backend.trianglesDrawn();
+    world.Step(1 / 60.0f);
+    const uint64_t perFrame = backend.trianglesDrawn() - before;
+    sprite->transform().SetPosition({40, 0, 0});  // far to the right of the view
+    world.Step(1 / 60.0f);
+    EXPECT_EQ(backend.trianglesDrawn() - before - perFrame, perFrame - 2);
+    EXPECT_TRUE(Near(backend.PixelAt(176, 180), kSky));
+}

@@ -64,3 +64,15 @@ TEST_F(LayoutTest, AnchorsPivotAndPositionPlaceRectanglesOnScreen) {
     GameObject* plain = world.CreateObject("plain", &band->gameObject().transform());
     ExpectRect(ScreenRectOf(*plain), 40, 0, 2480, 360);
 }
+
+TEST_F(LayoutTest, ScreenPositionPutsThePivotOnAScreenPoint) {
+    Screen::SetSize(2560, 1440);
+    RectTransform* panel = Child(canvas, "panel");
+    panel->Place({1, 1}, {-100, -100}, {400, 400});
+    RectTransform* number = Child(&panel->gameObject(), "number");
+    number->Place({0, 0}, {10, 10}, {80, 40}, {0.5f, 0});
+    number->SetScreenPosition({300, 250});
+    EXPECT_NEAR(number->screenPosition().x, 300, 1e-3f);
+    EXPECT_NEAR(number->screenPosition().y, 250, 1e-3f);
+    ExpectRect(number->screenRect(), 300 - 80, 250, 160, 80);
+}
