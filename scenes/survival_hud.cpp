@@ -154,12 +154,12 @@ GameOverPanel BuildGameOverPanel(World& w, Transform& canvas, const Ref<Main>& d
     // Larger than the talent panel, so a death while the talents are offered hides them whole.
     g.window = Panel(w, canvas, "GameOver", {860, 640});
     Transform& p = g.window->transform();
-    Label(w, p, "GameOver Title", "Game Over", 52, {{0.5f, 1}, {0, -34}, {600, 64}, {0.5f, 1}}, TextAnchor::MiddleCenter,
+    Label(w, p, "GameOver Title", "Game Over", 56, {{0.5f, 1}, {0, -60}, {600, 70}, {0.5f, 1}}, TextAnchor::MiddleCenter,
           Color::Rgb(255, 120, 100));
-    Label(w, p, "Yourscore", "Your score: 0", 34, {{0.5f, 1}, {0, -110}, {600, 48}, {0.5f, 1}}, TextAnchor::MiddleCenter,
+    Label(w, p, "Yourscore", "Your score: 0", 36, {{0.5f, 1}, {0, -140}, {600, 50}, {0.5f, 1}}, TextAnchor::MiddleCenter,
           kGold);
 
-    Image* field = Picture(w, p, "username", "", {{0.5f, 0.5f}, {0, 50}, {440, 62}}, Color::Rgb(250, 244, 230));
+    Image* field = Picture(w, p, "username", "", {{0.5f, 0.5f}, {0, 40}, {460, 64}}, Color::Rgb(250, 244, 230));
     g.name = field->gameObject().AddComponent<InputField>();
     g.name->characterLimit = 20;
     g.name->textComponent = Label(w, field->transform(), "Name Text", "", 28, {{0.5f, 0.5f}, {0, 0}, {410, 56}},
@@ -167,16 +167,16 @@ GameOverPanel BuildGameOverPanel(World& w, Transform& canvas, const Ref<Main>& d
     g.name->placeholder = Label(w, field->transform(), "Name Placeholder", "Tap to type your name", 26,
                                 {{0.5f, 0.5f}, {0, 0}, {410, 56}}, TextAnchor::MiddleLeft, Color::Rgb(120, 110, 130));
 
-    TextButton(w, p, "Submit", "Send score", HudSprite("button_gold"), {{0.5f, 0.5f}, {0, -34}, {260, 64}}, [driver] {
+    TextButton(w, p, "Submit", "Send score", HudSprite("button_gold"), {{0.5f, 0.5f}, {0, -50}, {280, 68}}, [driver] {
         if (Main* m = driver.get()) m->PostScore();
     }, 26);
-    Label(w, p, "result", "", 22, {{0.5f, 0.5f}, {0, -96}, {640, 40}}, TextAnchor::MiddleCenter, kCream);
+    Label(w, p, "result", "", 24, {{0.5f, 0.5f}, {0, -118}, {720, 40}}, TextAnchor::MiddleCenter, kCream);
 
     auto messages = [] { return FindObjectOfType<Arcwyn::UI::UIMessages>(); };
-    TextButton(w, p, "Restart", "Play again", HudSprite("button_green"), {{0.5f, 0.5f}, {-150, -180}, {240, 64}}, [messages] {
+    TextButton(w, p, "Restart", "Play again", HudSprite("button_green"), {{0.5f, 0.5f}, {-160, -210}, {250, 68}}, [messages] {
         if (auto* m = messages()) m->Restart();
     }, 26);
-    TextButton(w, p, "Menu", "Menu", HudSprite("button_blue"), {{0.5f, 0.5f}, {150, -180}, {240, 64}}, [messages] {
+    TextButton(w, p, "Menu", "Menu", HudSprite("button_blue"), {{0.5f, 0.5f}, {160, -210}, {250, 68}}, [messages] {
         if (auto* m = messages()) m->Menu();
     }, 26);
     g.window->gameObject().SetActive(false);
