@@ -1,5 +1,6 @@
 #include "engine/ui/input_field.h"
 
+#include "engine/core/game_object.h"
 #include "engine/ui/event_system.h"
 
 namespace engine {
@@ -42,12 +43,14 @@ void InputField::ActivateInputField() {
     if (focused_ || !interactable) return;
     focused_ = true;
     EventSystem::SetFocus(this);
+    Show();
 }
 
 void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
     EventSystem::ClearFocus(this);
+    Show();
     onEndEdit.Invoke(text_);
 }
 
@@ -71,6 +74,9 @@ void InputField::OnDestroy() {
 
 void InputField::Show() {
     if (Text* t = textComponent.get()) t->text = text_;
+    // The background shows that typing goes here.
+    if (auto* g = gameObject().GetComponent<Graphic>(); g && g != textComponent.get())
+        g->stateTint = focused_ ? focusedTint : Color::White();
     if (Text* p = placeholder.get()) p->enabled = text_.empty() && !focused_;
 }
 

@@ -16,6 +16,7 @@ class InputField : public ComponentT<InputField> {
 public:
     int characterLimit = 0;
     bool interactable = true;
+    Color focusedTint = Color::Rgb(255, 246, 200);  // the field's background while typing
     Ref<Text> textComponent;
     Ref<Text> placeholder;
     UiEvent<const std::string&> onEndEdit;

@@ -64,6 +64,7 @@ TEST_F(InputFieldTest, TapFocusesTypingIsCutAtTheLimitAndReturnEnds) {
     Tap({640, 360});
     EXPECT_TRUE(field->isFocused());
     EXPECT_EQ(keyboard, (std::vector<bool>{true}));
+    EXPECT_EQ(field->gameObject().GetComponent<Image>()->stateTint, field->focusedTint);
     Input::Script().Text("Zoë").NextFrame();
     world.Step(1 / 60.0f);
     Input::Script().Text("-ÅÄÖ");  // only two more characters fit
@@ -78,6 +79,7 @@ TEST_F(InputFieldTest, TapFocusesTypingIsCutAtTheLimitAndReturnEnds) {
     world.Step(1 / 60.0f);
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ended, (std::vector<std::string>{"Zoë-"}));
+    EXPECT_EQ(field->gameObject().GetComponent<Image>()->stateTint, Color::White());
     EXPECT_EQ(keyboard, (std::vector<bool>{true, false}));
 }
 
