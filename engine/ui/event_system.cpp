@@ -9,6 +9,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
@@ -114,6 +115,7 @@ void Begin(World& world, const Pointer& p) {
         press.button = b;
     }
     press.list = hit->GetComponentInParent<ScrollList>();
+    if (ScrollList* list = press.list.get()) list->Stop();
     s.presses[p.id] = press;
 }
 
@@ -122,8 +124,10 @@ void Hold(const Pointer& p) {
     if (it == S().presses.end()) return;
     Press& press = it->second;
     if (ScrollList* list = press.list.get()) {
-        if (!press.dragging && (p.position - press.start).Length() > EventSystem::kDragThreshold) {
+        const float threshold = EventSystem::kDragThreshold * Screen::dpi() / 96.0f;  // the same finger travel on any display
+        if (!press.dragging && (p.position - press.start).Length() > threshold) {
             press.dragging = true;
+            list->BeginDrag();
             if (Button* b = press.button.get()) b->SetPressed(false);
             press.button.reset();
         }
@@ -137,6 +141,7 @@ void End(World& world, const Pointer& p, bool canceled) {
     if (it == S().presses.end()) return;
     const Press press = it->second;
     S().presses.erase(it);
+    if (ScrollList* list = press.list.get(); list && press.dragging) list->EndDrag();
     Button* b = press.button.get();
     if (!b) return;
     b->SetPressed(false);

@@ -1,14 +1,48 @@
 #include "engine/ui/scroll_list.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 
 namespace engine {
 
+namespace {
+constexpr float kRestingSpeed = 10.0f;  // canvas units per second below which a flick ends
+}  // namespace
+
 void ScrollList::OnStart() { Layout(); }
 
-void ScrollList::OnUpdate() { Layout(); }
+void ScrollList::OnUpdate() {
+    Layout();
+    // Unscaled time: lists scroll in paused menus too.
+    const float dt = Time::unscaledDeltaTime();
+    if (dt <= 0) return;
+    if (dragging_) {
+        // The speed of the last frames, smoothed, is what a release carries on with.
+        velocity_ = Lerp(velocity_, dragThisFrame_ / dt, std::min(1.0f, dt * 10.0f));
+        dragThisFrame_ = 0;
+        return;
+    }
+    if (!inertia || std::fabs(velocity_) < kRestingSpeed) {
+        velocity_ = 0;
+        return;
+    }
+    const float before = offset_;
+    SetScrollOffset(offset_ + velocity_ * dt);
+    velocity_ = offset_ == before ? 0.0f : velocity_ * std::pow(decelerationRate, dt);
+}
+
+void ScrollList::BeginDrag() {
+    dragging_ = true;
+    velocity_ = 0;
+    dragThisFrame_ = 0;
+}
+
+void ScrollList::EndDrag() { dragging_ = false; }
+
+void ScrollList::Stop() { velocity_ = 0; }
 
 float ScrollList::maxScrollOffset() const {
     const RectTransform* c = content.get();
@@ -25,10 +59,15 @@ void ScrollList::SetScrollOffset(float offset) {
 
 void ScrollList::DragBy(float pixels) {
     const float scale = UiScaleOf(gameObject()).y;
-    SetScrollOffset(offset_ + pixels / (scale > 0 ? scale : 1.0f));
+    const float units = pixels / (scale > 0 ? scale : 1.0f);
+    SetScrollOffset(offset_ + units);
+    dragThisFrame_ += units;
 }
 
-void ScrollList::Wheel(float steps) { SetScrollOffset(offset_ - steps * wheelStep); }
+void ScrollList::Wheel(float steps) {
+    velocity_ = 0;
+    SetScrollOffset(offset_ - steps * wheelStep);
+}
 
 void ScrollList::Layout() {
     RectTransform* c = content.get();

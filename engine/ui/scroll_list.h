@@ -16,13 +16,20 @@ public:
     float spacing = 8.0f;          // canvas units between stacked entries
     float padding = 8.0f;          // above the first and below the last entry
     float wheelStep = 60.0f;       // canvas units per wheel step
+    bool inertia = true;           // a flick keeps the list moving for a while
+    float decelerationRate = 0.135f;  // share of the speed left after one second
 
     // Canvas units scrolled down from the top (0 = top).
     float scrollOffset() const { return offset_; }
     void SetScrollOffset(float offset);
     float maxScrollOffset() const;
-    // Scrolls by a pointer drag of `pixels` upward (positive moves the content up).
+    // A pointer drag: pixels upward (positive moves the content up) between BeginDrag and EndDrag.
+    void BeginDrag();
     void DragBy(float pixels);
+    void EndDrag();
+    void Stop();  // a finger on a moving list holds it
+    bool isDragging() const { return dragging_; }
+    float velocity() const { return velocity_; }  // canvas units per second, after a flick
     void Wheel(float steps);
 
     void OnStart() override;
@@ -34,6 +41,9 @@ public:
 
 private:
     float offset_ = 0;
+    float velocity_ = 0;
+    float dragThisFrame_ = 0;  // canvas units dragged since the last update
+    bool dragging_ = false;
 };
 
 }  // namespace engine

@@ -67,6 +67,7 @@ TEST_F(ScrollTest, ContentStacksAndScrollsWithinItsEnds) {
 }
 
 TEST_F(ScrollTest, DragScrollsAndDoesNotClickTheRowUnderTheFinger) {
+    list->inertia = false;
     Input::Script().TouchBegin(0, {640, 300});
     world.Step(1 / 60.0f);
     for (int y = 320; y <= 500; y += 20) {
@@ -92,6 +93,48 @@ TEST_F(ScrollTest, DragScrollsAndDoesNotClickTheRowUnderTheFinger) {
     Input::Script().TouchEnd(0, {640, 402});
     world.Step(1 / 60.0f);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ScrollTest, AFlickCarriesOnAndSlowsDownUnlessInertiaIsOff) {
+    auto flick = [&] {
+        Input::Script().TouchBegin(0, {640, 250});
+        world.Step(1 / 60.0f);
+        for (int y = 270; y <= 350; y += 20) {
+            Input::Script().TouchMove(0, {640, static_cast<float>(y)});
+            world.Step(1 / 60.0f);
+        }
+        Input::Script().TouchEnd(0, {640, 350});
+        world.Step(1 / 60.0f);
+    };
+    flick();
+    const float released = list->scrollOffset();
+    EXPECT_GT(list->velocity(), 300.0f);  // 20 units a frame at 60 frames a second, smoothed
+    world.Run(0.2f);
+    const float later = list->scrollOffset();
+    EXPECT_GT(later, released + 40);
+    // A finger on the moving list holds it at once.
+    Input::Script().TouchBegin(0, {640, 300});
+    world.Step(1 / 60.0f);
+    EXPECT_EQ(list->velocity(), 0.0f);
+    const float held = list->scrollOffset();
+    world.Run(0.2f);
+    EXPECT_FLOAT_EQ(list->scrollOffset(), held);
+    Input::Script().TouchEnd(0, {640, 300});
+    world.Step(1 / 60.0f);
+    EXPECT_EQ(clicks, 1);  // and the row under it takes the tap
+
+    flick();
+    world.Run(3.0f);
+    EXPECT_EQ(list->velocity(), 0.0f);
+    EXPECT_LE(list->scrollOffset(), list->maxScrollOffset());
+    EXPECT_EQ(clicks, 1);
+
+    list->SetScrollOffset(0);
+    list->inertia = false;
+    flick();
+    const float stopped = list->scrollOffset();
+    world.Run(0.5f);
+    EXPECT_FLOAT_EQ(list->scrollOffset(), stopped);
 }
 
 namespace {
