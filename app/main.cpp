@@ -80,6 +80,7 @@ int RunWindowed(engine::World& world, engine::Presentation& presentation, const 
         return 1;
     }
     window.SetCaptureFrames(!cl.screenshot.empty());
+    engine::RunReport::Set("renderer", window.rendererName());
     presentation.SetBackend(&window);
     const auto start = Clock::now();
     auto last = start;

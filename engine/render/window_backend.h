@@ -34,6 +34,7 @@ public:
     bool PumpEvents(World& world);
     bool closed() const { return closed_; }
     const char* rendererName() const;
+    SDL_Window* sdlWindow() const { return window_; }
 
 private:
     void UpdateSize();

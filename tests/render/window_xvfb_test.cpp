@@ -14,6 +14,7 @@
 
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/window_backend.h"
 #include "engine/ui/presentation.h"
@@ -136,6 +137,15 @@ TEST(WindowUnderXvfb, ShowsTheSceneAndCapturesTheFrame) {
         ASSERT_EQ(Input::touchCount(), 1);
         EXPECT_EQ(Input::GetTouch(0).position, (Vec2{160, 180}));
         EXPECT_FALSE(Input::GetMouseButtonDown(0));
+        // A resized window changes the screen size the game sees.
+        SDL_SetWindowSize(window.sdlWindow(), 800, 450);
+        for (int i = 0; i < 20 && window.width() != 800; ++i) {
+            SDL_Delay(10);
+            window.PumpEvents(world);
+        }
+        EXPECT_EQ(window.width(), 800);
+        EXPECT_EQ(Screen::width(), 800);
+        EXPECT_EQ(Screen::height(), 450);
         ev = {};
         ev.type = SDL_QUIT;
         SDL_PushEvent(&ev);
