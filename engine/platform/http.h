@@ -1,0 +1,83 @@
+#pragma once
+// HTTP client on libcurl. An asynchronous form POST runs on the network thread while a routine
+// waits for it (the frame never blocks); a blocking GET returns when the answer is complete.
+// Both use the time-outs of the settings below, verify TLS peers always, and speak only
+// http:// and https://.
+//
+//   Routine Submit() {
+//       WebRequest www = WebRequest::PostForm(url, {{"match_id", id}, {"score", "12"}});
+//       co_await www.Send();
+//       if (www.response().networkError) Log(www.response().error);
+//   }
+//
+// Settings: "http_connect_timeout_seconds" (default 3), "http_timeout_seconds" (whole exchange,
+// default 5), "http_ca_file" (a PEM file of extra certificate authorities to trust, e.g. a
+// test authority).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/routine.h"
+
+namespace engine {
+
+struct HttpResponse {
+    bool networkError = false;  // no answer: refused, name, TLS, time-out...
+    std::string error;          // what went wrong, when networkError
+    std::string url;
+    int64_t status = 0;         // HTTP status of the answer; 0 without one
+    std::string body;
+};
+
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+
+// application/x-www-form-urlencoded: letters, digits and "*-._" stay, a space becomes "+",
+// every other byte of the UTF-8 text becomes %XX.
+std::string PercentEncode(std::string_view text);
+// "name=value" pairs in the given order, joined by "&".
+std::string EncodeForm(const FormFields& fields);
+
+struct HttpOptions {
+    long connectTimeoutMs = 3000;
+    long totalTimeoutMs = 5000;
+    std::string extraCaFile;
+};
+// The options from the settings (read on the calling thread).
+HttpOptions HttpOptionsFromSettings();
+
+class WebRequest {
+public:
+    // Prepares a POST of the form; nothing is sent before Send().
+    static WebRequest PostForm(const std::string& url, const FormFields& fields);
+    WebRequest(WebRequest&&) noexcept = default;
+    WebRequest& operator=(WebRequest&&) noexcept = default;
+    ~WebRequest();
+
+    // Awaitable: starts the transfer (once) and resumes the routine when it has ended.
+    struct SendAwaiter;
+    SendAwaiter Send();
+    bool isDone() const;
+    // The outcome; complete once isDone().
+    const HttpResponse& response() const;
+
+    struct State;
+
+private:
+    explicit WebRequest(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    std::shared_ptr<State> state_;
+};
+
+struct WebRequest::SendAwaiter {
+    std::shared_ptr<State> state;
+    bool await_ready();
+    void await_suspend(Routine::Handle h);
+    void await_resume() const noexcept {}
+};
+
+// Performs a GET and returns when the answer is complete (or has failed).
+HttpResponse HttpGet(const std::string& url);
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+// "Leaderboard": the online board as a scrolling list of rows (place, match, name, score) with a
+// back button. The list is downloaded when the screen's handler is created.
+#include "engine/core/scene_registry.h"
+#include "engine/ui/image.h"
+#include "engine/ui/scroll_list.h"
+#include "scenes/ui_kit.h"
+#include "services/leaderboard/leaderboard_handler.h"
+
+using namespace engine;
+using ui_kit::Layout;
+
+namespace {
+
+constexpr const char* kButton = "sprites/hud/button_blue.png";
+const Color kCream = Color::Rgb(255, 236, 180);
+const Color kDim = Color::Rgb(170, 170, 190);
+
+// Columns across a 1080-unit row: big enough for a thumb-sized phone screen.
+struct Column {
+    const char* name;
+    float x, width;
+    int fontSize;
+    TextAnchor align;
+    Color color;
+};
+const Column kColumns[] = {
+    {"place", 20, 110, 34, TextAnchor::MiddleLeft, kCream},
+    {"username", 140, 460, 34, TextAnchor::MiddleLeft, Color::White()},
+    {"score", 600, 200, 34, TextAnchor::MiddleRight, kCream},
+    {"mid", 830, 230, 16, TextAnchor::MiddleLeft, kDim},
+};
+
+GameObject* BuildRowTemplate(World& w, Transform& content) {
+    GameObject* row = w.CreateObject("Row", &content);
+    auto* rect = row->AddComponent<RectTransform>();
+    rect->anchorMin = {0, 1};
+    rect->anchorMax = {1, 1};
+    rect->sizeDelta = {0, 72};
+    row->AddComponent<Image>()->color = Color::Rgb(30, 34, 48, 220);
+    for (const Column& c : kColumns) {
+        ui_kit::Label(w, row->transform(), c.name, "", c.fontSize, {{0, 0.5f}, {c.x, 0}, {c.width, 64}, {0, 0.5f}},
+                      c.align, c.color)
+            ->wrap = false;
+    }
+    row->SetActive(false);
+    return row;
+}
+
+void BuildLeaderboard(World& w) {
+    GameObject* canvas = ui_kit::Canvas(w, "Canvas");
+    ui_kit::Picture(w, canvas->transform(), "Background", "sprites/scenery/background.png", {{0.5f, 0.5f}, {0, 0}, {1280, 720}});
+    ui_kit::Picture(w, canvas->transform(), "Shade", "", {{0.5f, 0.5f}, {0, 0}, {1280, 720}}, Color::Rgb(0, 0, 0, 120));
+    ui_kit::Label(w, canvas->transform(), "Title", "Leaderboard", 56, {{0.5f, 1.0f}, {0, -50}, {900, 80}});
+
+    GameObject* view = ui_kit::Panel(w, canvas->transform(), "List", {{0.5f, 0.5f}, {0, -30}, {1100, 540}});
+    view->AddComponent<Image>()->color = Color::Rgb(10, 12, 20, 160);
+    auto* list = view->AddComponent<ScrollList>();
+    GameObject* content = w.CreateObject("Content", &view->transform());
+    list->content = content->AddComponent<RectTransform>();
+
+    GameObject* handlerObject = w.CreateObject("LeaderboardHandler");
+    auto* handler = handlerObject->AddComponent<LeaderboardHandler>();
+    handler->container = content;
+    handler->sample = BuildRowTemplate(w, content->transform());
+
+    ui_kit::TextButton(w, canvas->transform(), "Back", "Back", kButton, {{0, 1}, {30, -30}, {200, 80}, {0, 1}},
+                       [handler] { handler->Back(); }, 34);
+}
+
+}  // namespace
+
+ARCWYN_SCENE("Leaderboard", BuildLeaderboard);

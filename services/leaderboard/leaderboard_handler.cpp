@@ -1,0 +1,94 @@
+#include "services/leaderboard/leaderboard_handler.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/platform/http.h"
+#include "engine/platform/resources.h"
+#include "engine/ui/text.h"
+
+using namespace engine;
+
+namespace {
+
+// A text field read by name; numbers are taken as their text, other kinds keep the default.
+void ReadText(const nlohmann::json& object, const char* key, std::string& out) {
+    const auto it = object.find(key);
+    if (it == object.end()) return;
+    if (it->is_string()) out = it->get<std::string>();
+    else if (it->is_number()) out = it->dump();
+}
+
+void SetChildText(GameObject& row, const char* child, const std::string& text) {
+    Transform* t = row.transform().Find(child);
+    Text* label = t ? t->gameObject().GetComponent<Text>() : nullptr;
+    if (label) label->text = text;
+    else Log(std::string("leaderboard: the row template has no text \"") + child + "\"");
+}
+
+}  // namespace
+
+std::string LeaderboardHandler::URL() { return Setting("leaderboard_url", ""); }
+
+LeaderboardHandler::LeaderboardCont LeaderboardHandler::Parse(const std::string& body) {
+    const nlohmann::json json = nlohmann::json::parse(body);
+    LeaderboardCont board;
+    if (!json.is_object()) return board;
+    if (const auto it = json.find("current_season"); it != json.end() && it->is_number_integer())
+        board.current_season = it->get<int32_t>();
+    const auto matches = json.find("matches");
+    if (matches == json.end() || !matches->is_array()) return board;
+    for (const nlohmann::json& item : *matches) {
+        Leaderboard entry;
+        if (item.is_object()) {
+            ReadText(item, "match_id", entry.match_id);
+            ReadText(item, "username", entry.username);
+            ReadText(item, "score", entry.score);
+        }
+        board.matches.push_back(std::move(entry));
+    }
+    return board;
+}
+
+void LeaderboardHandler::OnCreate() { GetLeaderboard(); }
+
+void LeaderboardHandler::Back() { world().LoadScene("Menu"); }
+
+void LeaderboardHandler::GetLeaderboard() {
+    const HttpResponse answer = HttpGet(URL() + GET_METHOD);
+    if (answer.networkError) {
+        Log(answer.error);
+        return;
+    }
+    Log(answer.body);
+    if (answer.status < 200 || answer.status >= 300) {
+        Log("Error response code:" + std::to_string(answer.status));
+        return;
+    }
+    LeaderboardCont board;
+    try {
+        board = Parse(answer.body);
+    } catch (const nlohmann::json::exception& e) {
+        Log(e.what());
+        return;
+    }
+    GameObject* row = sample.get();
+    if (!row || !container) {
+        Log("leaderboard: the screen has no row template or container");
+        return;
+    }
+    row->SetActive(true);
+    int place = 0;
+    for (const Leaderboard& entry : board.matches) AddRow(++place, entry);
+    row->SetActive(false);
+}
+
+void LeaderboardHandler::AddRow(int place, const Leaderboard& entry) {
+    GameObject* row = world().Instantiate(*sample, &container->transform());
+    SetChildText(*row, "place", std::to_string(place) + ".");
+    SetChildText(*row, "mid", entry.match_id);
+    SetChildText(*row, "username", entry.username);
+    SetChildText(*row, "score", entry.score);
+}

@@ -1,0 +1,61 @@
+#include "services/leaderboard/post.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/resources.h"
+#include "engine/ui/text.h"
+
+using namespace engine;
+
+std::string Post::URL() { return Setting("leaderboard_url", ""); }
+
+void Post::SendGameData(const std::string& matchID, const std::string& username, int32_t score) {
+    WebRequest www = WebRequest::PostForm(
+        URL() + POST_METHOD, {{"match_id", matchID}, {"username", username}, {"score", std::to_string(score)}});
+    StartRoutine(Request(std::move(www)));
+}
+
+void Post::Back() { world().LoadScene("Menu"); }
+
+Routine Post::Request(WebRequest www) {
+    co_await www.Send();
+    const HttpResponse& answer = www.response();
+    if (answer.networkError) {
+        Log(answer.error);
+        ShowResult(answer.url + " " + answer.error);
+        co_return;
+    }
+    if (answer.status != 200) {
+        ShowResult("error, try it later!");
+        Log("Error response code:" + std::to_string(answer.status));
+        co_return;
+    }
+    nlohmann::json body;
+    try {
+        body = nlohmann::json::parse(answer.body);
+    } catch (const nlohmann::json::exception& e) {
+        Log(e.what());
+        co_return;
+    }
+    if (!body.is_object()) {
+        Log("JSON parse error: the answer is not a JSON object");
+        co_return;
+    }
+    JsonResponse response;
+    if (const auto it = body.find("error"); it != body.end() && it->is_boolean()) response.error = it->get<bool>();
+    if (const auto it = body.find("message"); it != body.end() && it->is_string()) response.message = it->get<std::string>();
+    ShowResult(response.message);
+}
+
+void Post::ShowResult(const std::string& text) {
+    GameObject* result = world().Find("result");
+    Text* label = result ? result->GetComponent<Text>() : nullptr;
+    if (!label) {
+        Log("leaderboard: no text object \"result\" to show: " + text);
+        return;
+    }
+    label->text = text;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Sends a finished match (match id, player name, score) to the leaderboard server as a web form
+// and shows the server's one-line answer in the text object "result". Sits on the fight
+// driver's object; the game-over panel's submit button reaches it through PostScore.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/platform/http.h"
+
+class Post : public engine::ComponentT<Post> {
+public:
+    // The leaderboard's base URL (setting "leaderboard_url"), ending in "/".
+    static std::string URL();
+    static constexpr const char* POST_METHOD = "add";
+
+    // Starts the submission and returns at once; the outcome appears later in "result".
+    void SendGameData(const std::string& matchID, const std::string& username, int32_t score);
+    // Back to the main menu.
+    void Back();
+
+private:
+    struct JsonResponse {
+        bool error = false;
+        std::string message;
+    };
+    engine::Routine Request(engine::WebRequest www);
+    void ShowResult(const std::string& text);
+};

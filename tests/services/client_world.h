@@ -1,0 +1,89 @@
+#pragma once
+// A test world for the leaderboard client: the game-over panel's "result" text and a Post, or
+// the leaderboard screen's row template, container and handler; "Menu" is registered so Back
+// can be followed.
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/ui/text.h"
+#include "services/leaderboard/leaderboard_handler.h"
+#include "services/leaderboard/post.h"
+#include "tests/engine/test_support.h"
+#include "tests/services/stub_server.h"
+
+namespace client_testing {
+
+class ClientWorld : public testing_support::TestWorld {
+public:
+    explicit ClientWorld(const std::string& baseUrl) : url_("ARCWYN_LEADERBOARD_URL", baseUrl) {
+        RegisterScene("Menu", [](engine::World& w) { w.CreateObject("Menu marker"); });
+    }
+
+    // A "result" text showing `initial` and a Post on the driver object.
+    Post* BuildSubmission(const std::string& initial = "") {
+        Post* post = nullptr;
+        Build([&] {
+            engine::GameObject* result = CreateObject("result");
+            resultText = result->AddComponent<engine::Text>();
+            resultText->text = initial;
+            post = CreateObject("Main")->AddComponent<Post>();
+        });
+        Step(1 / 60.0f);
+        return post;
+    }
+
+    // Steps frames until "result" changes from `before` (or a few seconds pass).
+    void WaitForResultChange(const std::string& before, int maxFrames = 1500) {
+        for (int i = 0; i < maxFrames && resultText->text == before; ++i) {
+            Step(1 / 60.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    // Steps a fixed number of frames with a little real time between them.
+    void Settle(int frames = 60) {
+        for (int i = 0; i < frames; ++i) {
+            Step(1 / 60.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    // The leaderboard screen's parts; the handler downloads while the build ends.
+    LeaderboardHandler* BuildListing() {
+        LeaderboardHandler* handler = nullptr;
+        Build([&] {
+            container = CreateObject("Content");
+            sample = CreateObject("Row", &container->transform());
+            for (const char* child : {"place", "mid", "username", "score"})
+                CreateObject(child, &sample->transform())->AddComponent<engine::Text>();
+            sample->SetActive(false);
+            handler = CreateObject("LeaderboardHandler")->AddComponent<LeaderboardHandler>();
+            handler->container = container;
+            handler->sample = sample;
+        });
+        Step(1 / 60.0f);
+        return handler;
+    }
+    // The rows built under the container, in order: place, mid, username, score.
+    std::vector<std::vector<std::string>> Rows() const {
+        std::vector<std::vector<std::string>> rows;
+        for (engine::Transform* child : container->transform().children()) {
+            if (&child->gameObject() == sample) continue;
+            std::vector<std::string> cells;
+            for (const char* name : {"place", "mid", "username", "score"})
+                cells.push_back(child->Find(name)->gameObject().GetComponent<engine::Text>()->text);
+            rows.push_back(cells);
+        }
+        return rows;
+    }
+
+    engine::LogCapture log;
+    engine::Text* resultText = nullptr;
+    engine::GameObject* container = nullptr;
+    engine::GameObject* sample = nullptr;
+
+private:
+    ScopedEnv url_;
+};
+
+}  // namespace client_testing

@@ -1,0 +1,158 @@
+// The engine's HTTP layer: form encoding, the awaited POST inside a routine, the blocking GET,
+// time-outs and TLS verification.
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/platform/http.h"
+#include "tests/engine/test_support.h"
+#include "tests/server/server_process.h"
+#include "tests/services/stub_server.h"
+#include "tests/services/test_authority.h"
+
+using namespace engine;
+using client_testing::ScopedEnv;
+using client_testing::StubServer;
+
+namespace {
+
+// Sends one request from a routine and counts the frames that ran while it was in flight.
+class Sender : public ComponentT<Sender> {
+public:
+    bool done = false;
+    int framesWaited = 0;
+    HttpResponse response;
+    void Send(const std::string& url, const FormFields& fields) { StartRoutine(Go(WebRequest::PostForm(url, fields))); }
+    void OnUpdate() override {
+        if (!done) ++framesWaited;
+    }
+
+private:
+    Routine Go(WebRequest www) {
+        co_await www.Send();
+        response = www.response();
+        done = true;
+    }
+};
+
+HttpResponse SendAndWait(const std::string& url, const FormFields& fields, int* frames = nullptr) {
+    testing_support::TestWorld world;
+    Sender* sender = nullptr;
+    world.Build([&] { sender = world.CreateObject("Sender")->AddComponent<Sender>(); });
+    world.Step(1 / 60.0f);
+    sender->Send(url, fields);
+    for (int i = 0; i < 3000 && !sender->done; ++i) {
+        world.Step(1 / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(sender->done) << "the request never ended";
+    if (frames) *frames = sender->framesWaited;
+    return sender->response;
+}
+
+TEST(FormEncoding, EncodesEveryByteThatIsNotPlain) {
+    struct Case { std::string in, out; };
+    for (const Case& c : std::vector<Case>{{"abcXYZ019", "abcXYZ019"},
+                                           {"-._*", "-._*"},
+                                           {"a b", "a+b"},
+                                           {"a&b=c", "a%26b%3Dc"},
+                                           {"100%+~/?#\"'", "100%25%2B%7E%2F%3F%23%22%27"},
+                                           {"\xC3\xA9\xF0\x9F\x94\xA5", "%C3%A9%F0%9F%94%A5"},
+                                           {std::string("\0\n", 2), "%00%0A"},
+                                           {"", ""}})
+        EXPECT_EQ(PercentEncode(c.in), c.out) << c.in;
+    EXPECT_EQ(EncodeForm({{"match_id", "mid1"}, {"username", ""}, {"score", "-5"}}), "match_id=mid1&username=&score=-5");
+    EXPECT_EQ(EncodeForm({{"a b", "c&d"}}), "a+b=c%26d");
+}
+
+TEST(WebRequest, PostsTheFormInOrderAndReportsStatusAndBody) {
+    StubServer stub([](const httplib::Request&, httplib::Response& res) {
+        res.status = 201;
+        res.set_content("made", "text/plain");
+    });
+    const std::string url = stub.base() + "add";
+    int frames = 0;
+    const HttpResponse r = SendAndWait(url, {{"match_id", "m"}, {"username", "Ann & Bo = \"x\""}, {"score", "-3"}}, &frames);
+    EXPECT_FALSE(r.networkError) << r.error;
+    EXPECT_EQ(r.status, 201);
+    EXPECT_EQ(r.body, "made");
+    EXPECT_EQ(r.url, url);
+    const httplib::Request seen = stub.last();
+    EXPECT_EQ(seen.method, "POST");
+    EXPECT_EQ(seen.path, "/wp-json/leaderboard/v1/add");
+    EXPECT_EQ(seen.get_header_value("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(seen.body, "match_id=m&username=Ann+%26+Bo+%3D+%22x%22&score=-3");
+    EXPECT_EQ(seen.get_param_value("username"), "Ann & Bo = \"x\"");
+}
+
+TEST(WebRequest, RefusedConnectionIsANetworkError) {
+    const std::string url = "http://127.0.0.1:" + std::to_string(client_testing::ClosedPort()) + "/add";
+    const HttpResponse r = SendAndWait(url, {{"a", "b"}});
+    EXPECT_TRUE(r.networkError);
+    EXPECT_NE(r.error.find("onnect"), std::string::npos) << r.error;
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.url, url);
+}
+
+TEST(WebRequest, ASilentServerTimesOutWhileFramesGoOn) {
+    const ScopedEnv timeout("ARCWYN_HTTP_TIMEOUT_SECONDS", "0.4");
+    client_testing::SilentServer silent;
+    int frames = 0;
+    const HttpResponse r = SendAndWait("http://127.0.0.1:" + std::to_string(silent.port()) + "/add", {{"a", "b"}}, &frames);
+    EXPECT_TRUE(r.networkError);
+    EXPECT_NE(r.error.find("timed out"), std::string::npos) << r.error;
+    EXPECT_GT(frames, 10) << "frames must keep running while the request waits";
+}
+
+TEST(HttpGet, ReturnsTheBodyOrTheFailure) {
+    StubServer stub([](const httplib::Request& req, httplib::Response& res) {
+        res.set_content("{\"path\":\"" + req.path + "\"}", "application/json");
+    });
+    const HttpResponse ok = HttpGet(stub.base() + "get");
+    EXPECT_FALSE(ok.networkError);
+    EXPECT_EQ(ok.status, 200);
+    EXPECT_EQ(ok.body, "{\"path\":\"/wp-json/leaderboard/v1/get\"}");
+    EXPECT_EQ(stub.last().method, "GET");
+
+    const HttpResponse refused = HttpGet("http://127.0.0.1:" + std::to_string(client_testing::ClosedPort()) + "/get");
+    EXPECT_TRUE(refused.networkError);
+    EXPECT_FALSE(refused.error.empty());
+
+    const ScopedEnv timeout("ARCWYN_HTTP_TIMEOUT_SECONDS", "0.3");
+    client_testing::SilentServer silent;
+    const HttpResponse late = HttpGet("http://127.0.0.1:" + std::to_string(silent.port()) + "/get");
+    EXPECT_TRUE(late.networkError);
+    EXPECT_NE(late.error.find("timed out"), std::string::npos) << late.error;
+}
+
+TEST(HttpGet, OnlyHttpAndHttpsAreSpoken) {
+    for (const char* url : {"file:///etc/hostname", "ftp://127.0.0.1/x", "gopher://127.0.0.1/"}) {
+        const HttpResponse r = HttpGet(url);
+        EXPECT_TRUE(r.networkError) << url;
+        EXPECT_TRUE(r.body.empty()) << url;
+    }
+}
+
+TEST(Tls, TheTestAuthorityIsTrustedOnlyThroughTheSetting) {
+    const auto authority = client_testing::MakeTestAuthority();
+    ASSERT_TRUE(authority.error.empty()) << authority.error;
+    const std::string db = "sqlite:" + testing_support::MakeTempDir("tls-db") + "/lb.sqlite3";
+    server_testing::ServerProcess server({"--db", db, "--tls-cert", authority.certFile, "--tls-key", authority.keyFile});
+    ASSERT_TRUE(server.started()) << server.Output();
+    ASSERT_EQ(server.origin().rfind("https://", 0), 0u);
+    const std::string url = server.origin() + "/wp-json/leaderboard/v1/get";
+
+    const HttpResponse untrusted = HttpGet(url);
+    EXPECT_TRUE(untrusted.networkError);
+    EXPECT_NE(untrusted.error.find("certificate"), std::string::npos) << untrusted.error;
+
+    const ScopedEnv ca("ARCWYN_HTTP_CA_FILE", authority.caFile);
+    const HttpResponse trusted = HttpGet(url);
+    EXPECT_FALSE(trusted.networkError) << trusted.error;
+    EXPECT_EQ(trusted.status, 200);
+    EXPECT_EQ(trusted.body, "{\"current_season\":1,\"matches\":[]}");
+    // The certificate names 127.0.0.1 only: another name for the same server is refused.
+    const HttpResponse wrongName = HttpGet("https://localhost:" + std::to_string(server.port()) + "/healthz");
+    EXPECT_TRUE(wrongName.networkError);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// LeaderboardHandler: the download, the record filled by field name, one row per entry in the
+// server's order, and the failures that leave only the fixed screen.
+#include <gtest/gtest.h>
+
+#include "tests/services/client_world.h"
+
+using client_testing::ClientWorld;
+using client_testing::StubServer;
+
+namespace {
+
+StubServer Serving(int status, std::string body) {
+    return StubServer([status, body](const httplib::Request&, httplib::Response& res) {
+        res.status = status;
+        res.set_content(body, "application/json");
+    });
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+TEST(LeaderboardHandler, OneRowPerEntryNumberedInArrayOrder) {
+    const std::string body =
+        R"({"current_season":3,"matches":[)"
+        R"({"match_id":"midA","username":"low","score":"5"},)"
+        R"({"match_id":"midB","username":"high","score":"900","rank":1},)"
+        R"({"match_id":"midC","username":"a <b> & \"c\"","score":"-1"}],"extra":{}})";
+    StubServer stub = Serving(200, body);
+    ClientWorld world(stub.base());
+    world.BuildListing();
+    EXPECT_EQ(world.Rows(), (Rows{{"1.", "midA", "low", "5"}, {"2.", "midB", "high", "900"}, {"3.", "midC", "a <b> & \"c\"", "-1"}}));
+    EXPECT_FALSE(world.sample->activeSelf());
+    for (engine::Transform* row : world.container->transform().children())
+        if (&row->gameObject() != world.sample) {
+            EXPECT_TRUE(row->gameObject().activeSelf());
+        }
+    EXPECT_TRUE(world.log.Contains(body)) << "the whole body is logged";
+    EXPECT_EQ(stub.last().method, "GET");
+    EXPECT_EQ(stub.last().path, "/wp-json/leaderboard/v1/get");
+    EXPECT_TRUE(stub.last().body.empty());
+}
+
+TEST(LeaderboardHandler, MissingKeysKeepDefaultsAndOddValuesDoNotBreakTheList) {
+    StubServer stub = Serving(200, R"({"matches":[{"match_id":"midA"},{"score":12,"username":null},7]})");
+    ClientWorld world(stub.base());
+    world.BuildListing();
+    EXPECT_EQ(world.Rows(), (Rows{{"1.", "midA", "", ""}, {"2.", "", "", "12"}, {"3.", "", "", ""}}));
+    EXPECT_EQ(LeaderboardHandler::Parse(R"({"current_season":4})").current_season, 4);
+    EXPECT_TRUE(LeaderboardHandler::Parse(R"({"current_season":4})").matches.empty());
+}
+
+TEST(LeaderboardHandler, AnEmptyBoardLeavesTheTemplateHidden) {
+    StubServer stub = Serving(200, R"({"current_season":1,"matches":[]})");
+    ClientWorld world(stub.base());
+    world.BuildListing();
+    EXPECT_TRUE(world.Rows().empty());
+    EXPECT_FALSE(world.sample->activeSelf());
+}
+
+TEST(LeaderboardHandler, FailuresBuildNoRowsAndAreLogged) {
+    struct Case { int status; std::string body; std::string logged; };
+    for (const Case& c : std::vector<Case>{{500, "server broke", "Error response code:500"},
+                                           {404, "Not found.", "Error response code:404"},
+                                           {200, "<html>not json</html>", "parse"}}) {
+        StubServer stub = Serving(c.status, c.body);
+        ClientWorld world(stub.base());
+        world.BuildListing();
+        EXPECT_TRUE(world.Rows().empty()) << c.body;
+        EXPECT_FALSE(world.sample->activeSelf());
+        bool found = false;
+        for (const auto& line : world.log.lines()) found = found || line.find(c.logged) != std::string::npos;
+        EXPECT_TRUE(found) << c.logged;
+    }
+    ClientWorld refused("http://127.0.0.1:" + std::to_string(client_testing::ClosedPort()) + "/wp-json/leaderboard/v1/");
+    refused.BuildListing();
+    EXPECT_TRUE(refused.Rows().empty());
+    EXPECT_FALSE(refused.log.lines().empty());
+}
+
+TEST(LeaderboardHandler, BackLoadsTheMenu) {
+    StubServer stub = Serving(200, R"({"matches":[]})");
+    ClientWorld world(stub.base());
+    world.BuildListing()->Back();
+    world.Step(1 / 60.0f);
+    EXPECT_EQ(world.sceneName(), "Menu");
+}
+
+}  // namespace
