@@ -9,6 +9,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/animator.h"
 #include "engine/render/sprite_renderer.h"
+#include "scenes/survival_player_pose.h"
 #include "scenes/survival_sprites.h"
 #include "spells/cast.h"
 #include "spells/constants.h"
@@ -68,9 +69,12 @@ AnimatorControllerPtr EnemyController(const std::string& folder) {
 AnimatorControllerPtr PlayerController() {
     auto c = std::make_shared<AnimatorController>();
     c->AddState("idle", Clip("player", {"idle_0", "idle_1"}, 2, true))
-        .AddState("skill_1", Clip("player", {"skill_1_0", "skill_1_1", "skill_1_1"}, 10, false));
-    c->AddAnyStateTransition("skill_1", "skill_1");
+        .AddState("skill_1", Clip("player", {"skill_1_0", "skill_1_1", "skill_1_1"}, 10, false))
+        .AddState("hit", Clip("player", {"hit_0", "hit_0"}, 8, false))
+        .AddState("death", Clip("player", {"hit_0", "death_0"}, 4, false));
+    c->AddTransition("idle", "skill_1", "skill_1").AddTransition("hit", "skill_1", "skill_1");
     c->AddExitTransition("skill_1", "idle");
+    c->AddExitTransition("hit", "idle");
     return c;
 }
 
@@ -137,6 +141,7 @@ GameObject* BuildPlayerTemplate(World& world, GameObject* damageNumber) {
     box->offset = {0, 0.7f};
     player->AddComponent<Arcwyn::Characters::Cast>();
     auto* p = player->AddComponent<Arcwyn::Characters::Player>();
+    player->AddComponent<PlayerPose>();
     p->anim = animator;
     p->DmgObject = damageNumber;
     return player;

@@ -74,7 +74,9 @@ Hud BuildHud(World& w, const Ref<Main>& driver) {
           Color::Rgb(255, 110, 110));
 
     // Pause, top right; the caption in the middle says that the game stands still.
-    Text* paused = Label(w, c, "Paused", "Paused", 64, {{0.5f, 0.5f}, {0, 0}, {600, 90}}, TextAnchor::MiddleCenter, kGold);
+    Image* paused = Plate(w, c, "Paused", {{0.5f, 0.5f}, {0, 20}, {420, 110}});
+    Label(w, paused->transform(), "Paused Caption", "Paused", 64, {{0.5f, 0.5f}, {0, 0}, {400, 100}},
+          TextAnchor::MiddleCenter, kGold);
     paused->gameObject().SetActive(false);
     const Ref<GameObject> pausedCaption = &paused->gameObject();
     TextButton(w, c, "PauseButton", "", HudSprite("pause"), {{1, 1}, {-24, -24}, {84, 84}, {1, 1}}, [driver, pausedCaption] {
