@@ -28,7 +28,9 @@ SpritePtr Sprite::Load(const std::string& path, float pixelsPerUnit) {
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     Image2D image;
     std::string error;
-    if (!Image2D::LoadPng(Resources::PathOf(path), image, &error)) {
+    // Like other resources, a sprite may be named without its extension.
+    const bool named = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
+    if (!Image2D::LoadPng(Resources::PathOf(named ? path : path + ".png"), image, &error)) {
         Log("cannot load sprite " + path + ": " + error);
         return nullptr;
     }

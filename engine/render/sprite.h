@@ -13,8 +13,9 @@ namespace engine {
 
 class Sprite : public std::enable_shared_from_this<Sprite> {
 public:
-    // Loads "<resources>/<path>" (e.g. "sprites/fireball.png"); the same path gives the same
-    // sprite. Null (and a log line naming the path) when the file is missing or unreadable.
+    // Loads "<resources>/<path>" (e.g. "sprites/fireball.png", or "sprites/fireball"); the same
+    // path gives the same sprite. Null (and a log line naming the path) when the file is
+    // missing or unreadable.
     static std::shared_ptr<Sprite> Load(const std::string& path, float pixelsPerUnit = 100.0f);
     // A sprite from pixels made in code (generated art, rendered text).
     static std::shared_ptr<Sprite> FromImage(Image2D image, float pixelsPerUnit = 100.0f,

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/core/log.h"
+#include "engine/platform/resources.h"
 #include "engine/render/image.h"
+#include "engine/render/sprite.h"
 #include "tests/engine/test_support.h"
 
 using namespace engine;
@@ -100,4 +103,27 @@ TEST(Image2D, PngRoundTripKeepsPixels) {
     EXPECT_FALSE(Image2D::LoadPng(dir + "/missing.png", back, &error));
     EXPECT_NE(error.find("missing.png"), std::string::npos);
     std::filesystem::remove_all(dir);
+}
+
+TEST(Sprite, LoadsFromResourcesOnceAndReportsMissingFiles) {
+    const std::string root = testing_support::MakeTempDir("sprites");
+    std::filesystem::create_directories(root + "/sprites");
+    Image2D img(20, 10, Color{0, 1, 0, 1});
+    ASSERT_TRUE(img.SavePng(root + "/sprites/leaf.png"));
+    const std::string oldRoot = Resources::Root();
+    Resources::SetRoot(root);
+    Sprite::ClearCache();
+    const SpritePtr a = Sprite::Load("sprites/leaf.png", 10);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->width(), 20);
+    EXPECT_EQ(a->size(), (Vec2{2, 1}));
+    EXPECT_EQ(Sprite::Load("sprites/leaf.png"), a);  // cached by path
+    EXPECT_TRUE(Sprite::Load("sprites/leaf"));       // the extension may be left out
+    LogCapture log;
+    EXPECT_EQ(Sprite::Load("sprites/none.png"), nullptr);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("sprites/none.png"), std::string::npos);
+    Resources::SetRoot(oldRoot);
+    Sprite::ClearCache();
+    std::filesystem::remove_all(root);
 }
