@@ -22,12 +22,13 @@ struct Column {
     int fontSize;
     TextAnchor align;
     Color color;
+    bool wrap;
 };
 const Column kColumns[] = {
-    {"place", 20, 110, 34, TextAnchor::MiddleLeft, kCream},
-    {"username", 140, 460, 34, TextAnchor::MiddleLeft, Color::White()},
-    {"score", 600, 200, 34, TextAnchor::MiddleRight, kCream},
-    {"mid", 830, 230, 16, TextAnchor::MiddleLeft, kDim},
+    {"place", 20, 110, 34, TextAnchor::MiddleLeft, kCream, false},
+    {"username", 140, 460, 34, TextAnchor::MiddleLeft, Color::White(), false},
+    {"score", 600, 180, 34, TextAnchor::MiddleRight, kCream, false},
+    {"mid", 810, 270, 15, TextAnchor::MiddleLeft, kDim, true},  // 35 characters: two lines
 };
 
 GameObject* BuildRowTemplate(World& w, Transform& content) {
@@ -40,7 +41,7 @@ GameObject* BuildRowTemplate(World& w, Transform& content) {
     for (const Column& c : kColumns) {
         ui_kit::Label(w, row->transform(), c.name, "", c.fontSize, {{0, 0.5f}, {c.x, 0}, {c.width, 64}, {0, 0.5f}},
                       c.align, c.color)
-            ->wrap = false;
+            ->wrap = c.wrap;
     }
     row->SetActive(false);
     return row;
