@@ -1,9 +1,8 @@
 #include "gesture/fight_driver.h"
 
-#include "characters/player.h"
-#include "spells/cast.h"
 #include <optional>
 
+#include "characters/player.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_api.h"
@@ -16,15 +15,13 @@
 #include "engine/ui/text.h"
 #include "gesture/gesture_file.h"
 #include "gesture/recognizer.h"
+#include "modes/survival_motor.h"
+#include "services/leaderboard/post.h"
 #include "spells/base_spells.h"
+#include "spells/cast.h"
 #include "spells/constants.h"
 #include "spells/database/spell_database.h"
 #include "ui/ui_messages.h"
-#include "modes/survival_motor.h"
-#if __has_include("services/leaderboard/post.h")
-#include "services/leaderboard/post.h"
-#define ARCWYN_HAS_POST 1
-#endif
 
 using namespace engine;
 using Arcwyn::Characters::Player;
@@ -226,7 +223,6 @@ void FightDriver::Pause() {
 }
 
 void FightDriver::PostScore() {
-#ifdef ARCWYN_HAS_POST
     auto* post = gameObject().GetComponent<Post>();
     Player* p = Player::Instance.get();
     if (!post || !p) {
@@ -234,7 +230,4 @@ void FightDriver::PostScore() {
         return;
     }
     post->SendGameData(SurvivalMotor::matchID, PlayerName(), p->score);
-#else
-    Log("post score: no leaderboard client");
-#endif
 }

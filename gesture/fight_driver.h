@@ -50,7 +50,7 @@ protected:
     FightDriver() = default;
     FightDriver(const FightDriver&) = default;
 
-    // Set-up step 1.
+    // First thing at set-up: Main records the game-over panel, IngameMain holds itself off.
     virtual void PrepareSetUp() = 0;
     // After the pointer passed the UI test: whether input is taken this frame.
     virtual bool AcceptsInput() = 0;
@@ -61,8 +61,6 @@ private:
     void CreatePlayerCharacter();
     void FindPlayerCharacter();
     void LoadTrainingSet();
-    void BeginStroke();
-    void ContinueStroke();
     engine::GameObject* NewTrail() const;
 };
 

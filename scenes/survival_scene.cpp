@@ -16,10 +16,7 @@
 #include "scenes/survival_report.h"
 #include "scenes/survival_sprites.h"
 #include "services/ads/ad_manager.h"
-#if __has_include("services/leaderboard/post.h")
 #include "services/leaderboard/post.h"
-#define ARCWYN_HAS_POST 1
-#endif
 #include "ui/cloud_behaviour.h"
 #include "ui/ui_messages.h"
 
@@ -100,9 +97,7 @@ void BuildSurvival(World& w) {
     main->wannaInstantiate = true;
     main->playerObject = survival::BuildPlayerTemplate(w, hud.damageNumber);
     main->username = gameOver.name;
-#ifdef ARCWYN_HAS_POST
-    driverObject->AddComponent<Post>();
-#endif
+    driverObject->AddComponent<Post>();  // the leaderboard client PostScore reaches
 
     // The advert manager survives scene loads; a new run keeps the one already there.
     if (!AdManager::Instance) w.CreateObject("AdManager")->AddComponent<AdManager>();
