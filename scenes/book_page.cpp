@@ -1,0 +1,36 @@
+#include "scenes/book_page.h"
+
+using namespace engine;
+
+namespace book_page {
+
+Page Build(World& w, const std::string& heading) {
+    Page page;
+    page.canvas = ui_kit::Canvas(w, "Canvas");
+    Transform& c = page.canvas->transform();
+    ui_kit::Picture(w, c, "Background", "sprites/scenery/background.png", {{0.5f, 0.5f}, {0, 0}, {1280, 720}});
+    page.frame = &ui_kit::Picture(w, c, "Page", "sprites/hud/panel.png", {{0.5f, 0.5f}, {0, 30}, {1180, 580}})->gameObject();
+    ui_kit::Label(w, page.frame->transform(), "Heading", heading, 24, {{0.5f, 1}, {0, -44}, {600, 34}},
+                  TextAnchor::MiddleCenter, kDim);
+    return page;
+}
+
+void Buttons(World& w, Transform& canvas, std::function<void()> back, std::function<void()> next) {
+    const Vec2 size{260, 76};
+    ui_kit::TextButton(w, canvas, "Back", "Back", "sprites/hud/button_blue.png", {{0.5f, 0}, {-440, 48}, size},
+                       std::move(back), 32);
+    ui_kit::TextButton(w, canvas, "Next", "Next", "sprites/hud/button_gold.png", {{0.5f, 0}, {440, 48}, size},
+                       std::move(next), 32);
+}
+
+Image* IconSlot(World& w, Transform& parent, const std::string& imageName, Vec2 position, float size) {
+    const float frame = size * 1.18f;
+    Image* slot = ui_kit::Picture(w, parent, imageName + " Slot", "sprites/hud/slot.png",
+                                  {{0.5f, 0.5f}, position, {frame, frame * 1.1f}});
+    Image* icon = ui_kit::Picture(w, slot->transform(), imageName, "", {{0.5f, 0.5f}, {0, 0}, {size, size}});
+    icon->preserveAspect = true;
+    icon->enabled = false;
+    return icon;
+}
+
+}  // namespace book_page

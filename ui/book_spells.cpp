@@ -1,0 +1,46 @@
+#include "ui/book_spells.h"
+
+#include "engine/core/game_object.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/image.h"
+#include "spells/database/spell_database.h"
+
+namespace Arcwyn::UI {
+
+namespace {
+
+template <class Kind>
+std::vector<Spells::BaseSpells*> Pointers(const std::vector<std::unique_ptr<Kind>>& records) {
+    std::vector<Spells::BaseSpells*> out;
+    out.reserve(records.size());
+    for (const auto& r : records) out.push_back(r.get());
+    return out;
+}
+
+}  // namespace
+
+SpellArrays CopySpellArrays(const Spells::database::SpellDatabase* catalogue) {
+    if (!catalogue) return SpellArrays(5);
+    return {Pointers(catalogue->attackSpells), Pointers(catalogue->buffSpells), Pointers(catalogue->debuffSpells),
+            Pointers(catalogue->healSpells), Pointers(catalogue->dotSpells)};
+}
+
+Spells::BaseSpells* FindSpellByID(const SpellArrays& spells, int32_t id) {
+    for (const auto& list : spells)
+        for (Spells::BaseSpells* spell : list)
+            if (spell->ID() == id) return spell;
+    return nullptr;
+}
+
+engine::SpritePtr IconSprite(const Spells::BaseSpells* spell) {
+    const engine::GameObject* icon = spell ? spell->Icon() : nullptr;
+    const auto* renderer = icon ? icon->GetComponent<engine::SpriteRenderer>() : nullptr;
+    return renderer ? renderer->sprite : nullptr;
+}
+
+void ShowIcon(engine::Image& image, const Spells::BaseSpells* spell) {
+    image.sprite = IconSprite(spell);
+    image.enabled = image.sprite != nullptr;
+}
+
+}  // namespace Arcwyn::UI
