@@ -5,6 +5,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Arcwyn::Gestures {
 namespace {
 
@@ -14,8 +18,6 @@ constexpr int kStarts = (kN + kStartStep - 1) / kStartStep;
 constexpr int kMatchings = 2 * kStarts;  // every start, both directions
 constexpr float kInitialBest = std::numeric_limits<float>::max();
 
-using Cloud = GestureTemplate::Cloud;
-
 // The weight of the k-th pair in matching order, as published: 1 - k/n.
 constexpr std::array<float, kN> MakeWeights() {
     std::array<float, kN> w{};
@@ -24,11 +26,24 @@ constexpr std::array<float, kN> MakeWeights() {
 }
 constexpr std::array<float, kN> kWeights = MakeWeights();
 
-float SquaredDistance(const Point& a, const Point& b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return dx * dx + dy * dy;
+// A cloud as two coordinate rows, which the distance loops run over much faster.
+struct Rows {
+    std::array<float, kN> x{};
+    std::array<float, kN> y{};
+};
+
+Rows RowsOf(const GestureTemplate::Cloud& cloud) {
+    Rows r;
+    for (size_t i = 0; i < kN; ++i) {
+        r.x[i] = cloud[i].x;
+        r.y[i] = cloud[i].y;
+    }
+    return r;
 }
+
+// Bounds are sums in float like the distances they bound; shrinking them by far more than the
+// rounding of 32 additions keeps them from ever exceeding the distance actually computed.
+float Shrunk(float bound) { return bound * (1.0f - 1e-5f); }
 
 // How far a partial sum may grow and still matter: below `limit`, or up to it when equality
 // is enough. Sums of non-negative terms never shrink, so a sum past the cut stays past it.
@@ -38,81 +53,198 @@ struct Cut {
     bool Admits(float sum) const { return equalIsEnough ? sum <= limit : sum < limit; }
 };
 
+// Squared distances from (px, py) to the first `count` points of `to` (rounded up to a
+// multiple of 4; `to` is padded with points at infinity, whose distance is infinite). Four at
+// a time where the processor can; the same float operations in the same order either way, so
+// the values are identical to the plain formula.
+void DistancesFrom(float px, float py, const Rows& to, int count, std::array<float, kN>& out) {
+    const size_t end = static_cast<size_t>((count + 3) & ~3);
+#if defined(__SSE2__)
+    const __m128 x = _mm_set1_ps(px), y = _mm_set1_ps(py);
+    for (size_t j = 0; j < end; j += 4) {
+        const __m128 dx = _mm_sub_ps(x, _mm_loadu_ps(&to.x[j]));
+        const __m128 dy = _mm_sub_ps(y, _mm_loadu_ps(&to.y[j]));
+        _mm_storeu_ps(&out[j], _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
+    }
+#else
+    for (size_t j = 0; j < end; ++j) {
+        const float dx = px - to.x[j];
+        const float dy = py - to.y[j];
+        out[j] = dx * dx + dy * dy;
+    }
+#endif
+}
+
+// The first index of the smallest of the first `count` values (rounded up to a multiple of
+// 4; the padding is infinite and never chosen over a finite value).
+int FirstSmallest(const std::array<float, kN>& values, int count) {
+    const size_t end = static_cast<size_t>((count + 3) & ~3);
+#if defined(__SSE2__)
+    __m128 m = _mm_loadu_ps(&values[0]);
+    for (size_t j = 4; j < end; j += 4) m = _mm_min_ps(m, _mm_loadu_ps(&values[j]));
+    m = _mm_min_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 0, 3, 2)));
+    m = _mm_min_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(2, 3, 0, 1)));
+    for (size_t j = 0; j < end; j += 4) {
+        const int mask = _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(&values[j]), m));
+        if (mask != 0) return static_cast<int>(j) + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+    return 0;
+#else
+    size_t first = 0;
+    for (size_t j = 1; j < end; ++j) {
+        if (values[j] < values[first]) first = j;
+    }
+    return static_cast<int>(first);
+#endif
+}
+
 // One greedy matching of `from` onto `to` from point `start`: every point of `from`, in turn,
-// takes the nearest point of `to` not yet taken (the first of equals). Stops as soon as the
-// sum leaves the cut; the returned value is then not admitted either.
-float GreedyMatch(const Cloud& from, const Cloud& to, int start, const Cut& cut) {
-    std::array<bool, kN> taken{};
+// takes the nearest point of `to` not yet taken (the first of equals). `rest`, when given,
+// yields a lower bound of what the pairs from the k-th on will add; the matching stops as
+// soon as the sum so far plus that bound leaves the cut, and the value returned is then not
+// admitted.
+template <class RestBound>
+float GreedyMatch(const Rows& from, const Rows& to, int start, const Cut& cut, const RestBound& rest) {
+    // The points not taken yet, in their order (so ties still go to the first), closed up
+    // after every take and padded with points at infinity.
+    Rows free = to;
+    int free_count = kN;
+    std::array<float, kN> distances;
     float sum = 0;
     int i = start;
     for (int k = 0; k < kN; ++k) {
-        const Point& p = from[static_cast<size_t>(i)];
-        int nearest = -1;
-        float nearest_distance = std::numeric_limits<float>::max();
-        for (int j = 0; j < kN; ++j) {
-            if (taken[static_cast<size_t>(j)]) continue;
-            const float d = SquaredDistance(p, to[static_cast<size_t>(j)]);
-            if (d < nearest_distance) {
-                nearest_distance = d;
-                nearest = j;
-            }
-        }
-        if (nearest >= 0) taken[static_cast<size_t>(nearest)] = true;
-        sum += kWeights[static_cast<size_t>(k)] * nearest_distance;
+        DistancesFrom(from.x[static_cast<size_t>(i)], from.y[static_cast<size_t>(i)], free, free_count, distances);
+        const int nearest = FirstSmallest(distances, free_count);
+        sum += kWeights[static_cast<size_t>(k)] * distances[static_cast<size_t>(nearest)];
         if (!cut.Admits(sum)) return sum;
+        if (k + 1 < kN && !cut.Admits(Shrunk(sum + rest(k + 1)))) return std::numeric_limits<float>::infinity();
+        std::copy(free.x.begin() + nearest + 1, free.x.begin() + free_count, free.x.begin() + nearest);
+        std::copy(free.y.begin() + nearest + 1, free.y.begin() + free_count, free.y.begin() + nearest);
+        --free_count;
+        free.x[static_cast<size_t>(free_count)] = std::numeric_limits<float>::infinity();
+        free.y[static_cast<size_t>(free_count)] = std::numeric_limits<float>::infinity();
         i = (i + 1) % kN;
     }
     return sum;
 }
 
-// Lower bounds for the 14 matchings between a candidate and a template, from the grid bounds
-// of each cloud. Summed in the same order and precision as the matching itself, with terms
-// that never exceed the real ones, so a bound never exceeds the matching's computed sum.
-struct MatchingBounds {
-    std::array<float, kMatchings> perMatching{};
+float GreedyMatch(const Rows& from, const Rows& to, int start) {
+    return GreedyMatch(from, to, start, Cut{}, [](int) { return 0.0f; });
+}
+
+// kStartWeights[s][i]: the weight point i gets in a matching that starts at point 5s.
+constexpr std::array<std::array<float, kN>, kStarts> MakeStartWeights() {
+    std::array<std::array<float, kN>, kStarts> w{};
+    for (int s = 0; s < kStarts; ++s) {
+        for (int k = 0; k < kN; ++k) w[static_cast<size_t>(s)][static_cast<size_t>((s * kStartStep + k) % kN)] = kWeights[static_cast<size_t>(k)];
+    }
+    return w;
+}
+constexpr std::array<std::array<float, kN>, kStarts> kStartWeights = MakeStartWeights();
+
+// The costs weighted by one start's weights. Summed in another order than a matching sums
+// them; the rounding that may cost is far below what Shrunk takes off.
+float WeightedSum(const std::array<float, kN>& costs, const std::array<float, kN>& weights) {
+#if defined(__SSE2__)
+    __m128 acc = _mm_setzero_ps();
+    for (size_t i = 0; i < kN; i += 4) {
+        acc = _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps(&weights[i]), _mm_loadu_ps(&costs[i])));
+    }
+    acc = _mm_add_ps(acc, _mm_shuffle_ps(acc, acc, _MM_SHUFFLE(1, 0, 3, 2)));
+    acc = _mm_add_ps(acc, _mm_shuffle_ps(acc, acc, _MM_SHUFFLE(2, 3, 0, 1)));
+    return _mm_cvtss_f32(acc);
+#else
+    float sum = 0;
+    for (size_t i = 0; i < kN; ++i) sum += weights[i] * costs[i];
+    return sum;
+#endif
+}
+
+// The smallest over all starts of the per-point costs weighted in matching order.
+float LowestWeightedSum(const std::array<float, kN>& costs) {
     float lowest = std::numeric_limits<float>::infinity();
+    for (const std::array<float, kN>& weights : kStartWeights) lowest = std::min(lowest, WeightedSum(costs, weights));
+    return lowest;
+}
+
+// The least any matching can cost from the grid bounds of both clouds: a few table look-ups
+// per point instead of any distance. Each point's cost is at least its bound, and the
+// smallest weighted sum along any matching order bounds them all.
+float CheapBound(const GestureTemplate& candidate, const GestureTemplate& model) {
+    std::array<float, kN> to_model{};      // candidate point i to its nearest model point
+    std::array<float, kN> to_candidate{};  // model point j to its nearest candidate point
+    for (size_t i = 0; i < kN; ++i) {
+        to_model[i] = model.bounds().NearestSquaredDistanceAtLeast(candidate.bounds().CellOfPoint(i));
+        to_candidate[i] = candidate.bounds().NearestSquaredDistanceAtLeast(model.bounds().CellOfPoint(i));
+    }
+    const float lowest = std::min(LowestWeightedSum(to_model), LowestWeightedSum(to_candidate));
+    return Shrunk(lowest);
+}
+
+// Every point's least possible cost: the squared distance to its nearest neighbour in the
+// other cloud. No matching pairs a point more cheaply.
+struct NearestCosts {
+    std::array<float, kN> candidateToModel;
+    std::array<float, kN> modelToCandidate;
 };
 
-MatchingBounds BoundMatchings(const GestureTemplate& candidate, const GestureTemplate& model) {
-    std::array<float, kN> toModel{};      // candidate point i to its nearest model point
-    std::array<float, kN> toCandidate{};  // model point j to its nearest candidate point
+NearestCosts MeasureNearestCosts(const Rows& candidate, const Rows& model) {
+    NearestCosts out;
+    out.modelToCandidate.fill(std::numeric_limits<float>::max());
+    std::array<float, kN> distances;
     for (size_t i = 0; i < kN; ++i) {
-        toModel[i] = model.bounds().NearestSquaredDistanceAtLeast(candidate.bounds().CellOfPoint(i));
-        toCandidate[i] = candidate.bounds().NearestSquaredDistanceAtLeast(model.bounds().CellOfPoint(i));
-    }
-    MatchingBounds out;
-    for (int s = 0; s < kStarts; ++s) {
-        const int start = s * kStartStep;
-        float forward = 0, backward = 0;
-        for (int k = 0; k < kN; ++k) {
-            const size_t i = static_cast<size_t>((start + k) % kN);
-            forward += kWeights[static_cast<size_t>(k)] * toModel[i];
-            backward += kWeights[static_cast<size_t>(k)] * toCandidate[i];
+        DistancesFrom(candidate.x[i], candidate.y[i], model, kN, distances);
+#if defined(__SSE2__)
+        __m128 row = _mm_loadu_ps(&distances[0]);
+        for (size_t j = 0; j < kN; j += 4) {
+            const __m128 d = _mm_loadu_ps(&distances[j]);
+            row = _mm_min_ps(row, d);
+            _mm_storeu_ps(&out.modelToCandidate[j], _mm_min_ps(_mm_loadu_ps(&out.modelToCandidate[j]), d));
         }
-        out.perMatching[static_cast<size_t>(2 * s)] = forward;
-        out.perMatching[static_cast<size_t>(2 * s + 1)] = backward;
-        out.lowest = std::min({out.lowest, forward, backward});
+        row = _mm_min_ps(row, _mm_shuffle_ps(row, row, _MM_SHUFFLE(1, 0, 3, 2)));
+        row = _mm_min_ps(row, _mm_shuffle_ps(row, row, _MM_SHUFFLE(2, 3, 0, 1)));
+        out.candidateToModel[i] = _mm_cvtss_f32(row);
+#else
+        out.candidateToModel[i] = *std::min_element(distances.begin(), distances.end());
+        for (size_t j = 0; j < kN; ++j) out.modelToCandidate[j] = std::min(out.modelToCandidate[j], distances[j]);
+#endif
     }
     return out;
 }
 
-// The cloud distance, computed only as far as it can still pass `cut`: matchings are tried
-// from the most promising bound, and each is dropped once it cannot beat the best so far.
-// The result is exact whenever it is admitted by `cut`.
-float BoundedDistance(const GestureTemplate& candidate, const GestureTemplate& model, const MatchingBounds& bounds,
-                      Cut cut) {
-    std::array<int, kMatchings> order{};
+// The cloud distance, computed only as far as it can still pass `cut`. Matchings are tried
+// from the most promising bound, and each is dropped once what it has summed plus the least
+// it must still add cannot pass. The result is exact whenever `cut` admits it.
+float BoundedDistance(const Rows& candidate, const Rows& model, Cut cut) {
+    const NearestCosts nearest = MeasureNearestCosts(candidate, model);
+    // Matching m starts at point 5 (m / 2), from the candidate when m is even.
+    auto costs_of = [&](int m) -> const std::array<float, kN>& {
+        return m % 2 == 0 ? nearest.candidateToModel : nearest.modelToCandidate;
+    };
+    std::array<float, kMatchings> least{};
+    for (int m = 0; m < kMatchings; ++m) {
+        least[static_cast<size_t>(m)] = WeightedSum(costs_of(m), kStartWeights[static_cast<size_t>(m / 2)]);
+    }
+    std::array<int, kMatchings> order;
     for (int m = 0; m < kMatchings; ++m) order[static_cast<size_t>(m)] = m;
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        return bounds.perMatching[static_cast<size_t>(a)] < bounds.perMatching[static_cast<size_t>(b)];
-    });
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return least[static_cast<size_t>(a)] < least[static_cast<size_t>(b)]; });
 
     float best = std::numeric_limits<float>::infinity();
     for (const int m : order) {
-        if (!cut.Admits(bounds.perMatching[static_cast<size_t>(m)])) break;
+        if (!cut.Admits(Shrunk(least[static_cast<size_t>(m)]))) break;
         const int start = (m / 2) * kStartStep;
-        const float d = m % 2 == 0 ? GreedyMatch(candidate.points(), model.points(), start, cut)
-                                   : GreedyMatch(model.points(), candidate.points(), start, cut);
+        // rest[k]: the least the pairs from the k-th on add.
+        std::array<float, kN + 1> rest;
+        rest[kN] = 0;
+        const std::array<float, kN>& costs = costs_of(m);
+        for (int k = kN - 1; k >= 0; --k) {
+            rest[static_cast<size_t>(k)] =
+                rest[static_cast<size_t>(k) + 1] + kWeights[static_cast<size_t>(k)] * costs[static_cast<size_t>((start + k) % kN)];
+        }
+        const auto rest_from = [&](int k) { return rest[static_cast<size_t>(k)]; };
+        const float d = m % 2 == 0 ? GreedyMatch(candidate, model, start, cut, rest_from)
+                                   : GreedyMatch(model, candidate, start, cut, rest_from);
         if (cut.Admits(d) && d < best) {
             best = d;
             // From now on only a strictly smaller matching changes this template's distance.
@@ -125,42 +257,42 @@ float BoundedDistance(const GestureTemplate& candidate, const GestureTemplate& m
 }  // namespace
 
 float CloudDistance(const GestureTemplate& a, const GestureTemplate& b) {
+    const Rows ra = RowsOf(a.points()), rb = RowsOf(b.points());
     float best = std::numeric_limits<float>::max();
     for (int start = 0; start < kN; start += kStartStep) {
-        best = std::min(best, GreedyMatch(a.points(), b.points(), start, Cut{}));
-        best = std::min(best, GreedyMatch(b.points(), a.points(), start, Cut{}));
+        best = std::min(best, GreedyMatch(ra, rb, start));
+        best = std::min(best, GreedyMatch(rb, ra, start));
     }
     return best;
 }
 
 Classification Classify(const GestureTemplate& candidate, std::span<const GestureTemplate> trainingSet) {
-    if (trainingSet.empty()) return {};
+    // The answer is the template with the smallest distance, the earliest of equals. Templates
+    // are visited from the lowest cheap bound up, so the best is usually found first and the
+    // rest fall to their bounds without a single matching.
+    struct Visit {
+        float bound;
+        size_t index;
+    };
+    std::vector<Visit> visits;
+    visits.reserve(trainingSet.size());
+    for (size_t t = 0; t < trainingSet.size(); ++t) visits.push_back({CheapBound(candidate, trainingSet[t]), t});
+    std::sort(visits.begin(), visits.end(), [](const Visit& a, const Visit& b) {
+        return a.bound < b.bound || (a.bound == b.bound && a.index < b.index);
+    });
 
-    std::vector<MatchingBounds> bounds;
-    bounds.reserve(trainingSet.size());
-    size_t most_promising = 0;
-    for (size_t t = 0; t < trainingSet.size(); ++t) {
-        bounds.push_back(BoundMatchings(candidate, trainingSet[t]));
-        if (bounds[t].lowest < bounds[most_promising].lowest) most_promising = t;
-    }
-
-    // The answer is the template with the smallest distance, the earliest of equals. Starting
-    // with the most promising one gives a tight cut early; the others are then visited in
-    // order and mostly ruled out by their bounds alone.
+    const Rows candidate_rows = RowsOf(candidate.points());
     float best_distance = kInitialBest;
     size_t best = trainingSet.size();  // none yet
-    auto consider = [&](size_t t) {
-        const Cut cut{best_distance, t < best};
-        if (!cut.Admits(bounds[t].lowest)) return;
-        const float d = BoundedDistance(candidate, trainingSet[t], bounds[t], cut);
+    for (const Visit& v : visits) {
+        if (v.bound > best_distance) break;  // neither this nor any later one can win
+        const Cut cut{best_distance, v.index < best};
+        if (!cut.Admits(v.bound)) continue;
+        const float d = BoundedDistance(candidate_rows, RowsOf(trainingSet[v.index].points()), cut);
         if (cut.Admits(d)) {
             best_distance = d;
-            best = t;
+            best = v.index;
         }
-    };
-    consider(most_promising);
-    for (size_t t = 0; t < trainingSet.size(); ++t) {
-        if (t != most_promising) consider(t);
     }
 
     if (best == trainingSet.size() || trainingSet[best].name().empty()) return {};
