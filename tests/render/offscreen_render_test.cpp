@@ -8,6 +8,8 @@
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/gui.h"
 #include "engine/ui/image.h"
 #include "engine/ui/presentation.h"
 #include "engine/ui/rect_transform.h"
@@ -186,4 +188,45 @@ TEST_F(OffscreenRender, SpritesOffScreenAreNotSent) {
     world.Step(1 / 60.0f);
     EXPECT_EQ(backend.trianglesDrawn() - before - perFrame, perFrame - 2);
     EXPECT_TRUE(Near(backend.PixelAt(176, 180), kSky));
+}
+
+namespace {
+
+class Overlay : public ComponentT<Overlay> {
+public:
+    void OnGui() override { Gui::Box({600, 0, 40, 30}); }  // the top-right corner, from the top-left
+};
+
+}  // namespace
+
+TEST_F(OffscreenRender, RadialFillGroupAlphaAndImmediateModeBoxes) {
+    GameObject* canvas = world.Find("Canvas");
+    GameObject* clock = world.CreateObject("Clock", &canvas->transform());
+    // 200 x 200 canvas units = 100 x 100 pixels centred at (320, 180).
+    clock->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {200, 200});
+    auto* dial = clock->AddComponent<Image>();
+    dial->color = {1, 1, 1, 1};
+    dial->fillMethod = FillMethod::Radial360;
+    dial->SetFillAmount(0.25f);  // a quarter, clockwise from twelve o'clock: the upper right
+    GameObject* veil = world.CreateObject("Veil", &canvas->transform());
+    veil->AddComponent<RectTransform>()->Place({0, 0}, {0, 0}, {200, 200}, {0, 0});  // pixels (0..100, 260..360)
+    veil->AddComponent<Image>()->color = {1, 1, 1, 1};
+    veil->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    world.CreateObject("gui")->AddComponent<Overlay>();
+    world.Step(1 / 60.0f);
+
+    EXPECT_TRUE(Near(backend.PixelAt(345, 155), Color::White()));  // upper right
+    EXPECT_TRUE(Near(backend.PixelAt(295, 155), kSky));           // upper left
+    EXPECT_TRUE(Near(backend.PixelAt(345, 205), kSky));           // lower right
+    dial->SetFillAmount(0.75f);
+    world.Step(1 / 60.0f);
+    EXPECT_TRUE(Near(backend.PixelAt(345, 205), Color::White()));
+    EXPECT_TRUE(Near(backend.PixelAt(295, 205), Color::White()));
+    EXPECT_TRUE(Near(backend.PixelAt(295, 155), kSky));
+
+    const Color half = Lerp(kSky, Color::White(), 0.5f);
+    EXPECT_TRUE(Near(backend.PixelAt(50, 300), half, 0.03f));
+    const Color box = Gui::style().boxColor;
+    EXPECT_TRUE(Near(backend.PixelAt(620, 15), Lerp(kSky, box, box.a), 0.03f));
+    EXPECT_TRUE(Near(backend.PixelAt(620, 40), kSky));
 }
