@@ -75,26 +75,42 @@ void DistancesFrom(float px, float py, const Rows& to, int count, std::array<flo
 #endif
 }
 
-// The first index of the smallest of the first `count` values (rounded up to a multiple of
-// 4; the padding is infinite and never chosen over a finite value).
-int FirstSmallest(const std::array<float, kN>& values, int count) {
+// The first of the nearest among the first `count` points of `free` (padded with points at
+// infinity to a multiple of 4), and its squared distance, computed exactly as the plain
+// formula does.
+int NearestFree(float px, float py, const Rows& free, int count, float& distance) {
     const size_t end = static_cast<size_t>((count + 3) & ~3);
 #if defined(__SSE2__)
-    __m128 m = _mm_loadu_ps(&values[0]);
-    for (size_t j = 4; j < end; j += 4) m = _mm_min_ps(m, _mm_loadu_ps(&values[j]));
+    const __m128 x = _mm_set1_ps(px), y = _mm_set1_ps(py);
+    __m128 blocks[kN / 4];
+    __m128 m = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    for (size_t j = 0; j < end; j += 4) {
+        const __m128 dx = _mm_sub_ps(x, _mm_loadu_ps(&free.x[j]));
+        const __m128 dy = _mm_sub_ps(y, _mm_loadu_ps(&free.y[j]));
+        blocks[j / 4] = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+        m = _mm_min_ps(m, blocks[j / 4]);
+    }
     m = _mm_min_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 0, 3, 2)));
     m = _mm_min_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(2, 3, 0, 1)));
+    distance = _mm_cvtss_f32(m);
     for (size_t j = 0; j < end; j += 4) {
-        const int mask = _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(&values[j]), m));
+        const int mask = _mm_movemask_ps(_mm_cmpeq_ps(blocks[j / 4], m));
         if (mask != 0) return static_cast<int>(j) + __builtin_ctz(static_cast<unsigned>(mask));
     }
     return 0;
 #else
-    size_t first = 0;
-    for (size_t j = 1; j < end; ++j) {
-        if (values[j] < values[first]) first = j;
+    int nearest = 0;
+    distance = std::numeric_limits<float>::infinity();
+    for (size_t j = 0; j < end; ++j) {
+        const float dx = px - free.x[j];
+        const float dy = py - free.y[j];
+        const float d = dx * dx + dy * dy;
+        if (d < distance) {
+            distance = d;
+            nearest = static_cast<int>(j);
+        }
     }
-    return static_cast<int>(first);
+    return nearest;
 #endif
 }
 
@@ -109,18 +125,20 @@ float GreedyMatch(const Rows& from, const Rows& to, int start, const Cut& cut, c
     // after every take and padded with points at infinity.
     Rows free = to;
     int free_count = kN;
-    std::array<float, kN> distances;
     float sum = 0;
     int i = start;
     for (int k = 0; k < kN; ++k) {
-        DistancesFrom(from.x[static_cast<size_t>(i)], from.y[static_cast<size_t>(i)], free, free_count, distances);
-        const int nearest = FirstSmallest(distances, free_count);
-        sum += kWeights[static_cast<size_t>(k)] * distances[static_cast<size_t>(nearest)];
+        float distance;
+        const int nearest =
+            NearestFree(from.x[static_cast<size_t>(i)], from.y[static_cast<size_t>(i)], free, free_count, distance);
+        sum += kWeights[static_cast<size_t>(k)] * distance;
         if (!cut.Admits(sum)) return sum;
         if (k + 1 < kN && !cut.Admits(Shrunk(sum + rest(k + 1)))) return std::numeric_limits<float>::infinity();
-        std::copy(free.x.begin() + nearest + 1, free.x.begin() + free_count, free.x.begin() + nearest);
-        std::copy(free.y.begin() + nearest + 1, free.y.begin() + free_count, free.y.begin() + nearest);
         --free_count;
+        for (int j = nearest; j < free_count; ++j) {
+            free.x[static_cast<size_t>(j)] = free.x[static_cast<size_t>(j) + 1];
+            free.y[static_cast<size_t>(j)] = free.y[static_cast<size_t>(j) + 1];
+        }
         free.x[static_cast<size_t>(free_count)] = std::numeric_limits<float>::infinity();
         free.y[static_cast<size_t>(free_count)] = std::numeric_limits<float>::infinity();
         i = (i + 1) % kN;
