@@ -99,22 +99,40 @@ bool WindowBackend::PumpEvents(World& world) {
             case SDL_APP_DIDENTERFOREGROUND:
                 pause(false);
                 break;
+            case SDL_KEYDOWN:
+                // F11 or Alt+Enter switch between the window and the whole screen (desktop habit).
+                if (!ev.key.repeat && (ev.key.keysym.sym == SDLK_F11 ||
+                                       (ev.key.keysym.sym == SDLK_RETURN && (ev.key.keysym.mod & KMOD_ALT)))) {
+                    ToggleFullscreen();
+                    break;
+                }
+                ForwardInput(ev);
+                break;
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
                 if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) pause(true);
                 if (ev.window.event == SDL_WINDOWEVENT_RESTORED) pause(false);
                 break;
-            default: {
-                int w = 0, h = 0;
-                SDL_GetWindowSize(window_, &w, &h);
-                const Vec2 scale{w > 0 ? static_cast<float>(pixelWidth_) / static_cast<float>(w) : 1.0f,
-                                 h > 0 ? static_cast<float>(pixelHeight_) / static_cast<float>(h) : 1.0f};
-                if (auto e = input_.Translate(ev, scale, {static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_)}))
-                    Input::Feed(std::move(*e));
-            }
+            default:
+                ForwardInput(ev);
         }
     }
     return !closed_;
+}
+
+void WindowBackend::ForwardInput(const SDL_Event& ev) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const Vec2 scale{w > 0 ? static_cast<float>(pixelWidth_) / static_cast<float>(w) : 1.0f,
+                     h > 0 ? static_cast<float>(pixelHeight_) / static_cast<float>(h) : 1.0f};
+    if (auto e = input_.Translate(ev, scale, {static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_)}))
+        Input::Feed(std::move(*e));
+}
+
+void WindowBackend::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    UpdateSize();
 }
 
 }  // namespace engine

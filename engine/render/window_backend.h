@@ -2,7 +2,7 @@
 // The game window: resizable, landscape 1280 x 720 by default, high-DPI aware, drawn with the
 // SDL renderer (accelerated where there is one, software otherwise, so it also runs under
 // Xvfb). PumpEvents hands input to Input, pause notifications to the world and window size
-// changes to Screen.
+// changes to Screen; F11 or Alt+Enter toggles the whole screen.
 #include <memory>
 #include <string>
 
@@ -11,6 +11,7 @@
 #include "engine/render/sdl_backend.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace engine {
 
@@ -36,8 +37,11 @@ public:
     const char* rendererName() const;
     SDL_Window* sdlWindow() const { return window_; }
 
+    void ToggleFullscreen();
+
 private:
     void UpdateSize();
+    void ForwardInput(const SDL_Event& event);
     SDL_Window* window_ = nullptr;
     SdlInput input_;
     std::string error_;

@@ -165,6 +165,19 @@ TEST(WindowUnderXvfb, ShowsTheSceneAndCapturesTheFrame) {
         EXPECT_EQ(window.width(), 800);
         EXPECT_EQ(Screen::width(), 800);
         EXPECT_EQ(Screen::height(), 450);
+        // F11 fills the (virtual) screen; the key itself is not game input.
+        ev = {};
+        ev.type = SDL_KEYDOWN;
+        ev.key.keysym.sym = SDLK_F11;
+        SDL_PushEvent(&ev);
+        for (int i = 0; i < 20 && window.width() != 1280; ++i) {
+            window.PumpEvents(world);
+            SDL_Delay(10);
+        }
+        world.Step(1 / 60.0f);
+        EXPECT_TRUE(SDL_GetWindowFlags(window.sdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+        EXPECT_EQ(window.width(), 1280);
+        EXPECT_FALSE(Input::GetKeyDown(KeyCode::F11));
         ev = {};
         ev.type = SDL_QUIT;
         SDL_PushEvent(&ev);
