@@ -9,6 +9,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/animator.h"
 #include "engine/render/sprite_renderer.h"
+#include "scenes/survival_enemy_bar.h"
 #include "scenes/survival_player_pose.h"
 #include "scenes/survival_sprites.h"
 #include "spells/cast.h"
@@ -89,6 +90,24 @@ GameObject* Badge(World& world, const std::string& kind, const char* type, float
     return badge;
 }
 
+// A thin bar between the enemy's head and its badge: a dark frame and a fill that shrinks.
+void AddHealthBar(GameObject& enemy, float height) {
+    GameObject* bar = World::AddTemplateChild(enemy, "Health Bar");
+    bar->transform().SetLocalPosition({0, height, 0});
+    bar->transform().SetLocalScale({0.24f, 0.3f, 1});
+    auto* frame = bar->AddComponent<SpriteRenderer>();
+    frame->sprite = LoadSprite("hud/bar_frame");
+    frame->sortingOrder = kBadgeSorting;
+    GameObject* fill = World::AddTemplateChild(*bar, "Health Fill");
+    fill->transform().SetLocalPosition({-170.0f / 72.0f, 0, 0});  // the left end of the frame's well
+    auto* f = fill->AddComponent<SpriteRenderer>();
+    f->sprite = LoadSprite("hud/bar_fill", {0.0f, 0.5f});
+    f->sortingOrder = kBadgeSorting + 1;
+    auto* c = enemy.AddComponent<EnemyBar>();
+    c->bar = bar;
+    c->fill = fill;
+}
+
 struct EnemyLook {
     const char* name;
     const char* folder;
@@ -119,6 +138,7 @@ GameObject* BuildEnemy(World& world, const EnemyLook& look) {
     e->iceWeakness = Badge(world, kind, "ice", look.badgeHeight);
     e->coldWeakness = Badge(world, kind, "cold", look.badgeHeight);
     e->poisonWeakness = Badge(world, kind, "poison", look.badgeHeight);
+    AddHealthBar(*enemy, look.badgeHeight - 0.48f);
     return enemy;
 }
 
@@ -149,10 +169,10 @@ GameObject* BuildPlayerTemplate(World& world, GameObject* damageNumber) {
 
 EnemyTemplates BuildEnemyTemplates(World& world) {
     EnemyTemplates t;
-    t.kinds.push_back(BuildEnemy(world, {"Goblin", "goblin", {0.7f, 1.0f}, 1.45f, 1.0f}));
-    t.kinds.push_back(BuildEnemy(world, {"Skeleton", "skeleton", {0.6f, 1.4f}, 1.75f, 1.0f}));
-    t.kinds.push_back(BuildEnemy(world, {"Golem", "golem", {1.0f, 1.2f}, 1.6f, 1.05f}));
-    t.boss = BuildEnemy(world, {"Demon Lord", "demon", {1.4f, 2.3f}, 2.75f, 1.0f});
+    t.kinds.push_back(BuildEnemy(world, {"Goblin", "goblin", {0.7f, 1.0f}, 1.6f, 1.0f}));
+    t.kinds.push_back(BuildEnemy(world, {"Skeleton", "skeleton", {0.6f, 1.4f}, 1.95f, 1.0f}));
+    t.kinds.push_back(BuildEnemy(world, {"Golem", "golem", {1.0f, 1.2f}, 1.8f, 1.05f}));
+    t.boss = BuildEnemy(world, {"Demon Lord", "demon", {1.4f, 2.3f}, 2.95f, 1.0f});
     return t;
 }
 
