@@ -1,5 +1,6 @@
 #include "engine/ui/gui.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -48,11 +49,12 @@ bool StartedIn(int id, const Rect& rect) {
     return it != S().pressStart.end() && rect.Contains(it->second);
 }
 
-const Sprite* TextSprite(const std::string& text, int size) {
+const Sprite* TextSprite(const std::string& text, int size, int wrapWidth) {
     State& s = S();
-    CachedText& entry = s.texts[{text, size, 0}];
+    CachedText& entry = s.texts[{text, size, wrapWidth}];
     if (!entry.sprite) {
-        Image2D img = Fonts::Render(Fonts::DefaultPath(), size, text, 0, TextAnchor::MiddleCenter);
+        Image2D img = Fonts::Render(Fonts::DefaultPath(), size, text, wrapWidth,
+                                    wrapWidth > 0 ? TextAnchor::UpperLeft : TextAnchor::MiddleCenter);
         if (!img.empty()) entry.sprite = Sprite::FromImage(std::move(img), 1.0f);
     }
     entry.lastPass = s.pass;
@@ -112,12 +114,16 @@ void EndPass(RenderBackend* backend) {
                 painter.Rect(e.rect.min(), e.rect.size(), down ? st.buttonPressedColor : st.buttonColor);
             }
             if (e.text.empty()) continue;
-            if (const Sprite* t = TextSprite(e.text, st.fontSize)) {
+            // Labels wrap at their width like a paragraph; titles and captions stay on one line.
+            const int wrap = e.kind == Element::Kind::Label ? std::max(1, static_cast<int>(e.rect.width) - 4) : 0;
+            if (const Sprite* t = TextSprite(e.text, st.fontSize, wrap)) {
                 const float w = static_cast<float>(t->width()), h = static_cast<float>(t->height());
-                // Labels read from the top-left; boxes and buttons centre their text.
-                const Vec2 at = e.kind == Element::Kind::Label
-                                    ? e.rect.min()
-                                    : Vec2{e.rect.x + (e.rect.width - w) * 0.5f, e.rect.y + (e.rect.height - h) * 0.5f};
+                // Labels read from the top-left, a box's title sits at its top, a button's text
+                // in its middle.
+                const float centredX = e.rect.x + (e.rect.width - w) * 0.5f;
+                const Vec2 at = e.kind == Element::Kind::Label ? Vec2{e.rect.x + 2, e.rect.y + 2}
+                                : e.kind == Element::Kind::Box ? Vec2{centredX, e.rect.y + 4}
+                                                               : Vec2{centredX, e.rect.y + (e.rect.height - h) * 0.5f};
                 // The painter's quads run bottom-left first; here y grows downward.
                 painter.Quad(t, {Vec2{at.x, at.y + h}, Vec2{at.x + w, at.y + h}, Vec2{at.x + w, at.y}, at}, st.textColor);
             }
