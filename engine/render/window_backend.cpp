@@ -93,6 +93,10 @@ bool WindowBackend::PumpEvents(World& world) {
             case SDL_QUIT:
                 closed_ = true;
                 break;
+            case SDL_RENDER_DEVICE_RESET:
+                // The textures went with the device; they are made again from the sprites.
+                ReleaseTextures();
+                break;
             case SDL_APP_WILLENTERBACKGROUND:
                 pause(true);
                 break;
