@@ -1,6 +1,7 @@
 #include "scenes/survival_hud.h"
 
 #include "engine/core/scene_api.h"
+#include "engine/platform/application.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/window.h"
 #include "gesture/main.h"
@@ -138,13 +139,18 @@ Window* BuildTalentPanel(World& w, Transform& canvas, const Ref<SurvivalMotor>& 
     talents->UIslot1 = slotView("1", -180);
     talents->UIslot2 = slotView("2", 180);
 
-    TextButton(w, p, "Reroll", "Free reroll", HudSprite("button_blue"), {{0.5f, 0.5f}, {-240, -240}, {220, 56}}, [manager] {
+    // Adverts exist only on phones and tablets; elsewhere the advert control would do nothing.
+    const bool adverts = Application::isMobilePlatform();
+    const float side = adverts ? 240.0f : 130.0f;
+    TextButton(w, p, "Reroll", "Free reroll", HudSprite("button_blue"), {{0.5f, 0.5f}, {-side, -240}, {220, 56}}, [manager] {
         if (TalentManager* m = manager.get()) m->RerollReroll();
     }, 22);
-    TextButton(w, p, "WatchAd", "Watch ad: reroll", HudSprite("button_gold"), {{0.5f, 0.5f}, {0, -240}, {220, 56}}, [manager] {
-        if (TalentManager* m = manager.get()) m->WatchAdForReroll();
-    }, 22);
-    TextButton(w, p, "CloseTalents", "Later", HudSprite("button_blue"), {{0.5f, 0.5f}, {240, -240}, {220, 56}}, [motor] {
+    if (adverts)
+        TextButton(w, p, "WatchAd", "Watch ad: reroll", HudSprite("button_gold"), {{0.5f, 0.5f}, {0, -240}, {220, 56}},
+                   [manager] {
+                       if (TalentManager* m = manager.get()) m->WatchAdForReroll();
+                   }, 22);
+    TextButton(w, p, "CloseTalents", "Later", HudSprite("button_blue"), {{0.5f, 0.5f}, {side, -240}, {220, 56}}, [motor] {
         if (SurvivalMotor* m = motor.get()) m->CloseUpgradeUI();
     }, 22);
     window->gameObject().SetActive(false);

@@ -7,6 +7,7 @@
 #include "engine/core/scene_registry.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider2d.h"
+#include "engine/platform/application.h"
 #include "engine/render/animator.h"
 #include "engine/render/screen.h"
 #include "engine/ui/button.h"
@@ -93,8 +94,20 @@ TEST_F(SurvivalScene, HoldsEveryObjectThatIsLookedUpByName) {
     EXPECT_FALSE(motor.upgradeUI->isOpen());
     ASSERT_TRUE(TalentManager::Instance);
     EXPECT_TRUE(TalentManager::Instance->UIslot1 && TalentManager::Instance->UIslot2);
-    for (const char* name : {"Choose1", "Choose2", "Reroll", "WatchAd", "CloseTalents", "TalentPoints"})
+    for (const char* name : {"Choose1", "Choose2", "Reroll", "CloseTalents", "TalentPoints"})
         EXPECT_NE(world.FindIncludingInactive(name), nullptr) << name;
+    // The advert control is offered only where adverts exist.
+    EXPECT_EQ(world.FindIncludingInactive("WatchAd"), nullptr);
+}
+
+TEST(SurvivalSceneOnPhones, OffersTheAdvertReroll) {
+    testing_support::TestWorld world;
+    Presentation presentation{world};
+    Application::SetMobilePlatform(true);
+    RegisterAllScenes(world);
+    world.LoadSceneNow("survival");
+    Application::SetMobilePlatform(false);
+    EXPECT_NE(world.FindIncludingInactive("WatchAd"), nullptr);
 }
 
 TEST_F(SurvivalScene, EnemyKindsAndTheBossAreCompleteTemplates) {
