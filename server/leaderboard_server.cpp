@@ -37,9 +37,19 @@ void AnswerMessage(httplib::Response& res, int status, bool error, const std::st
 
 }  // namespace
 
+int WorkerThreads(const ServerOptions& options) {
+    // A worker serves one connection at a time and mostly waits on the network: several per
+    // processor keep kept-alive connections from queueing behind each other.
+    return options.threads > 0 ? options.threads
+                               : static_cast<int>(std::max(64u, 16 * std::thread::hardware_concurrency()));
+}
+
+int DatabaseConnections(const ServerOptions& options) { return std::min(WorkerThreads(options), 16); }
+
 LeaderboardServer::LeaderboardServer(const ServerOptions& options, ScoreStore& store, LogSink accessLog,
                                      LogSink errorLog)
-    : options_(options), store_(store), limiter_(options.postsPerMinute), accessLog_(std::move(accessLog)),
+    : options_(options), store_(store), limiter_(options.postsPerMinute),
+      board_(std::chrono::milliseconds(options.boardCacheMs)), accessLog_(std::move(accessLog)),
       errorLog_(std::move(errorLog)) {}
 
 LeaderboardServer::~LeaderboardServer() = default;
@@ -55,8 +65,7 @@ bool LeaderboardServer::Bind(std::string& error) {
     } else {
         http_ = std::make_unique<httplib::Server>();
     }
-    const int threads = options_.threads > 0 ? options_.threads
-                                             : static_cast<int>(std::max(4u, std::thread::hardware_concurrency()));
+    const int threads = WorkerThreads(options_);
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     // The library's default also sets SO_REUSEPORT, which would let a second server share a
     // port already in use without a word; only reuse addresses in TIME_WAIT.
@@ -64,6 +73,8 @@ bool LeaderboardServer::Bind(std::string& error) {
         const int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    // Headers and body leave in separate writes; without this each answer waits for a delayed ACK.
+    http_->set_tcp_nodelay(true);
     http_->set_payload_max_length(options_.maxBodyBytes);
     http_->set_keep_alive_max_count(1000);
     http_->set_read_timeout(10);
@@ -117,6 +128,7 @@ void LeaderboardServer::Route() {
         }
         try {
             const SaveResult saved = store_.Save(options_.season, *checked.entry);
+            if (!saved.duplicate) board_.Invalidate();
             if (saved.duplicate) {
                 AnswerMessage(res, 200, true, "This match was already sent; its first score stays.");
                 return;
@@ -131,7 +143,10 @@ void LeaderboardServer::Route() {
 
     http_->Get(base + "get", [this](const httplib::Request&, httplib::Response& res) {
         try {
-            res.set_content(BoardJson(options_.season, store_.Top(options_.season, options_.boardSize)), kJson);
+            const auto body = board_.Get(BoardCache::Kind::Json, [this] {
+                return BoardJson(options_.season, store_.Top(options_.season, options_.boardSize));
+            });
+            res.set_content(*body, kJson);
         } catch (const StoreError& e) {
             errorLog_(std::string("get failed: ") + e.what());
             AnswerMessage(res, 503, true, "The leaderboard is not available right now; please try again later.");
@@ -140,8 +155,10 @@ void LeaderboardServer::Route() {
 
     http_->Get(base + "board", [this](const httplib::Request&, httplib::Response& res) {
         try {
-            res.set_content(BoardPage(options_.season, store_.Top(options_.season, options_.boardSize)),
-                            "text/html; charset=utf-8");
+            const auto page = board_.Get(BoardCache::Kind::Html, [this] {
+                return BoardPage(options_.season, store_.Top(options_.season, options_.boardSize));
+            });
+            res.set_content(*page, "text/html; charset=utf-8");
             // The page needs no script at all; forbid any that might slip in.
             res.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'");
             res.set_header("X-Content-Type-Options", "nosniff");

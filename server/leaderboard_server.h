@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "server/board_cache.h"
 #include "server/options.h"
 #include "server/rate_limiter.h"
 #include "server/score_store.h"
@@ -17,6 +18,11 @@ class Server;
 }
 
 namespace leaderboard {
+
+// Request threads, and database connections per server process (fewer: PostgreSQL's connection
+// limit is shared by every server process).
+int WorkerThreads(const ServerOptions& options);
+int DatabaseConnections(const ServerOptions& options);
 
 class LeaderboardServer {
 public:
@@ -39,6 +45,7 @@ private:
     const ServerOptions options_;
     ScoreStore& store_;
     RateLimiter limiter_;
+    BoardCache board_;
     LogSink accessLog_, errorLog_;
     std::unique_ptr<httplib::Server> http_;
     int port_ = 0;

@@ -36,11 +36,9 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    const int workers = options.threads > 0 ? options.threads
-                                            : static_cast<int>(std::max(4u, std::thread::hardware_concurrency()));
     std::unique_ptr<ScoreStore> store;
     try {
-        store = OpenStore(options.database, workers);
+        store = OpenStore(options.database, DatabaseConnections(options));
     } catch (const StoreError& e) {
         return Fail(std::string(e.what()) + " (database " + RedactDatabaseAddress(options.database) + ")");
     }

@@ -48,7 +48,9 @@ std::string Usage() {
            "  --tls-key FILE         ... and this private key (PEM)\n"
            "  --posts-per-minute N   submissions allowed per client address and minute (default 20, 0 = no limit)\n"
            "  --max-body BYTES       largest request body accepted (default 4096)\n"
-           "  --threads N            worker threads (default: one per processor)\n"
+           "  --threads N            request threads (default: sixteen per processor, at least 64)\n"
+           "  --board-cache-ms N     a rendered board is reused this long unless a score is saved here\n"
+           "                         (default 1000; 0 = always read the database)\n"
            "  --quiet                no access log\n";
 }
 
@@ -85,6 +87,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         {"--posts-per-minute", {integer(o.postsPerMinute, 0, 1000000000), "a whole number from 0"}},
         {"--max-body", {integer(o.maxBodyBytes, 256, 1 << 20), "a number of bytes from 256 to 1048576"}},
         {"--threads", {integer(o.threads, 1, 1024), "a whole number from 1 to 1024"}},
+        {"--board-cache-ms", {integer(o.boardCacheMs, 0, 3600000), "a number of milliseconds from 0 to 3600000"}},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];

@@ -19,7 +19,8 @@ struct ServerOptions {
     std::string tlsKey;
     int postsPerMinute = 20;  // per client address; 0 = no limit
     size_t maxBodyBytes = 4096;
-    int threads = 0;  // 0 = one per processor
+    int threads = 0;  // 0 = sixteen per processor (at least 64)
+    int boardCacheMs = 1000;  // how long a rendered board may be served to readers; 0 = never cached
     bool quiet = false;  // no access log
 };
 

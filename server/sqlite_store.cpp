@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <mutex>
 
 #include "server/connection_pool.h"
 
@@ -161,11 +162,17 @@ public:
         if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
         for (int i = 0; i < connections; ++i) pool_.Add(std::make_unique<SqliteConnection>(path));
     }
-    SaveResult Save(int season, const Entry& entry) override { return pool_.Acquire()->Save(season, entry); }
+    SaveResult Save(int season, const Entry& entry) override {
+        // SQLite has one writer at a time; queueing here is fair and prompt, where its busy
+        // handler would sleep and retry. Other processes on the same file still meet the busy time-out.
+        std::lock_guard lock(writer_);
+        return pool_.Acquire()->Save(season, entry);
+    }
     std::vector<Entry> Top(int season, int limit) override { return pool_.Acquire()->Top(season, limit); }
     bool Healthy() override { return pool_.Acquire()->Ping(); }
 
 private:
+    std::mutex writer_;
     ConnectionPool<SqliteConnection> pool_;
 };
 
