@@ -242,7 +242,7 @@ std::vector<Shape> ShippedShapes() {
         {"Circle", InProportions(Circles(), {0.8, 0.9, 1, 1.1, 1.25})},
         {"Triangle", Joined(InProportions(Triangles(), {1, 0.8, 1.25}), Tilted(Triangles(), {-7, 7}))},
         {"Square", Joined(InProportions(Squares(), {0.55, 0.65, 0.75, 0.87, 1, 1.15, 1.3, 1.5, 1.8}),
-                           Tilted(Squares(), {-7, 7}))},
+                           Tilted(Squares(), {-10, -5, 5, 10}))},
         {"Zigzag", InProportions(Zigzags(), {1, 0.75, 1.3})},
         {"Spiral", InProportions(Spirals(), {1, 0.85, 1.15})},
         {"Cross", InProportions(Crosses(), {1, 0.8, 1.25, 1.6})},
