@@ -71,7 +71,11 @@ engine::Image2D DrawGesture(std::span<const Gestures::Point> points, int size) {
     const float thickness = size * 0.045f;
     for (auto& stroke : SplitStrokes(points)) {
         for (auto& p : stroke) p = toPixels(p);
-        if (stroke.size() > 1) image.DrawPolyline(stroke, thickness, engine::Paint::Solid(kStroke));
+        // Segment by segment: one pass over a whole stroke's box tests every pixel against
+        // every segment, which is far too slow for the long shipped strokes. The paint is
+        // opaque, so joints drawn twice look the same.
+        for (size_t i = 1; i < stroke.size(); ++i)
+            image.DrawLine(stroke[i - 1], stroke[i], thickness, engine::Paint::Solid(kStroke));
         image.FillCircle(stroke.front(), thickness * 1.1f, engine::Paint::Solid(kStart));
     }
     image.Glow(static_cast<int>(thickness), kGlow, 0.8f);
