@@ -170,7 +170,7 @@ std::vector<Drawing> Stars() {
     return {
         One(StarStroke(0, true, 0)),
         One(StarStroke(0, false, 0)),
-        One(StarStroke(3, true, 0)),   // from the bottom left
+        One(StarStroke(3, true, 0)),   // from the lower right point
         One(StarStroke(2, false, 0.08)),
         Stretched(One(StarStroke(0, true, 0)), 1.1, 0.9),
         Stretched(One(StarStroke(4, true, -0.05)), 0.9, 1.05),
