@@ -1,5 +1,6 @@
 #include "engine/render/painter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -51,20 +52,35 @@ void Painter::Rect(Vec2 min, Vec2 size, Color color, const Sprite* sprite) {
 void Painter::Ribbon(const std::vector<Vec2>& pts, const std::vector<float>& widths, const std::vector<Color>& colors) {
     if (pts.size() < 2) return;
     Use(nullptr);
+    // A one-pixel fringe that fades out on both sides stands in for anti-aliasing.
+    const float pixel = 1.0f / std::max(std::sqrt(std::fabs(toPixels_.a * toPixels_.d - toPixels_.b * toPixels_.c)), 1e-6f);
     const int base = static_cast<int>(vertices_.size());
     for (size_t i = 0; i < pts.size(); ++i) {
-        // The side direction at a point is the normal of the mean direction of its segments.
-        const Vec2 prev = pts[i > 0 ? i - 1 : i], next = pts[i + 1 < pts.size() ? i + 1 : i];
-        Vec2 dir = next - prev;
-        const float len = dir.Length();
-        dir = len > 0 ? dir * (1.0f / len) : Vec2{1, 0};
-        const Vec2 side = Vec2{-dir.y, dir.x} * (widths[i] * 0.5f);
-        vertices_.push_back(Make(pts[i] + side, colors[i], {}));
-        vertices_.push_back(Make(pts[i] - side, colors[i], {}));
+        // The side direction at a joint halves the angle between its segments; the width
+        // along it grows so that both segments keep their width (up to twice at sharp turns).
+        auto unit = [](Vec2 d) {
+            const float l = d.Length();
+            return l > 1e-6f ? d * (1.0f / l) : Vec2{0, 0};
+        };
+        const Vec2 in = unit(pts[i] - pts[i > 0 ? i - 1 : i]), out = unit(pts[i + 1 < pts.size() ? i + 1 : i] - pts[i]);
+        Vec2 dir = unit(in + out);
+        if (dir.Length() == 0) dir = in.Length() > 0 ? in : (out.Length() > 0 ? out : Vec2{1, 0});
+        const Vec2 normal{-dir.y, dir.x};
+        const Vec2 segment = out.Length() > 0 ? out : in;
+        const float along = std::fabs(normal.x * -segment.y + normal.y * segment.x);  // cos of the half turn
+        const float stretch = 1.0f / std::max(along, 0.5f);
+        const float half = std::max(widths[i] * 0.5f - pixel * 0.5f, 0.0f) * stretch;
+        const Vec2 inner = normal * half, outer = normal * (half + pixel * stretch);
+        const Color clear{colors[i].r, colors[i].g, colors[i].b, 0};
+        vertices_.push_back(Make(pts[i] + outer, clear, {}));
+        vertices_.push_back(Make(pts[i] + inner, colors[i], {}));
+        vertices_.push_back(Make(pts[i] - inner, colors[i], {}));
+        vertices_.push_back(Make(pts[i] - outer, clear, {}));
     }
     for (int i = 0; i + 1 < static_cast<int>(pts.size()); ++i) {
-        const int v = base + 2 * i;
-        for (int k : {0, 1, 3, 0, 3, 2}) indices_.push_back(v + k);
+        const int v = base + 4 * i, w = v + 4;
+        for (int k = 0; k < 3; ++k)  // fringe, core, fringe
+            for (int idx : {v + k, v + k + 1, w + k + 1, v + k, w + k + 1, w + k}) indices_.push_back(idx);
     }
 }
 

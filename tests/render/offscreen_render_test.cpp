@@ -230,3 +230,21 @@ TEST_F(OffscreenRender, RadialFillGroupAlphaAndImmediateModeBoxes) {
     EXPECT_TRUE(Near(backend.PixelAt(620, 15), Lerp(kSky, box, box.a), 0.03f));
     EXPECT_TRUE(Near(backend.PixelAt(620, 40), kSky));
 }
+
+TEST_F(OffscreenRender, LinesKeepTheirWidthRoundACornerAndFadeAtTheEdge) {
+    auto* corner = world.CreateObject("Corner")->AddComponent<LineRenderer>();
+    // Half a pixel below y = 0, so that pixel centres fall at whole distances from the middle.
+    const float y = -0.5f / 36;
+    corner->SetPositions({{-2, y, 0}, {0, y, 0}, {0, 2, 0}});
+    corner->width = 0.5f;  // 18 pixels
+    corner->color = {1, 1, 1, 1};
+    world.Step(1 / 60.0f);
+    // (0.2, -0.2) lies in the outer corner of the turn: 327, 187 on the target.
+    EXPECT_TRUE(Near(backend.PixelAt(327, 187), Color::White()));
+    EXPECT_TRUE(Near(backend.PixelAt(300, 180), Color::White()));
+    // Nine pixels below the middle of the horizontal part lies its edge: neither sky nor white.
+    const Color edge = backend.PixelAt(300, 189);
+    EXPECT_FALSE(Near(edge, Color::White()));
+    EXPECT_FALSE(Near(edge, kSky));
+    EXPECT_TRUE(Near(backend.PixelAt(300, 192), kSky));
+}
