@@ -55,10 +55,20 @@ TEST(SurvivalSoak, ThirtyGameMinutesOfAutoplayKeepTheFootprintFlat) {
     autoplay::SetRequested(true);
     w.LoadSceneNow("survival");
 
-    w.Run(10 * 60.0f);
-    const Footprint at10 = Measure(w);
-    w.Run(20 * 60.0f);
-    const Footprint at30 = Measure(w);
+    // The live count swings with the enemies on screen, so each mark is the busiest moment of
+    // the minute before it.
+    auto busiestMinuteUpTo = [&](float minutes) {
+        w.Run(minutes * 60.0f - 60.0f - static_cast<float>(w.time().unscaledTime));
+        Footprint busiest;
+        for (int i = 0; i < 12; ++i) {
+            w.Run(5.0f);
+            const Footprint now = Measure(w);
+            if (now.components >= busiest.components) busiest = now;
+        }
+        return busiest;
+    };
+    const Footprint at10 = busiestMinuteUpTo(10);
+    const Footprint at30 = busiestMinuteUpTo(30);
     autoplay::SetRequested(false);
 
     const auto& facts = engine::RunReport::All();
