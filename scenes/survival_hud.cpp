@@ -8,6 +8,7 @@
 #include "modes/survival_motor.h"
 #include "modes/talent_manager.h"
 #include "modes/ui_slot.h"
+#include "scenes/survival_icon_row.h"
 #include "scenes/ui_kit.h"
 #include "spells/constants.h"
 #include "ui/ui_messages.h"
@@ -61,7 +62,7 @@ Hud BuildHud(World& w, const Ref<Main>& driver) {
     Image* scorePlate = Plate(w, c, "Score Plate", {{0, 1}, {24, -86}, {240, 44}, {0, 1}});
     Label(w, scorePlate->transform(), Constants::SCORE, "Score: 0", 28, {{0.5f, 0.5f}, {0, 0}, {216, 44}},
           TextAnchor::MiddleLeft, kGold);
-    ui_kit::Panel(w, c, Constants::MY_CD_CONTAINER, {{0, 1}, {24, -142}, {420, 60}, {0, 1}});
+    ui_kit::Panel(w, c, Constants::MY_CD_CONTAINER, {{0, 1}, {24, -142}, {420, 60}, {0, 1}})->AddComponent<IconRow>();
 
     // Level and wave with the combo counter under them, top centre.
     Image* levelPlate = Plate(w, c, "Level Plate", {{0.5f, 1}, {0, -18}, {230, 74}, {0.5f, 1}});

@@ -174,3 +174,19 @@ TEST_F(SurvivalScene, PauseFreezesTheFightUntilPressedAgain) {
     EXPECT_FALSE(Main::Instance->pause);
     EXPECT_EQ(world.Find("Paused"), nullptr);
 }
+
+TEST_F(SurvivalScene, CooldownIconsLineUpWithoutOverlapWhateverOrderTheyGoIn) {
+    GameObject* row = world.Find(Arcwyn::Constant::Constants::MY_CD_CONTAINER);
+    ASSERT_NE(row, nullptr);
+    std::vector<GameObject*> icons;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* icon = world.CreateObject("Image", &row->transform());
+        icon->AddComponent<RectTransform>()->Place({0, 0.5f}, {28, 0}, {56, 56});
+        icons.push_back(icon);
+    }
+    world.Destroy(icons[0]);
+    world.Frames(2);
+    const Rect second = ScreenRectOf(*icons[1]), third = ScreenRectOf(*icons[2]);
+    EXPECT_LE(second.xMax(), third.xMin());
+    EXPECT_NEAR(second.xMin(), ScreenRectOf(*row).xMin(), 1.0f);
+}
