@@ -1,6 +1,6 @@
 // "tips": one tip window at a time, each a short lesson about this game with a picture row
 // (gesture drawings, weakness badges, spell icons) taken from the game's own art and catalogue.
-#include <functional>
+#include <cctype>
 #include <vector>
 
 #include "engine/core/scene_registry.h"
@@ -57,7 +57,8 @@ Picture SpellPicture(const BaseSpells* spell, const std::string& caption) {
 
 std::vector<Picture> WeaknessBadges() {
     std::vector<Picture> badges;
-    for (const char* name : {"Physical", "Fire", "Ice", "Cold", "Poison"}) {
+    for (int i = 0; i < Arcwyn::Spells::kDamageTypeCount; ++i) {
+        const std::string name = Arcwyn::Spells::DamageTypeName(static_cast<Arcwyn::Spells::DamageTypes>(i));
         std::string file = name;
         for (char& ch : file) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         badges.push_back({Sprite::Load("sprites/weakness/" + file + ".png"), name});
@@ -75,26 +76,26 @@ std::vector<Picture> CooldownExamples() {
     return pictures;
 }
 
-// The first combo of the catalogue as the example: its chain as icons, its name in the text.
+// The first combo of the catalogue is the example: its chain as icons, its name in the text.
 Tip ComboTip() {
-    Tip tip{"Chain combos", "", {}};
-    std::string chain = "Fireball, Stone Fist, Fireball";
-    std::string name = "Firestorm";
+    Tip tip{"Chain combos",
+            "Cast three spells in a combo's order, each within 3 seconds of the one before, and the combo casts "
+            "extra spells for free.",
+            {}};
     const ComboDatabase* combos = ComboDatabase::Instance();
     const SpellDatabase* spells = SpellDatabase::Instance();
     if (combos && spells && !combos->combos.empty()) {
         const auto& combo = *combos->combos.front();
-        chain.clear();
+        std::string chain;
         for (const int32_t id : combo.ComboChain()) {
             const BaseSpells* spell = spells->FindSpellByID(id);
             if (!spell) continue;
             chain += (chain.empty() ? "" : ", ") + spell->SpellName();
             tip.pictures.push_back(SpellPicture(spell, spell->SpellName()));
         }
-        name = combo.ComboName();
+        tip.body += " " + chain + " fires " + combo.ComboName() + ".";
     }
-    tip.body = "Cast three spells in a combo's order, each within 3 seconds of the one before, and the combo casts "
-               "extra spells for free: " + chain + " fires " + name + ". The combo book shows every chain.";
+    tip.body += " The combo book shows every chain.";
     return tip;
 }
 
