@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <set>
 #include <utility>
 
@@ -70,8 +71,11 @@ Image2D Render(const std::string& fontPath, int pixelSize, const std::string& ut
     TTF_Font* font = Open(fontPath, pixelSize);
     if (!font) return {};
     TTF_SetFontWrappedAlign(font, WrapAlign(alignment));
+    // Text from Windows-made files ends its lines with "\r\n"; the '\r' would show as a box.
+    std::string clean = utf8;
+    std::erase(clean, '\r');
     // Wrapped rendering also honours '\n'; a width of 0 breaks at newlines only.
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), SDL_Color{255, 255, 255, 255},
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, clean.c_str(), SDL_Color{255, 255, 255, 255},
                                                     static_cast<Uint32>(wrapWidth > 0 ? wrapWidth : 0));
     if (!s) return {};
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
