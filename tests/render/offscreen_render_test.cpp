@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/presentation.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_list.h"
 #include "engine/ui/text.h"
 #include "tests/engine/test_support.h"
 
@@ -247,4 +248,21 @@ TEST_F(OffscreenRender, LinesKeepTheirWidthRoundACornerAndFadeAtTheEdge) {
     EXPECT_FALSE(Near(edge, Color::White()));
     EXPECT_FALSE(Near(edge, kSky));
     EXPECT_TRUE(Near(backend.PixelAt(300, 192), kSky));
+}
+
+TEST_F(OffscreenRender, ScrollListsDrawOnlyInsideTheirView) {
+    GameObject* canvas = world.Find("Canvas");
+    GameObject* view = world.CreateObject("List", &canvas->transform());
+    // 200 x 100 canvas units = 100 x 50 pixels, top-left corner at pixel (300, 100).
+    view->AddComponent<RectTransform>()->Place({0, 1}, {600, -200}, {200, 100}, {0, 1});
+    auto* list = view->AddComponent<ScrollList>();
+    GameObject* content = world.CreateObject("Content", &view->transform());
+    list->content = content->AddComponent<RectTransform>();
+    GameObject* row = world.CreateObject("Row", &content->transform());
+    row->AddComponent<RectTransform>()->sizeDelta = {0, 400};  // far taller than the view
+    row->AddComponent<Image>()->color = {1, 0, 1, 1};
+    world.Step(1 / 60.0f);
+    EXPECT_TRUE(Near(backend.PixelAt(350, 125), {1, 0, 1, 1}));
+    EXPECT_TRUE(Near(backend.PixelAt(350, 160), kSky));  // below the view: clipped away
+    EXPECT_TRUE(Near(backend.PixelAt(350, 95), kSky));
 }
