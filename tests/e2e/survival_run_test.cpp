@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/render/image.h"
 #include "tests/engine/test_support.h"
 
 namespace {
@@ -59,4 +60,23 @@ TEST(SurvivalRun, WithoutTheBotNobodyCastsAndTheEnemiesWin) {
     EXPECT_FALSE(run.exitLine.contains("casts")) << run.exitLine;
     EXPECT_EQ(run.exitLine.value("score", -1), 0) << run.exitLine;
     EXPECT_TRUE(run.exitLine.value("player_dead", false)) << run.exitLine;
+}
+
+TEST(SurvivalRun, TheScreenshotShowsTheHudTheSkyAndTheGround) {
+    const std::string data = testing_support::MakeTempDir("e2e");
+    const std::string png = data + "/survival.png";
+    const GameRun run = RunGame("--headless --scene survival --seconds 2 --data-dir " + data + " --screenshot " + png);
+    ASSERT_EQ(run.exitCode, 0);
+    engine::Image2D shot;
+    ASSERT_TRUE(engine::Image2D::LoadPng(png, shot));
+    ASSERT_EQ(shot.width(), 1280);
+    ASSERT_EQ(shot.height(), 720);
+    const engine::Color bar = shot.GetPixel(60, 58);       // the full health bar, top left
+    EXPECT_GT(bar.r, 0.6f);
+    EXPECT_LT(bar.g, 0.4f);
+    const engine::Color sky = shot.GetPixel(640, 250);     // dusk sky above the hills
+    EXPECT_GT(sky.r + sky.g + sky.b, 0.6f);
+    const engine::Color earth = shot.GetPixel(640, 712);   // the ground strip at the bottom
+    EXPECT_GT(earth.r, earth.b);
+    EXPECT_GT(earth.r, 0.15f);
 }
