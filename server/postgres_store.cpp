@@ -100,9 +100,14 @@ private:
         return PQconnectdbParams(keywords, values, 1);
     }
     std::string ErrorText() const {
-        std::string text = conn_ ? PQerrorMessage(conn_.get()) : "out of memory";
-        for (char& c : text)
-            if (c == '\n' || c == '\t') c = ' ';
+        // libpq's messages span lines; the log keeps one line per event.
+        const std::string raw = conn_ ? PQerrorMessage(conn_.get()) : "out of memory";
+        std::string text;
+        for (const char c : raw) {
+            const bool space = c == '\n' || c == '\t' || c == ' ';
+            if (!space) text += c;
+            else if (!text.empty() && text.back() != ' ') text += ' ';
+        }
         while (!text.empty() && text.back() == ' ') text.pop_back();
         return text;
     }
