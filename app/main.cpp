@@ -57,12 +57,18 @@ int RunHeadless(engine::World& world, engine::Presentation& presentation, const 
     const auto frames = static_cast<uint64_t>(cl.seconds * 60.0 + 0.5);
     // Only the last frame is drawn, and only when it is wanted as a picture.
     std::unique_ptr<engine::OffscreenBackend> offscreen;
-    for (uint64_t i = 0; i < frames; ++i) {
-        if (i + 1 == frames && !cl.screenshot.empty()) {
-            offscreen = std::make_unique<engine::OffscreenBackend>(1280, 720);
-            presentation.SetBackend(offscreen.get());
-        }
+    auto drawFromNowOn = [&] {
+        offscreen = std::make_unique<engine::OffscreenBackend>(1280, 720);
+        presentation.SetBackend(offscreen.get());
+    };
+    for (uint64_t i = 0; i < frames && !engine::Application::quitRequested(); ++i) {
+        if (i + 1 == frames && !cl.screenshot.empty()) drawFromNowOn();
         world.Step(kFrame);
+    }
+    // The game asked to quit before the end: its picture is one more frame without time.
+    if (!cl.screenshot.empty() && !offscreen) {
+        drawFromNowOn();
+        world.Step(0.0f);
     }
     int code = 0;
     if (offscreen) {
