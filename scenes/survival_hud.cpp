@@ -8,6 +8,7 @@
 #include "modes/survival_motor.h"
 #include "modes/talent_manager.h"
 #include "modes/ui_slot.h"
+#include "scenes/survival_hint.h"
 #include "scenes/survival_icon_row.h"
 #include "scenes/ui_kit.h"
 #include "spells/constants.h"
@@ -95,7 +96,9 @@ Hud BuildHud(World& w, const Ref<Main>& driver) {
     Label(w, cast->transform(), "Cast Caption", "CAST", 28, {{0.5f, 0}, {0, -4}, {170, 36}, {0.5f, 1}},
           TextAnchor::MiddleCenter, kGold);
     Label(w, c, "Hint", "Draw a spell anywhere, then tap CAST", 22, {{0.5f, 0}, {0, 12}, {900, 30}, {0.5f, 0}},
-          TextAnchor::MiddleCenter, {1, 1, 1, 0.75f});
+          TextAnchor::MiddleCenter, {1, 1, 1, 0.75f})
+        ->gameObject()
+        .AddComponent<CastHint>();
 
     // The floating damage number the player shows when hit.
     hud.damageNumber = w.CreateTemplate("Damage Number");

@@ -141,12 +141,15 @@ TEST_F(SurvivalScene, ADrawingAndATapOnCastCastTheSpellAndARepeatShowsTheCooldow
     TapCast();
     EXPECT_EQ(casts, (std::vector<std::string>{"Fireball"}));
     EXPECT_TRUE(Main::Instance->points.empty());
+    ASSERT_NE(world.Find("Hint"), nullptr);
 
     // The tap itself drew nothing: it began on the cast control.
     DrawV();
     TapCast();
     EXPECT_EQ(casts.size(), 1u);
     EXPECT_EQ(TextOf(Arcwyn::Constant::Constants::ERROR_TEXT), "this spell on cd{Fireball}");
+    world.Run(2.0f);
+    EXPECT_EQ(world.Find("Hint"), nullptr);  // the first-time hint has gone
 }
 
 TEST_F(SurvivalScene, ADrawingNoSpellAnswersShowsNoMatchForTwoSeconds) {
