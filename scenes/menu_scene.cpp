@@ -50,15 +50,16 @@ void BuildMenu(World& w) {
                           {"tips", "Tips", &MainMenu::Tips},
                           {"training", "Training", &MainMenu::Training}};
     GameObject* page2 = Page(w, canvas->transform(), "Menu2", false);
-    float y = 60;
     int shown = 0;
+    for (const Entry& e : more) shown += w.HasScene(e.scene) ? 1 : 0;
+    // The column (the screens and Back) is centred below the title.
+    float y = 50.0f * static_cast<float>(shown) - 90.0f;
     for (const Entry& e : more) {
         if (!w.HasScene(e.scene)) continue;
         auto open = e.open;
         ui_kit::TextButton(w, page2->transform(), e.label, e.label, kButton, {{0.5f, 0.5f}, {0, y}, buttonSize},
                            [menu, open] { (menu->*open)(); });
         y -= 100;
-        ++shown;
     }
     ui_kit::TextButton(w, page2->transform(), "Back", "Back", kButton, {{0.5f, 0.5f}, {0, y}, buttonSize}, [menu] { menu->Back(); });
     if (shown > 0) {
