@@ -11,6 +11,13 @@
 
 namespace engine {
 
+// The edges of a sprite, in its pixels, that a sliced UI image keeps at their size while the
+// middle stretches (frames and panels of any size from one picture).
+struct SpriteBorder {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool empty() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
+};
+
 class Sprite : public std::enable_shared_from_this<Sprite> {
 public:
     // Loads "<resources>/<path>" (e.g. "sprites/fireball.png", or "sprites/fireball"); the same
@@ -38,6 +45,8 @@ public:
     const std::string& path() const { return path_; }
     // Unique for the run; texture caches key on it.
     uint64_t id() const { return id_; }
+    const SpriteBorder& border() const { return border_; }
+    void SetBorder(SpriteBorder border) { border_ = border; }
 
 private:
     Image2D image_;
@@ -45,6 +54,7 @@ private:
     Vec2 pivot_;
     std::string path_;
     uint64_t id_;
+    SpriteBorder border_;
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;

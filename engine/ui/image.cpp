@@ -7,7 +7,11 @@
 
 namespace engine {
 
-void Image::DrawUi(Painter& painter, const Rect& pixels, Vec2) const {
+void Image::DrawUi(Painter& painter, const Rect& pixels, Vec2 scale) const {
+    if (sliced && sprite && !sprite->border().empty() && fillMethod == FillMethod::None) {
+        DrawSliced(painter, pixels, scale);
+        return;
+    }
     Rect r = pixels;
     if (preserveAspect && sprite && sprite->width() > 0 && sprite->height() > 0) {
         const float aspect = static_cast<float>(sprite->width()) / static_cast<float>(sprite->height());
@@ -37,6 +41,34 @@ void Image::DrawUi(Painter& painter, const Rect& pixels, Vec2) const {
             DrawRadial(painter, r);
             return;
     }
+}
+
+void Image::DrawSliced(Painter& painter, const Rect& r, Vec2 scale) const {
+    const SpriteBorder& b = sprite->border();
+    const float w = static_cast<float>(sprite->width()), h = static_cast<float>(sprite->height());
+    // Edges in screen pixels, shrunk together when the rectangle is too small for them.
+    float left = b.left * scale.x, right = b.right * scale.x, bottom = b.bottom * scale.y, top = b.top * scale.y;
+    if (left + right > r.width && left + right > 0) {
+        const float k = r.width / (left + right);
+        left *= k, right *= k;
+    }
+    if (bottom + top > r.height && bottom + top > 0) {
+        const float k = r.height / (bottom + top);
+        bottom *= k, top *= k;
+    }
+    const float xs[4] = {r.x, r.x + left, r.xMax() - right, r.xMax()};
+    const float ys[4] = {r.y, r.y + bottom, r.yMax() - top, r.yMax()};  // upward
+    const float us[4] = {0, b.left / w, 1 - b.right / w, 1};
+    const float vs[4] = {1, 1 - b.bottom / h, b.top / h, 0};  // image rows run downward
+    const Color c = drawColor();
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
+            painter.Quad(sprite.get(),
+                         {Vec2{xs[col], ys[row]}, Vec2{xs[col + 1], ys[row]}, Vec2{xs[col + 1], ys[row + 1]},
+                          Vec2{xs[col], ys[row + 1]}},
+                         c, {us[col], vs[row + 1]}, {us[col + 1], vs[row]});
+        }
 }
 
 void Image::DrawRadial(Painter& painter, const Rect& r) const {

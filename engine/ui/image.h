@@ -1,7 +1,8 @@
 #pragma once
 // A UI image: a sprite (or a plain rectangle without one) tinted by its colour, optionally
 // filled only in part: horizontally from the left, vertically from the bottom, or radially
-// clockwise from the top (cooldown clocks). fillAmount is kept within 0..1.
+// clockwise from the top (cooldown clocks). fillAmount is kept within 0..1. A sliced image
+// keeps its sprite's border at its size (in canvas units) and stretches the middle.
 #include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
 
@@ -14,6 +15,7 @@ public:
     SpritePtr sprite;
     FillMethod fillMethod = FillMethod::None;
     bool preserveAspect = false;
+    bool sliced = false;
 
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount) { fillAmount_ = Clamp01(amount); }
@@ -22,6 +24,7 @@ public:
 
 private:
     void DrawRadial(Painter& painter, const Rect& r) const;
+    void DrawSliced(Painter& painter, const Rect& r, Vec2 scale) const;
     float fillAmount_ = 1.0f;
 };
 

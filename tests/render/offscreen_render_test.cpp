@@ -266,3 +266,28 @@ TEST_F(OffscreenRender, ScrollListsDrawOnlyInsideTheirView) {
     EXPECT_TRUE(Near(backend.PixelAt(350, 160), kSky));  // below the view: clipped away
     EXPECT_TRUE(Near(backend.PixelAt(350, 95), kSky));
 }
+
+TEST_F(OffscreenRender, SlicedImagesKeepTheirBorderAndStretchTheMiddle) {
+    // A 30 x 30 frame: a 10-pixel red border round a green middle.
+    Image2D art(30, 30, {1, 0, 0, 1});
+    art.FillRect({10, 10}, {10, 10}, Paint::Solid({0, 1, 0, 1}));
+    const SpritePtr frame = Sprite::FromImage(std::move(art));
+    frame->SetBorder({10, 10, 10, 10});
+    GameObject* panel = world.CreateObject("Panel", &world.Find("Canvas")->transform());
+    // 400 x 200 canvas units = 200 x 100 pixels at (200..400, 100..200) from the top-left.
+    panel->AddComponent<RectTransform>()->Place({0, 1}, {400, -200}, {400, 200}, {0, 1});
+    auto* img = panel->AddComponent<Image>();
+    img->sprite = frame;
+    img->sliced = true;
+    world.Step(1 / 60.0f);
+    // The border is 10 canvas units = 5 pixels wide on every side, whatever the panel's size.
+    EXPECT_TRUE(Near(backend.PixelAt(202, 150), {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(backend.PixelAt(397, 150), {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(backend.PixelAt(300, 102), {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(backend.PixelAt(300, 197), {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(backend.PixelAt(210, 150), {0, 1, 0, 1}));
+    EXPECT_TRUE(Near(backend.PixelAt(390, 110), {0, 1, 0, 1}));
+    img->sliced = false;  // stretched whole, the border grows with the panel
+    world.Step(1 / 60.0f);
+    EXPECT_TRUE(Near(backend.PixelAt(210, 150), {1, 0, 0, 1}));
+}
