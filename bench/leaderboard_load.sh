@@ -29,18 +29,29 @@ cleanup() {
 }
 trap cleanup EXIT
 
-free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
-server_port="$(free_port)"
+# A loopback port nothing answers on (for nginx; the server picks its own).
+free_port() {
+  local p
+  for _ in $(seq 1 50); do
+    p=$((20000 + RANDOM % 40000))
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then echo "$p"; return; fi
+  done
+  return 1
+}
 nginx_port="$(free_port)"
 base="/wp-json/leaderboard/v1/"
 db="${LOAD_DB:-sqlite:$work/leaderboard.sqlite3}"
 
-"$bin" --listen "127.0.0.1:$server_port" --db "$db" --season "$((900000 + RANDOM))" --posts-per-minute 0 --quiet \
+"$bin" --listen "127.0.0.1:0" --db "$db" --season "$((900000 + RANDOM))" --posts-per-minute 0 --quiet \
   >"$work/server.log" 2>&1 &
 server_pid=$!
-origin="http://127.0.0.1:$server_port"
-for _ in $(seq 1 100); do curl -fs -o /dev/null "$origin/healthz" && break; sleep 0.1; done
-curl -fs -o /dev/null "$origin/healthz" || { cat "$work/server.log" >&2; exit 1; }
+origin=""
+for _ in $(seq 1 100); do
+  origin="$(sed -n 's|.*serving \(http://[^/]*\)/.*|\1|p' "$work/server.log" | head -1)"
+  [ -n "$origin" ] && curl -fs -o /dev/null "$origin/healthz" && break
+  sleep 0.1
+done
+[ -n "$origin" ] && curl -fs -o /dev/null "$origin/healthz" || { cat "$work/server.log" >&2; exit 1; }
 
 # A full board: 100 entries with names that need escaping.
 for i in $(seq 1 100); do
