@@ -3,7 +3,9 @@
 #include <SDL_ttf.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <map>
+#include <tuple>
 #include <string>
 #include <set>
 #include <utility>
@@ -15,7 +17,7 @@ namespace engine::Fonts {
 namespace {
 
 struct FontCache {
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
     std::set<std::string> failed;
     ~FontCache() {
         for (auto& [key, font] : fonts) TTF_CloseFont(font);
@@ -28,9 +30,9 @@ FontCache& Cache() {
     return cache;
 }
 
-TTF_Font* Open(const std::string& path, int size) {
+TTF_Font* Open(const std::string& path, int size, int outline) {
     FontCache& cache = Cache();
-    const auto key = std::make_pair(path, size);
+    const auto key = std::make_tuple(path, size, outline);
     if (auto it = cache.fonts.find(key); it != cache.fonts.end()) return it->second;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         if (cache.failed.insert("").second) Log(std::string("cannot start the font library: ") + TTF_GetError());
@@ -41,6 +43,7 @@ TTF_Font* Open(const std::string& path, int size) {
         if (cache.failed.insert(path).second) Log("cannot open font " + path + ": " + TTF_GetError());
         return nullptr;
     }
+    if (outline > 0) TTF_SetFontOutline(font, outline);
     cache.fonts[key] = font;
     return font;
 }
@@ -66,9 +69,10 @@ const std::string& DefaultPath() {
     return path;
 }
 
-Image2D Render(const std::string& fontPath, int pixelSize, const std::string& utf8, int wrapWidth, TextAnchor alignment) {
+Image2D Render(const std::string& fontPath, int pixelSize, const std::string& utf8, int wrapWidth, TextAnchor alignment,
+               int outline) {
     if (utf8.empty() || pixelSize <= 0) return {};
-    TTF_Font* font = Open(fontPath, pixelSize);
+    TTF_Font* font = Open(fontPath, pixelSize, std::max(outline, 0));
     if (!font) return {};
     TTF_SetFontWrappedAlign(font, WrapAlign(alignment));
     // Text from Windows-made files ends its lines with "\r\n"; the '\r' would show as a box.

@@ -13,9 +13,11 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 namespace Fonts {
 // The UI font (DejaVu Sans), unless ARCWYN_FONT_PATH names another at run time.
 const std::string& DefaultPath();
-// Renders UTF-8 text; lines break at '\n' and, with wrapWidth > 0, at that many pixels.
+// Renders UTF-8 text; lines break at '\n' and, with wrapWidth > 0, at that many pixels. With
+// an outline, the glyphs' outlines of that many pixels (drawn under the text for contrast).
 // An empty image for empty text or when the font cannot be opened (logged once per font).
-Image2D Render(const std::string& fontPath, int pixelSize, const std::string& utf8, int wrapWidth, TextAnchor alignment);
+Image2D Render(const std::string& fontPath, int pixelSize, const std::string& utf8, int wrapWidth, TextAnchor alignment,
+               int outline = 0);
 // Width and height in pixels the text would take.
 Vec2 Measure(const std::string& fontPath, int pixelSize, const std::string& utf8, int wrapWidth);
 }  // namespace Fonts

@@ -19,20 +19,25 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
     std::string font;  // a font file; empty: the UI font
+    float outlineWidth = 0;  // canvas units; an outline keeps text readable over busy scenery
+    Color outlineColor = Color::Black();
 
     void DrawUi(Painter& painter, const Rect& pixels, Vec2 scale) const override;
     // How many times the text has been rasterised (tests check the cache).
     int renderCount() const { return renderCount_; }
 
 private:
-    const Sprite* Rendered(int pixelSize, int wrapWidth) const;
+    // The text's image, made again only when what it shows changed.
+    struct Cache {
+        SpritePtr sprite;
+        std::string text, font;
+        int size = 0, wrap = 0, outline = 0;
+        TextAnchor align = TextAnchor::UpperLeft;
+    };
+    const Sprite* Rendered(Cache& cache, int pixelSize, int wrapWidth, int outline) const;
 
-    mutable SpritePtr rendered_;
-    mutable std::string renderedText_;
-    mutable std::string renderedFont_;
-    mutable int renderedSize_ = 0;
-    mutable int renderedWrap_ = 0;
-    mutable TextAnchor renderedAlign_ = TextAnchor::UpperLeft;
+    mutable Cache glyphs_;
+    mutable Cache outline_;
     mutable int renderCount_ = 0;
 };
 

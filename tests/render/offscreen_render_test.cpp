@@ -291,3 +291,21 @@ TEST_F(OffscreenRender, SlicedImagesKeepTheirBorderAndStretchTheMiddle) {
     world.Step(1 / 60.0f);
     EXPECT_TRUE(Near(backend.PixelAt(210, 150), {1, 0, 0, 1}));
 }
+
+TEST_F(OffscreenRender, TextOutlinesRingTheGlyphs) {
+    auto redPixels = [&] {
+        int n = 0;
+        for (int y = 280; y < 340; ++y)
+            for (int x = 420; x < 620; ++x)
+                if (Near(backend.PixelAt(x, y), {1, 0, 0, 1}, 0.1f)) ++n;
+        return n;
+    };
+    EXPECT_EQ(redPixels(), 0);
+    const int glyphs = BrightPixels(420, 280, 620, 340);
+    text->outlineWidth = 6;  // 3 pixels at this size
+    text->outlineColor = {1, 0, 0, 1};
+    world.Step(1 / 60.0f);
+    EXPECT_GT(redPixels(), 200);
+    // The glyphs stay on top of their outline.
+    EXPECT_GT(BrightPixels(420, 280, 620, 340), glyphs * 8 / 10);
+}
