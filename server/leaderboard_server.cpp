@@ -128,11 +128,11 @@ void LeaderboardServer::Route() {
         }
         try {
             const SaveResult saved = store_.Save(options_.season, *checked.entry);
-            if (!saved.duplicate) board_.Invalidate();
             if (saved.duplicate) {
                 AnswerMessage(res, 200, true, "This match was already sent; its first score stays.");
                 return;
             }
+            board_.Invalidate();
             AnswerMessage(res, 200, false,
                           "Score saved: place " + std::to_string(saved.place) + " of " + std::to_string(saved.total));
         } catch (const StoreError& e) {
@@ -181,6 +181,20 @@ void LeaderboardServer::Route() {
         if (!res.body.empty()) return;
         if (res.status == 413) AnswerMessage(res, 413, true, "The submission is too large.");
         else if (res.status == 404) res.set_content("Not found.\n", "text/plain; charset=utf-8");
+    });
+
+    // Anything unexpected is logged here; the client gets a plain 500 without internals.
+    http_->set_exception_handler([this](const httplib::Request& req, httplib::Response& res, std::exception_ptr e) {
+        std::string what = "unknown error";
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& ex) {
+            what = ex.what();
+        } catch (...) {
+        }
+        errorLog_(req.method + " " + Printable(req.path) + " failed: " + what);
+        res.status = 500;
+        res.set_content("Internal error.\n", "text/plain; charset=utf-8");
     });
 
     http_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
