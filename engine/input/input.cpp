@@ -57,9 +57,10 @@ bool Apply(const InputEvent& e) {
         case T::TouchMove: {
             Touch* t = FindTouch(e.id);
             if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) return true;
+            if (t->phase == TouchPhase::Began) return false;  // Began reports where the finger came down
             t->deltaPosition = t->deltaPosition + (e.position - t->position);
             t->position = e.position;
-            if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+            t->phase = TouchPhase::Moved;
             return true;
         }
         case T::TouchUp:
@@ -91,6 +92,9 @@ bool Apply(const InputEvent& e) {
             }
             return true;
         case T::MouseMove:
+            // The frame of a press or release reports where it happened; later moves wait.
+            for (int b = 0; b < kButtons; ++b)
+                if (s.down[b] || s.up[b]) return false;
             s.mouse = e.position;
             s.mousePresent = true;
             return true;

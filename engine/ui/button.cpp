@@ -19,10 +19,18 @@ void Button::SetPressed(bool pressed) {
     ApplyLook();
 }
 
+void Button::SetHighlighted(bool highlighted) {
+    highlighted_ = highlighted;
+    ApplyLook();
+}
+
 void Button::ApplyLook() {
     Graphic* g = targetGraphic.get();
     if (!g) return;
-    g->stateTint = !IsInteractable() ? colors.disabledColor : pressed_ ? colors.pressedColor : colors.normalColor;
+    g->stateTint = !IsInteractable() ? colors.disabledColor
+                   : pressed_        ? colors.pressedColor
+                   : highlighted_    ? colors.highlightedColor
+                                     : colors.normalColor;
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // A button: a press and release on it (not dragged away into a scroll) calls every onClick
 // listener once. Its target graphic (the Image on the same object unless set) shows the
-// normal, pressed or disabled colour.
+// normal, highlighted (mouse over it), pressed or disabled colour.
 #include "engine/core/component.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_event.h"
@@ -10,6 +10,7 @@ namespace engine {
 
 struct ColorBlock {
     Color normalColor = Color::White();
+    Color highlightedColor = Color::Rgb(235, 235, 235);  // the mouse is over it
     Color pressedColor = Color::Rgb(200, 200, 200);
     Color disabledColor = Color::Rgb(200, 200, 200, 128);
 };
@@ -24,6 +25,7 @@ public:
     // Interactable itself and under interactable canvas groups.
     bool IsInteractable() const;
     bool isPressed() const { return pressed_; }
+    bool isHighlighted() const { return highlighted_; }
 
     void OnCreate() override;
     void OnUpdate() override;
@@ -31,10 +33,12 @@ public:
 
     // Used by the event system.
     void SetPressed(bool pressed);
+    void SetHighlighted(bool highlighted);
     void ApplyLook();
 
 private:
     bool pressed_ = false;
+    bool highlighted_ = false;
 };
 
 }  // namespace engine

@@ -32,6 +32,7 @@ struct Press {
 
 struct State {
     std::map<int, Press> presses;
+    Ref<Button> hovered;
     Ref<InputField> focused;
     std::function<void(bool)> textInput;
 };
@@ -149,6 +150,20 @@ void End(World& world, const Pointer& p, bool canceled) {
     if (IsUnder(Raycast(world, p.position), b->gameObject())) b->onClick.Invoke();
 }
 
+// The button under the mouse shows its highlight (desktop only: a finger does not hover).
+void Hover(World& world) {
+    State& s = S();
+    Button* now = nullptr;
+    if (Input::mousePresent())
+        if (GameObject* hit = Raycast(world, Input::mousePosition().XY()))
+            if (Button* b = hit->GetComponentInParent<Button>(); b && b->isActiveAndEnabled() && b->IsInteractable()) now = b;
+    Button* before = s.hovered.get();
+    if (before == now) return;
+    if (before) before->SetHighlighted(false);
+    if (now) now->SetHighlighted(true);
+    s.hovered = now;
+}
+
 }  // namespace
 
 GameObject* EventSystem::RaycastUi(Vec2 p) {
@@ -177,6 +192,7 @@ void EventSystem::Process(World& world) {
             case Phase::Canceled: End(world, p, true); break;
         }
     }
+    Hover(world);
     if (const Vec2 wheel = Input::mouseScrollDelta(); wheel.y != 0)
         if (GameObject* hit = Raycast(world, Input::mousePosition().XY()))
             if (ScrollList* list = hit->GetComponentInParent<ScrollList>()) list->Wheel(wheel.y);

@@ -79,6 +79,28 @@ TEST_F(InputTest, MouseDownOnlyOnItsFirstFrame) {
     EXPECT_EQ(Input::touchCount(), 0);  // a click is never a touch
 }
 
+TEST_F(InputTest, APressOrReleaseFrameReportsWhereItHappened) {
+    Input::Script().MouseMove({5, 5}).MouseDown(0, {100, 100}).MouseMove({120, 100}).MouseUp(0, {130, 100}).MouseMove({400, 0});
+    world.Step(1 / 60.0f);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::mousePosition(), (Vec3{100, 100, 0}));
+    world.Step(1 / 60.0f);  // the move that waited, then the release where it happened
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Input::mousePosition(), (Vec3{130, 100, 0}));
+    world.Step(1 / 60.0f);
+    EXPECT_EQ(Input::mousePosition(), (Vec3{400, 0, 0}));
+
+    // A finger that lands and slides within one frame: Began where it landed, then Moved.
+    Input::Script().TouchBegin(2, {10, 10}).TouchMove(2, {30, 10}).TouchMove(2, {50, 10});
+    world.Step(1 / 60.0f);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, (Vec2{10, 10}));
+    world.Step(1 / 60.0f);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).position, (Vec2{50, 10}));
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vec2{40, 0}));
+}
+
 TEST_F(InputTest, KeysAxisAndTimedEvents) {
     Input::Script().AtTime(0.05).KeyDown(KeyCode::A).AtTime(0.1).KeyDown(KeyCode::RightArrow);
     world.Step(1 / 60.0f);

@@ -72,6 +72,22 @@ TEST_F(ButtonTest, ClickCallsEachListenerOnceAndRemoveAllLeavesNone) {
     EXPECT_EQ(second, 2);
 }
 
+TEST_F(ButtonTest, TheMouseOverAButtonHighlightsIt) {
+    Image* look = button->gameObject().GetComponent<Image>();
+    Input::Script().MouseMove({640, 360});
+    world.Step(1 / 60.0f);
+    EXPECT_TRUE(button->isHighlighted());
+    EXPECT_EQ(look->stateTint, button->colors.highlightedColor);
+    Input::Script().MouseDown(0, {640, 360});
+    world.Step(1 / 60.0f);
+    EXPECT_EQ(look->stateTint, button->colors.pressedColor);
+    Input::Script().MouseUp(0, {640, 360}).NextFrame().MouseMove({10, 10});
+    world.Frames(2);
+    EXPECT_FALSE(button->isHighlighted());
+    EXPECT_EQ(look->stateTint, button->colors.normalColor);
+    EXPECT_EQ(first, 1);
+}
+
 TEST_F(ButtonTest, PressOutsideOrReleaseElsewhereIsNoClick) {
     Tap({100, 100});
     Input::Script().TouchBegin(0, {640, 360});
