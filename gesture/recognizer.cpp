@@ -43,7 +43,7 @@ Rows RowsOf(const GestureTemplate::Cloud& cloud) {
 
 // Bounds are sums in float like the distances they bound; shrinking them by far more than the
 // rounding of 32 additions keeps them from ever exceeding the distance actually computed.
-float Shrunk(float bound) { return bound * (1.0f - 1e-5f); }
+float Shrunk(float bound) { return bound * (1.0f - 1e-4f); }
 
 // How far a partial sum may grow and still matter: below `limit`, or up to it when equality
 // is enough. Sums of non-negative terms never shrink, so a sum past the cut stays past it.
