@@ -15,6 +15,19 @@
 
 namespace {
 
+// AddressSanitizer keeps freed memory in quarantine, so resident size says nothing there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentSizeTells = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kResidentSizeTells = false;
+#else
+constexpr bool kResidentSizeTells = true;
+#endif
+#else
+constexpr bool kResidentSizeTells = true;
+#endif
+
 struct Footprint {
     size_t components = 0;
     size_t objects = 0;
@@ -80,5 +93,7 @@ TEST(SurvivalSoak, ThirtyGameMinutesOfAutoplayKeepTheFootprintFlat) {
     EXPECT_GT(at30.casts - at10.casts, 1000);
     EXPECT_LT(at30.components, at10.components * 3 / 2 + 100);
     EXPECT_LT(at30.objects, at10.objects * 3 / 2 + 50);
-    EXPECT_LT(at30.rssKb - at10.rssKb, 16 * 1024);
+    if (kResidentSizeTells) {
+        EXPECT_LT(at30.rssKb - at10.rssKb, 16 * 1024);
+    }
 }
