@@ -53,21 +53,19 @@ struct Cut {
     bool Admits(float sum) const { return equalIsEnough ? sum <= limit : sum < limit; }
 };
 
-// Squared distances from (px, py) to the first `count` points of `to` (rounded up to a
-// multiple of 4; `to` is padded with points at infinity, whose distance is infinite). Four at
-// a time where the processor can; the same float operations in the same order either way, so
-// the values are identical to the plain formula.
-void DistancesFrom(float px, float py, const Rows& to, int count, std::array<float, kN>& out) {
-    const size_t end = static_cast<size_t>((count + 3) & ~3);
+// Squared distances from (px, py) to every point of `to`. Four at a time where the processor
+// can; the same float operations in the same order either way, so the values are identical to
+// the plain formula.
+void DistancesFrom(float px, float py, const Rows& to, std::array<float, kN>& out) {
 #if defined(__SSE2__)
     const __m128 x = _mm_set1_ps(px), y = _mm_set1_ps(py);
-    for (size_t j = 0; j < end; j += 4) {
+    for (size_t j = 0; j < kN; j += 4) {
         const __m128 dx = _mm_sub_ps(x, _mm_loadu_ps(&to.x[j]));
         const __m128 dy = _mm_sub_ps(y, _mm_loadu_ps(&to.y[j]));
         _mm_storeu_ps(&out[j], _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
     }
 #else
-    for (size_t j = 0; j < end; ++j) {
+    for (size_t j = 0; j < kN; ++j) {
         const float dx = px - to.x[j];
         const float dy = py - to.y[j];
         out[j] = dx * dx + dy * dy;
@@ -211,7 +209,7 @@ NearestCosts MeasureNearestCosts(const Rows& candidate, const Rows& model) {
     out.modelToCandidate.fill(std::numeric_limits<float>::max());
     std::array<float, kN> distances;
     for (size_t i = 0; i < kN; ++i) {
-        DistancesFrom(candidate.x[i], candidate.y[i], model, kN, distances);
+        DistancesFrom(candidate.x[i], candidate.y[i], model, distances);
 #if defined(__SSE2__)
         __m128 row = _mm_loadu_ps(&distances[0]);
         for (size_t j = 0; j < kN; j += 4) {
