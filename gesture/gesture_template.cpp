@@ -46,8 +46,6 @@ std::vector<Vec> ScaleAndCentre(std::span<const Point> points) {
     return out;
 }
 
-}  // namespace
-
 GestureTemplate::Cloud NormalisePoints(std::span<const Point> rawPoints) {
     GestureTemplate::Cloud cloud{};
     // A point that is not a place (infinite or NaN) cannot be part of a drawing.
@@ -98,6 +96,8 @@ GestureTemplate::Cloud NormalisePoints(std::span<const Point> rawPoints) {
     }
     return cloud;
 }
+
+}  // namespace
 
 GestureTemplate::GestureTemplate(std::span<const Point> rawPoints, std::string name)
     : name_(std::move(name)), points_(NormalisePoints(rawPoints)), bounds_(points_) {}

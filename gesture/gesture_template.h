@@ -2,7 +2,9 @@
 // A named point cloud, normalised when it is built: scaled uniformly by the larger side of its
 // bounding box, centred on the centroid of the raw points, and resampled to exactly
 // kPointCount points spaced equally along the drawn path (only segments between consecutive
-// points of the same stroke are path). Nothing is rotated or mirrored.
+// points of the same stroke are path). Nothing is rotated or mirrored. A drawing with no path
+// length (one point, points that all coincide, only one-point strokes) has every point at the
+// origin; a bounding box of zero size is not scaled; points that are not finite are left out.
 #include <array>
 #include <span>
 #include <string>
@@ -33,10 +35,5 @@ private:
 
 // The templates a screen compares drawings with, in load order; the order decides ties.
 using TrainingSet = std::vector<GestureTemplate>;
-
-// The normalised cloud on its own (what GestureTemplate keeps). A drawing with no path length
-// (one point, or points that all coincide, or only one-point strokes) has every point at the
-// origin; a bounding box of zero size is not scaled.
-GestureTemplate::Cloud NormalisePoints(std::span<const Point> rawPoints);
 
 }  // namespace Arcwyn::Gestures
