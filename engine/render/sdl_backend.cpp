@@ -11,7 +11,17 @@
 namespace engine {
 
 namespace {
+
 Uint8 Byte(float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); }
+
+// Corners bottom-left, bottom-right, top-right, top-left (as the painter makes them) of a
+// rectangle with edges along the screen axes, in one colour.
+bool IsUprightQuad(const Vertex* q) {
+    return q[0].position.y == q[1].position.y && q[2].position.y == q[3].position.y &&
+           q[0].position.x == q[3].position.x && q[1].position.x == q[2].position.x && q[0].color == q[1].color &&
+           q[0].color == q[2].color && q[0].color == q[3].color;
+}
+
 }  // namespace
 
 SdlBackend::~SdlBackend() { ReleaseTextures(); }
@@ -71,20 +81,16 @@ void SdlBackend::BeginFrame(Color clear) {
     SDL_RenderClear(renderer_);
 }
 
-bool SdlBackend::CopyQuad(SDL_Texture* tex, const Sprite* sprite, const Vertex* q) {
-    // Corners bottom-left, bottom-right, top-right, top-left (as the painter makes them).
-    const Vertex &bl = q[0], &br = q[1], &tr = q[2], &tl = q[3];
-    const bool aligned = bl.position.y == br.position.y && tl.position.y == tr.position.y &&
-                         bl.position.x == tl.position.x && br.position.x == tr.position.x;
-    if (!aligned || !(bl.color == br.color && bl.color == tr.color && bl.color == tl.color)) return false;
-    const Color c = bl.color;
+void SdlBackend::CopyQuad(SDL_Texture* tex, const Sprite* sprite, const Vertex* q) {
+    const Vertex &br = q[1], &tl = q[3];
+    const Color c = q[0].color;
     const float x0 = std::min(tl.position.x, br.position.x), x1 = std::max(tl.position.x, br.position.x);
     const float y0 = std::min(tl.position.y, br.position.y), y1 = std::max(tl.position.y, br.position.y);
     const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     if (!tex) {
         SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
         SDL_RenderFillRectF(renderer_, &dst);
-        return true;
+        return;
     }
     // The texture runs from the top-left corner's uv to the bottom-right's; where it runs
     // against the screen axes the copy is flipped.
@@ -93,7 +99,7 @@ bool SdlBackend::CopyQuad(SDL_Texture* tex, const Sprite* sprite, const Vertex* 
     const float v0 = std::min(tl.uv.y, br.uv.y), v1 = std::max(tl.uv.y, br.uv.y);
     const SDL_Rect src{static_cast<int>(std::lround(u0 * w)), static_cast<int>(std::lround(v0 * h)),
                        static_cast<int>(std::lround((u1 - u0) * w)), static_cast<int>(std::lround((v1 - v0) * h))};
-    if (src.w <= 0 || src.h <= 0) return true;
+    if (src.w <= 0 || src.h <= 0) return;
     int flip = SDL_FLIP_NONE;
     if ((br.position.x - tl.position.x) * (br.uv.x - tl.uv.x) < 0) flip |= SDL_FLIP_HORIZONTAL;
     if ((br.position.y - tl.position.y) * (br.uv.y - tl.uv.y) < 0) flip |= SDL_FLIP_VERTICAL;
@@ -105,7 +111,6 @@ bool SdlBackend::CopyQuad(SDL_Texture* tex, const Sprite* sprite, const Vertex* 
         SDL_RenderCopyF(renderer_, tex, &src, &dst);
     else
         SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    return true;
 }
 
 void SdlBackend::DrawTriangles(const Sprite* sprite, const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
@@ -133,20 +138,12 @@ void SdlBackend::DrawTriangles(const Sprite* sprite, const std::vector<Vertex>& 
         // The software renderer fills triangles pixel by pixel; upright quads go much faster as
         // rectangle copies.
         if (copyQuads_ && i + 6 <= n && indices[i + 1] == b + 1 && indices[i + 2] == b + 2 && indices[i + 3] == b &&
-            indices[i + 4] == b + 2 && indices[i + 5] == b + 3 && static_cast<size_t>(b + 3) < vertices.size()) {
-            // Copies draw at once, so pending triangles go first to keep the order.
-            const bool aligned = [&] {
-                const Vertex* q = &vertices[static_cast<size_t>(b)];
-                return q[0].position.y == q[1].position.y && q[2].position.y == q[3].position.y &&
-                       q[0].position.x == q[3].position.x && q[1].position.x == q[2].position.x;
-            }();
-            if (aligned) {
-                flush();
-                if (CopyQuad(tex, sprite, &vertices[static_cast<size_t>(b)])) {
-                    i += 6;
-                    continue;
-                }
-            }
+            indices[i + 4] == b + 2 && indices[i + 5] == b + 3 && static_cast<size_t>(b + 3) < vertices.size() &&
+            IsUprightQuad(&vertices[static_cast<size_t>(b)])) {
+            flush();  // copies draw at once, so pending triangles go first to keep the order
+            CopyQuad(tex, sprite, &vertices[static_cast<size_t>(b)]);
+            i += 6;
+            continue;
         }
         emit(indices[i]);
         emit(indices[i + 1]);

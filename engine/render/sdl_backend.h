@@ -32,8 +32,8 @@ protected:
 
 private:
     SDL_Texture* TextureFor(const Sprite& sprite);
-    // Draws an upright quad of one colour as a rectangle copy; false when it is not one.
-    bool CopyQuad(SDL_Texture* texture, const Sprite* sprite, const Vertex* corners);
+    // Draws an upright quad of one colour as a rectangle copy (or fill without a texture).
+    void CopyQuad(SDL_Texture* texture, const Sprite* sprite, const Vertex* corners);
     struct Entry {
         std::weak_ptr<const Sprite> owner;
         SDL_Texture* texture;
