@@ -42,7 +42,7 @@ bool GetKeyDown(KeyCode key);
 bool GetKey(KeyCode key);
 bool GetKeyUp(KeyCode key);
 bool anyKeyDown();  // any key or mouse button pressed this frame
-// UTF-8 text typed this frame.
+// UTF-8 text typed this frame; a held Backspace adds "\b" for each repeat.
 const std::string& inputString();
 // "Horizontal": -1 for A or the left arrow, +1 for D or the right arrow, 0 for both or none.
 // "Vertical": S / down arrow and W / up arrow. Other names give 0.

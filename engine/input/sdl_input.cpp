@@ -87,7 +87,13 @@ std::optional<InputEvent> SdlInput::Translate(const SDL_Event& ev, Vec2 scale, V
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (ev.key.repeat) return std::nullopt;
+            if (ev.key.repeat) {
+                // A held Backspace keeps deleting in text fields, as typed text "\b".
+                if (ev.type != SDL_KEYDOWN || ev.key.keysym.sym != SDLK_BACKSPACE) return std::nullopt;
+                out.type = T::Text;
+                out.text = "\b";
+                return out;
+            }
             const KeyCode key = KeyFromSdl(ev.key.keysym.sym);
             if (key == KeyCode::None) return std::nullopt;
             out.type = ev.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp;

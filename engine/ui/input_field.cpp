@@ -57,8 +57,10 @@ void InputField::DeactivateInputField() {
 void InputField::Type(const std::string& utf8, int backspaces, bool submit) {
     if (!focused_) return;
     std::string next = text_;
-    for (const char ch : utf8)
-        if (static_cast<unsigned char>(ch) >= 0x20 || (ch & 0x80)) next.push_back(ch);  // no control characters
+    for (const char ch : utf8) {
+        if (ch == '\b') Utf8PopBack(next);  // a held Backspace
+        else if (static_cast<unsigned char>(ch) >= 0x20) next.push_back(ch);  // no other control characters
+    }
     for (int i = 0; i < backspaces; ++i) Utf8PopBack(next);
     SetText(next);
     if (submit) DeactivateInputField();

@@ -29,7 +29,7 @@ public:
     void ActivateInputField();
     void DeactivateInputField();  // ends the edit (onEndEdit) when focused
 
-    // Typing while focused: text this frame, then Backspace presses, then Return.
+    // Typing while focused: text this frame ("\b" deletes), then Backspace presses, then Return.
     void Type(const std::string& utf8, int backspaces, bool submit);
 
     void OnStart() override;

@@ -68,6 +68,8 @@ TEST(SdlInput, KeysTextAndRepeats) {
     EXPECT_EQ(in.Translate(key, kScale, kSize)->key, KeyCode::LeftArrow);
     key.key.repeat = 1;
     EXPECT_FALSE(in.Translate(key, kScale, kSize));
+    key.key.keysym.sym = SDLK_BACKSPACE;  // a held Backspace repeats as typed "\b"
+    EXPECT_EQ(in.Translate(key, kScale, kSize)->text, "\b");
     EXPECT_EQ(SdlInput::KeyFromSdl(SDLK_q), KeyCode::Q);
     EXPECT_EQ(SdlInput::KeyFromSdl(SDLK_7), KeyCode::Alpha7);
     EXPECT_EQ(SdlInput::KeyFromSdl(SDLK_AC_BACK), KeyCode::Escape);

@@ -75,6 +75,11 @@ TEST_F(InputFieldTest, TapFocusesTypingIsCutAtTheLimitAndReturnEnds) {
     Input::Script().KeyDown(KeyCode::Backspace);
     world.Step(1 / 60.0f);
     EXPECT_EQ(field->text(), "Zoë-");  // a whole two-byte character went
+    Input::Script().Text("\b\b\t");   // the key held down: two repeats; a tab is no text
+    world.Step(1 / 60.0f);
+    EXPECT_EQ(field->text(), "Zo");
+    Input::Script().Text("ë-");
+    world.Step(1 / 60.0f);
     Input::Script().KeyUp(KeyCode::Backspace).KeyDown(KeyCode::Return);
     world.Step(1 / 60.0f);
     EXPECT_FALSE(field->isFocused());
