@@ -62,7 +62,8 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
     std::vector<std::string> out;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file()) continue;
+        std::error_code entryError;  // a file removed while the folder is listed is skipped
+        if (!it->is_regular_file(entryError)) continue;
         const std::string name = it->path().filename().string();
         if (Matches(name, pattern)) out.push_back(folder + "/" + name);
     }

@@ -54,9 +54,11 @@ std::vector<TextAsset> LoadAllText(const std::string& folder) {
     const fs::path dir = base / folder;
     std::error_code ec;
     for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file()) continue;
+        std::error_code entryError;  // a file removed while the folder is listed is skipped
+        if (!it->is_regular_file(entryError)) continue;
         TextAsset a;
-        a.path = fs::relative(it->path(), base).generic_string();
+        a.path = fs::relative(it->path(), base, entryError).generic_string();
+        if (entryError) continue;
         if (ReadFile(it->path().string(), a.text)) out.push_back(std::move(a));
     }
     std::sort(out.begin(), out.end(), [](const TextAsset& x, const TextAsset& y) { return x.path < y.path; });
