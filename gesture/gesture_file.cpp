@@ -63,7 +63,7 @@ pugi::xml_encoding EncodingOf(std::string_view& bytes) {
 
 // What pugixml lets through but XML does not allow: several root elements, text beside the
 // root, an attribute given twice.
-std::optional<std::string> WellFormednessProblem(const pugi::xml_document& doc) {
+std::optional<std::string> WellFormednessProblem(pugi::xml_document& doc) {
     int roots = 0;
     for (const pugi::xml_node node : doc.children()) {
         if (node.type() == pugi::node_element) ++roots;
@@ -85,7 +85,7 @@ std::optional<std::string> WellFormednessProblem(const pugi::xml_document& doc) 
             return true;
         }
     } walker;
-    const_cast<pugi::xml_document&>(doc).traverse(walker);
+    doc.traverse(walker);
     return walker.problem;
 }
 
