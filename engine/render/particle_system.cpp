@@ -38,7 +38,7 @@ void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    const Vec3 origin = transform().position();
+    const Vec3 origin = main.worldSpace ? transform().position() : Vec3{};
     const Vec3 up = transform().up();
     const float baseAngle = std::atan2(up.y, up.x);
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < main.maxParticles; ++i) {
@@ -84,11 +84,13 @@ void ParticleSystem::Simulate(float dt) {
 
 std::vector<Vec3> ParticleSystem::ParticlePositions() const {
     std::vector<Vec3> out;
-    for (const Particle& p : particles_) out.push_back(p.position);
+    const Vec3 offset = main.worldSpace ? Vec3{} : transform().position();
+    for (const Particle& p : particles_) out.push_back(p.position + offset);
     return out;
 }
 
 void ParticleSystem::Draw(Painter& painter) const {
+    const Vec3 offset = main.worldSpace ? Vec3{} : transform().position();
     for (const Particle& p : particles_) {
         const float t = Clamp01(p.age / p.lifetime);
         Color c = main.startColor;
@@ -99,7 +101,7 @@ void ParticleSystem::Draw(Painter& painter) const {
             size *= Lerp(colorOverLifetime.startSize, colorOverLifetime.endSize, t);
         }
         const float h = size * 0.5f;
-        const Vec2 at = p.position.XY();
+        const Vec2 at = (p.position + offset).XY();
         if (sprite)
             painter.Rect({at.x - h, at.y - h}, {size, size}, c, sprite.get());
         else

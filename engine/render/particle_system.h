@@ -22,6 +22,9 @@ public:
         Color startColor = Color::White();
         float gravityModifier = 0.0f;  // world units / s^2 downward
         int maxParticles = 1000;
+        // World: particles stay where they were born (sparks behind a projectile). Local: they
+        // move with the object (bubbles round a poisoned character).
+        bool worldSpace = true;
     };
     struct Burst {
         float time = 0;  // seconds into the cycle
@@ -68,7 +71,7 @@ public:
 
 private:
     struct Particle {
-        Vec3 position;
+        Vec3 position;  // world, or relative to the object when simulating locally
         Vec3 velocity;
         float age;
         float lifetime;

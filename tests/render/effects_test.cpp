@@ -111,3 +111,22 @@ TEST(ParticleSystem, ParticlesFlyAlongUpWithinTheSpread) {
     ps->Clear();
     EXPECT_EQ(ps->particleCount(), 0);
 }
+
+TEST(ParticleSystem, LocalParticlesMoveWithTheirObjectWorldOnesStay) {
+    testing_support::TestWorld world;
+    GameObject* obj = world.CreateObject("fx");
+    ParticleSystem* ps = nullptr;
+    world.Build([&] {
+        ps = obj->AddComponent<ParticleSystem>();
+        ps->main.playOnAwake = false;
+        ps->main.startSpeed = 0;
+    });
+    ps->Emit(1);
+    obj->transform().SetPosition({5, 0, 0});
+    EXPECT_EQ(ps->ParticlePositions().at(0), (Vec3{0, 0, 0}));
+    ps->Clear();
+    ps->main.worldSpace = false;
+    ps->Emit(1);
+    obj->transform().SetPosition({7, 1, 0});
+    EXPECT_EQ(ps->ParticlePositions().at(0), (Vec3{7, 1, 0}));
+}
