@@ -53,9 +53,11 @@ for _ in $(seq 1 100); do
 done
 [ -n "$origin" ] && curl -fs -o /dev/null "$origin/healthz" || { cat "$work/server.log" >&2; exit 1; }
 
+new_mid() { echo "mid$(head -c 16 /dev/urandom | od -An -tx1 | tr -d ' \n')"; }
+
 # A full board: 100 entries with names that need escaping.
 for i in $(seq 1 100); do
-  curl -fs -o /dev/null --data-urlencode "match_id=mid$(printf '%032x' "$((RANDOM * 32768 + RANDOM))$i")" \
+  curl -fs -o /dev/null --data-urlencode "match_id=$(new_mid)" \
     --data-urlencode "username=Player $i & \"friends\"" --data-urlencode "score=$((i * 7919 % 10007))" "${origin}${base}add"
 done
 
@@ -125,5 +127,5 @@ echo "get body: $(wc -c <"$work/www${base}get") bytes, 100 entries"
 run "arcwyn-leaderboard GET get" "${origin}${base}get"
 run "nginx static file (same body)" "http://127.0.0.1:$nginx_port${base}get"
 run "arcwyn-leaderboard POST add" "${origin}${base}add" "$work/add.lua"
-stored="$(curl -fs "${origin}${base}add" -d "match_id=mid$(printf '%032d' 0)&username=probe&score=0" | sed 's/.*of \([0-9]*\).*/\1/')"
+stored="$(curl -fs "${origin}${base}add" -d "match_id=$(new_mid)&username=probe&score=0" | sed 's/.*of \([0-9]*\).*/\1/')"
 echo "entries stored in the season after the run: $stored"
