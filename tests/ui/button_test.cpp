@@ -139,3 +139,23 @@ TEST_F(ButtonTest, InactiveButtonsAndHiddenParentsTakeNoClicks) {
     Tap({640, 360});
     EXPECT_EQ(first, 1);
 }
+
+TEST_F(ButtonTest, TheCanvasWithTheHigherSortingOrderIsOnTop) {
+    int popupClicks = 0;
+    world.Build([&] {
+        GameObject* popup = world.CreateObject("Popup");
+        popup->AddComponent<Canvas>()->sortingOrder = -1;  // below the first canvas for now
+        GameObject* b = world.CreateObject("Ok", &popup->transform());
+        b->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {300, 120});
+        b->AddComponent<Image>();
+        b->AddComponent<Button>()->onClick.AddListener([&] { ++popupClicks; });
+    });
+    world.Step(1 / 60.0f);
+    Tap({640, 360});
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(popupClicks, 0);
+    world.Find("Popup")->GetComponent<Canvas>()->sortingOrder = 5;
+    Tap({640, 360});
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(popupClicks, 1);
+}
