@@ -7,7 +7,7 @@ const char* UsageText() {
     return "usage: arcwyn [--headless] [--scene NAME] [--seconds S] [--seed N] [--data-dir DIR]\n"
            "              [--screenshot FILE.png] [--input FILE] [--autoplay]\n"
            "  --headless      no window: fixed 1/60 s frames for --seconds, then one JSON line\n"
-           "  --scene NAME    the scene to start (default: Menu, else survival, else demo)\n"
+           "  --scene NAME    the scene to start (default: Menu)\n"
            "  --seconds S     stop after S seconds (windowed: 0 runs until the window closes)\n"
            "  --screenshot F  write the last frame as a PNG\n"
            "  --input FILE    scripted input, one event per line:\n"

@@ -29,9 +29,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 using Clock = std::chrono::steady_clock;
 
 std::string DefaultScene(const engine::World& world) {
-    for (const char* name : {"Menu", "survival", "demo"})
-        if (world.HasScene(name)) return name;
-    return "demo";
+    return world.HasScene("Menu") ? "Menu" : "survival";
 }
 
 void PrintExitLine(const engine::World& world, double wallSeconds) {
