@@ -1,0 +1,177 @@
+// The reader: streams other writers make, and damaged or hostile ones.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/formats/nrbf_reader.h"
+#include "engine/formats/nrbf_writer.h"
+#include "tests/formats/nrbf_bytes.h"
+
+using namespace engine::nrbf;
+using nrbf_bytes::Bytes;
+
+namespace {
+
+// A class record "P" of library 2 with members a (Int32) and o (Object), id `id`.
+Bytes& PHead(Bytes& b, int32_t id) {
+    return b.U8(5).I32(id).Str("P").I32(2).Str("a").Str("o").U8(0).U8(2).U8(8).I32(2);
+}
+
+std::string Error(const std::string& bytes, const ReadLimits& limits = {}) {
+    Graph g;
+    std::string error;
+    return ReadGraph(bytes, g, error, limits) ? std::string("accepted") : error;
+}
+
+}  // namespace
+
+TEST(NrbfReader, AcceptsInlineObjectsLateLibrariesAndTypedPrimitives) {
+    // Root P holds, inline, a library declared between values and a nested "Q" of that library;
+    // the nested object refers back to the root.
+    Bytes b;
+    b.Header(1).Library(2, "Lib");
+    PHead(b, 1).I32(42);
+    b.Library(3, "Other").U8(5).I32(4).Str("Q").I32(1).Str("back").U8(2).I32(3).U8(9).I32(1);
+    b.End();
+    Graph g;
+    std::string error;
+    ASSERT_TRUE(ReadGraph(b.str(), g, error)) << error;
+    const auto* root = g.Get<ClassObject>(1);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->Find("a")->value, Value{Primitive::Int32(42)});
+    const auto* q = g.Deref<ClassObject>(root->Find("o")->value);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->library, "Other");
+    EXPECT_EQ(g.Deref<ClassObject>(q->Find("back")->value), root);
+
+    // An Object member may hold a boxed primitive.
+    Bytes p;
+    p.Header(1).Library(2, "Lib");
+    PHead(p, 1).I32(1).U8(8).U8(6).I32(0).I32(0x3FF00000);  // 1.0 as a Double
+    ASSERT_TRUE(ReadGraph(p.End().str(), g, error)) << error;
+    EXPECT_EQ(g.Get<ClassObject>(1)->Find("o")->value, (Value{Primitive{PrimitiveType::Double, 0x3FF0000000000000ull}}));
+}
+
+TEST(NrbfReader, RefusesDamagedAndHostileStreams) {
+    const auto valid = [] {
+        Bytes b;
+        b.Header(1).Library(2, "Lib");
+        return PHead(b, 1).I32(1).U8(10);
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* error;  // a part of the reason
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", "truncated"},
+        {"not a stream", Bytes().U8(7).str(), "not a serialisation stream"},
+        {"other version", Bytes().U8(0).I32(1).I32(-1).I32(2).I32(0).End().str(), "version"},
+        {"no end", valid().str(), "truncated"},
+        {"bytes after the end", valid().End().U8(0).str(), "after the end"},
+        {"root missing", Bytes().Header(9).Library(2, "Lib").End().str(), "root object 9"},
+        {"undeclared library", [] { Bytes b; b.Header(1); return PHead(b, 1).I32(1).U8(10).End().str(); }(), "undeclared library"},
+        {"nameless library", Bytes().Header(1).Library(2, "").End().str(), "no name"},
+        {"nameless class", Bytes().Header(1).Library(2, "L").U8(5).I32(1).Str("").I32(0).I32(2).End().str(), "no name"},
+        {"library twice", Bytes().Header(1).Library(2, "A").Library(2, "B").End().str(), "library id 2"},
+        {"object id twice", [&] { Bytes b = valid(); return PHead(b, 1).I32(1).U8(10).End().str(); }(), "used twice"},
+        {"object id zero", [] { Bytes b; b.Header(0).Library(2, "Lib"); return PHead(b, 0).I32(1).U8(10).End().str(); }(), "id 0"},
+        {"dangling reference", [] { Bytes b; b.Header(1).Library(2, "Lib"); return PHead(b, 1).I32(1).U8(9).I32(77).End().str(); }(),
+         "undefined object 77"},
+        {"string member holding a class",
+         [] {
+             Bytes b;
+             b.Header(1).Library(2, "Lib").U8(5).I32(1).Str("P").I32(1).Str("s").U8(1).I32(2).U8(9).I32(1);
+             return b.End().str();
+         }(),
+         "declared kind"},
+        {"bad member type", Bytes().Header(1).Library(2, "L").U8(5).I32(1).Str("P").I32(1).Str("a").U8(9).End().str(), "bad member type"},
+        {"Char member", Bytes().Header(1).Library(2, "L").U8(5).I32(1).Str("P").I32(1).Str("a").U8(0).U8(3).End().str(), "unsupported primitive"},
+        {"huge member count", Bytes().Header(1).Library(2, "L").U8(5).I32(1).Str("P").I32(0x7FFFFFFF).End().str(), "member count"},
+        {"negative member count", Bytes().Header(1).Library(2, "L").U8(5).I32(1).Str("P").I32(-1).End().str(), "negative"},
+        {"string longer than the stream", Bytes().Header(1).U8(6).I32(1).U8(0xFF).U8(0xFF).U8(0x7F).str(), "truncated"},
+        {"six-byte string length", Bytes().Header(1).U8(6).I32(1).U8(0x80).U8(0x80).U8(0x80).U8(0x80).U8(0x80).U8(0x01).str(), "out of range"},
+        {"string length over 2^31", Bytes().Header(1).U8(6).I32(1).U8(0xFF).U8(0xFF).U8(0xFF).U8(0xFF).U8(0x0F).str(), "out of range"},
+        {"primitive array longer than the stream", Bytes().Header(1).U8(15).I32(1).I32(0x10000000).U8(8).End().str(), "larger than the stream"},
+        {"negative array length", Bytes().Header(1).U8(16).I32(1).I32(-4).End().str(), "negative"},
+        {"null run past the end", Bytes().Header(1).U8(16).I32(1).I32(3).U8(13).U8(4).End().str(), "null run"},
+        {"empty null run", Bytes().Header(1).U8(16).I32(1).I32(3).U8(14).I32(0).End().str(), "null run"},
+        {"null run in a member", [] { Bytes b; b.Header(1).Library(2, "Lib"); return PHead(b, 1).I32(1).U8(13).U8(2).End().str(); }(),
+         "unexpected record 13"},
+        {"rank 2", Bytes().Header(1).U8(7).I32(1).U8(2).I32(2).I32(1).I32(1).U8(2).End().str(), "single-dimension"},
+        {"class without member types", Bytes().Header(1).U8(3).I32(1).Str("P").I32(0).I32(2).End().str(), "without member types"},
+        {"class id of nothing", Bytes().Header(1).U8(1).I32(1).I32(5).End().str(), "metadata"},
+        {"remoting record", Bytes().Header(1).U8(21).End().str(), "unexpected record 21"},
+        {"primitive where a class is declared",
+         Bytes().Header(1).Library(2, "L").U8(5).I32(1).Str("P").I32(1).Str("c").U8(4).Str("Q").I32(2).I32(2).U8(8).U8(8).I32(1).End().str(),
+         "primitive where a reference"},
+    };
+    for (const Case& c : cases) EXPECT_NE(Error(c.bytes).find(c.error), std::string::npos) << c.what << ": " << Error(c.bytes);
+}
+
+TEST(NrbfReader, BoundsNestingAndArrayElements) {
+    // Objects nested inline 100 deep: each holds the next in its Object member.
+    Bytes deep;
+    deep.Header(1).Library(2, "Lib");
+    for (int32_t id = 1; id <= 100; ++id) PHead(deep, id).I32(id);
+    deep.U8(10).End();
+    EXPECT_NE(Error(deep.str()).find("nested too deeply"), std::string::npos);
+    ReadLimits roomy;
+    roomy.maxDepth = 200;
+    EXPECT_EQ(Error(deep.str(), roomy), "accepted");
+
+    // A few bytes claiming two billion nulls never allocate them.
+    EXPECT_NE(Error(Bytes().Header(1).U8(16).I32(1).I32(0x7FFFFFFF).U8(14).I32(0x7FFFFFFF).End().str()).find("too many array elements"),
+              std::string::npos);
+    // The budget covers the whole stream, not each array.
+    ReadLimits small;
+    small.maxElements = 10;
+    Bytes two;
+    two.Header(1).U8(16).I32(1).I32(2).U8(9).I32(2).U8(10).U8(16).I32(2).I32(9).U8(13).U8(9).End();
+    EXPECT_NE(Error(two.str(), small).find("too many"), std::string::npos);
+    small.maxElements = 11;
+    EXPECT_EQ(Error(two.str(), small), "accepted");
+}
+
+TEST(NrbfReader, RandomDamageToAValidStreamIsAlwaysAnErrorOrAGraph) {
+    Graph g;
+    const int32_t root = g.Add(ClassObject{"Root", "Lib", {}});
+    const int32_t text = g.Add(StringObject{"name"});
+    const int32_t leaf = g.Add(ClassObject{"Leaf", "Lib", {{"v", TypeInfo::Of(PrimitiveType::Int32), Primitive::Int32(3)}}});
+    const int32_t leaf2 = g.Add(ClassObject{"Leaf", "Lib", {{"v", TypeInfo::Of(PrimitiveType::Int32), Primitive::Int32(4)}}});
+    const int32_t items = g.Add(ArrayObject{TypeInfo::Class("Leaf", "Lib"), {Reference{leaf}, Null{}, Null{}, Reference{leaf2}}});
+    const int32_t numbers = g.Add(ArrayObject{TypeInfo::Of(PrimitiveType::Int32), {Primitive::Int32(1), Primitive::Int32(2)}});
+    std::get<ClassObject>(g.objects[root]).members = {
+        {"name", TypeInfo::String(), Reference{text}},
+        {"items", TypeInfo::Class("Leaf[]", "Lib"), Reference{items}},
+        {"numbers", TypeInfo{BinaryType::PrimitiveArray, PrimitiveType::Int32, {}, {}}, Reference{numbers}},
+        {"count", TypeInfo::Of(PrimitiveType::Int32), Primitive::Int32(2)}};
+    const std::string valid = WriteGraph(g);
+
+    std::mt19937 rng(20261223);
+    int accepted = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string bytes = valid;
+        const int edits = 1 + static_cast<int>(rng() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const size_t at = rng() % bytes.size();
+            switch (rng() % 4) {
+                case 0: bytes[at] = static_cast<char>(rng()); break;                    // overwrite
+                case 1: bytes[at] = static_cast<char>(bytes[at] ^ (1 << (rng() % 8))); break;  // flip a bit
+                case 2: bytes.resize(at); break;                                           // truncate
+                default: bytes.insert(at, 1, static_cast<char>(rng())); break;             // insert
+            }
+            if (bytes.empty()) break;
+        }
+        Graph out;
+        std::string error;
+        if (ReadGraph(bytes, out, error)) {
+            ++accepted;
+            // Whatever is accepted is a consistent graph the writer can write again.
+            EXPECT_NO_THROW(WriteGraph(out));
+        } else {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+    EXPECT_LT(accepted, 20000);
+}
