@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
 #include "scenes/ui_kit.h"
@@ -22,6 +23,18 @@ struct Page {
 Page Build(engine::World& w, const std::string& heading);
 // "Back" at the lower left, "Next" at the lower right.
 void Buttons(engine::World& w, engine::Transform& canvas, std::function<void()> back, std::function<void()> next);
+// The same for a screen component with Back and ChangeRight; a press after it has gone does nothing.
+template <class Menu>
+void Buttons(engine::World& w, engine::Transform& canvas, const engine::Ref<Menu>& menu) {
+    Buttons(
+        w, canvas,
+        [menu] {
+            if (Menu* m = menu.get()) m->Back();
+        },
+        [menu] {
+            if (Menu* m = menu.get()) m->ChangeRight();
+        });
+}
 // An empty icon slot: a small frame with an image inside it (named `imageName`, switched off
 // until something is put there).
 engine::Image* IconSlot(engine::World& w, engine::Transform& parent, const std::string& imageName,

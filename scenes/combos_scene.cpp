@@ -64,7 +64,7 @@ void BuildCombos(World& w) {
     IconRow(w, p, "cast_", slots.cast, -186, 84, 150);
 
     auto* menu = w.CreateObject("CombosMenu")->AddComponent<CombosMenu>();
-    book_page::Buttons(w, page.canvas->transform(), [menu] { menu->Back(); }, [menu] { menu->ChangeRight(); });
+    book_page::Buttons(w, page.canvas->transform(), Ref<CombosMenu>(menu));
 }
 
 }  // namespace

@@ -65,7 +65,9 @@ void BuildLeaderboard(World& w) {
     handler->sample = BuildRowTemplate(w, content->transform());
 
     ui_kit::TextButton(w, canvas->transform(), "Back", "Back", kButton, {{0, 1}, {30, -30}, {200, 80}, {0, 1}},
-                       [handler] { handler->Back(); }, 34);
+                       [handler = Ref<LeaderboardHandler>(handler)] {
+                           if (LeaderboardHandler* h = handler.get()) h->Back();
+                       }, 34);
 }
 
 }  // namespace

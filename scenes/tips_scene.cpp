@@ -185,7 +185,7 @@ void BuildTips(World& w) {
     const std::vector<Tip> tips = Tips();
     for (size_t i = 0; i < tips.size(); ++i)
         menu->tips.push_back(TipWindow(w, page.frame->transform(), tips[i], i, tips.size()));
-    book_page::Buttons(w, page.canvas->transform(), [menu] { menu->Back(); }, [menu] { menu->ChangeRight(); });
+    book_page::Buttons(w, page.canvas->transform(), Ref<TipsMenu>(menu));
 }
 
 }  // namespace

@@ -135,4 +135,20 @@ TEST_F(BookScenes, BackFromEachScreenOpensTheMenu) {
     }
 }
 
+// A press that arrives after the screen's own component has gone does nothing: the buttons
+// hold a handle to it, not its address.
+TEST_F(BookScenes, ButtonsOutlivingTheirScreenComponentDoNothing) {
+    for (const char* scene : {"combos", "tips"}) {
+        Load(scene);
+        Component* menu = std::string(scene) == "combos" ? static_cast<Component*>(w.FindObjectOfType<CombosMenu>())
+                                                         : static_cast<Component*>(w.FindObjectOfType<TipsMenu>());
+        ASSERT_NE(menu, nullptr) << scene;
+        w.Destroy(&menu->gameObject());
+        w.Frames(1);
+        Click("Next");
+        Click("Back");
+        EXPECT_EQ(w.sceneName(), scene);
+    }
+}
+
 }  // namespace

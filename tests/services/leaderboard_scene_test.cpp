@@ -72,4 +72,13 @@ TEST_F(LeaderboardScene, WithoutAServerTheScreenStillOffersBack) {
     EXPECT_EQ(w.sceneName(), "Menu");
 }
 
+TEST_F(LeaderboardScene, BackAfterTheHandlerHasGoneDoesNothing) {
+    Open("http://127.0.0.1:" + std::to_string(client_testing::ClosedPort()) + "/wp-json/leaderboard/v1/");
+    w.Destroy(w.Find("LeaderboardHandler"));
+    w.Frames(1);
+    w.Find("Back")->GetComponent<Button>()->onClick.Invoke();
+    w.Frames(1);
+    EXPECT_EQ(w.sceneName(), "Leaderboard");
+}
+
 }  // namespace
