@@ -4,22 +4,13 @@
 
 namespace Arcwyn::Spells::database {
 
-namespace {
-std::unique_ptr<ComboDatabase>& Cache() {
-    static std::unique_ptr<ComboDatabase> cache;
-    return cache;
+ComboDatabase* ComboDatabase::Instance() { return CachedOrLoaded<ComboDatabase>("Database/ComboDatabase"); }
+
+void ComboDatabase::Unload() { CachedCatalogue<ComboDatabase>().reset(); }
+
+void ComboDatabase::SetInstance(std::unique_ptr<ComboDatabase> catalogue) {
+    CachedCatalogue<ComboDatabase>() = std::move(catalogue);
 }
-}  // namespace
-
-ComboDatabase* ComboDatabase::Instance() {
-    auto& cache = Cache();
-    if (!cache) cache = LoadCatalogue<ComboDatabase>("Database/ComboDatabase");
-    return cache.get();
-}
-
-void ComboDatabase::Unload() { Cache().reset(); }
-
-void ComboDatabase::SetInstance(std::unique_ptr<ComboDatabase> catalogue) { Cache() = std::move(catalogue); }
 
 std::unique_ptr<ComboDatabase> ComboDatabase::FromJson(const std::string& text, std::string* error) {
     return ParseCatalogue<ComboDatabase>(text, error, [](const nlohmann::json& root, ComboDatabase& db) {

@@ -6,11 +6,6 @@ namespace Arcwyn::Maps::Database {
 
 namespace {
 
-std::unique_ptr<MapDatabase>& Cache() {
-    static std::unique_ptr<MapDatabase> cache;
-    return cache;
-}
-
 MapType ReadMapType(const nlohmann::json& j) {
     const std::string type = j.value("mapType", std::string("Survival"));
     if (type == "Survival") return MapType::Survival;
@@ -20,13 +15,9 @@ MapType ReadMapType(const nlohmann::json& j) {
 
 }  // namespace
 
-MapDatabase* MapDatabase::Instance() {
-    auto& cache = Cache();
-    if (!cache) cache = Spells::database::LoadCatalogue<MapDatabase>("Database/Maps");
-    return cache.get();
-}
+MapDatabase* MapDatabase::Instance() { return Spells::database::CachedOrLoaded<MapDatabase>("Database/Maps"); }
 
-void MapDatabase::Unload() { Cache().reset(); }
+void MapDatabase::Unload() { Spells::database::CachedCatalogue<MapDatabase>().reset(); }
 
 std::unique_ptr<MapDatabase> MapDatabase::FromJson(const std::string& text, std::string* error) {
     return Spells::database::ParseCatalogue<MapDatabase>(text, error, [](const nlohmann::json& root, MapDatabase& db) {

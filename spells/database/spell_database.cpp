@@ -11,17 +11,6 @@ namespace Arcwyn::Spells::database {
 
 namespace {
 
-std::unique_ptr<SpellDatabase>& Cache() {
-    static std::unique_ptr<SpellDatabase> cache;
-    return cache;
-}
-
-DamageTypes ReadDamageType(const nlohmann::json& j) {
-    const std::string name = j.value("dmgType", std::string("Physical"));
-    if (const auto type = DamageTypeFromName(name)) return *type;
-    throw std::runtime_error("unknown damage type \"" + name + "\"");
-}
-
 // Fields every kind shares, and its two templates.
 void ReadBase(const nlohmann::json& j, BaseSpells& spell, SpellDatabase& db) {
     spell.SetID(j.at("id").get<int32_t>());
@@ -30,7 +19,7 @@ void ReadBase(const nlohmann::json& j, BaseSpells& spell, SpellDatabase& db) {
     spell.SetCd(j.value("cd", 0.0f));
     spell.SetGestureName(j.value("gesture", std::string()));
     spell.SetCounterID(j.value("counterID", std::string()));
-    spell.SetDmgType(ReadDamageType(j));
+    spell.SetDmgType(ReadDamageType(j, "dmgType"));
     const KeepTemplate keep = [&db](std::unique_ptr<engine::GameObject> t) { return db.Own(std::move(t)); };
     if (j.contains("icon")) spell.SetIcon(keep(BuildIconTemplate(spell.SpellName() + " Icon", j.at("icon"))));
     if (j.contains("prefab")) spell.SetSpellPrefab(keep(BuildSpellTemplate(spell.SpellName(), j.at("prefab"), keep)));
@@ -56,15 +45,13 @@ void ReadList(const nlohmann::json& root, const char* key, std::vector<std::uniq
 
 }  // namespace
 
-SpellDatabase* SpellDatabase::Instance() {
-    auto& cache = Cache();
-    if (!cache) cache = LoadCatalogue<SpellDatabase>("Database/Spells");
-    return cache.get();
+SpellDatabase* SpellDatabase::Instance() { return CachedOrLoaded<SpellDatabase>("Database/Spells"); }
+
+void SpellDatabase::Unload() { CachedCatalogue<SpellDatabase>().reset(); }
+
+void SpellDatabase::SetInstance(std::unique_ptr<SpellDatabase> catalogue) {
+    CachedCatalogue<SpellDatabase>() = std::move(catalogue);
 }
-
-void SpellDatabase::Unload() { Cache().reset(); }
-
-void SpellDatabase::SetInstance(std::unique_ptr<SpellDatabase> catalogue) { Cache() = std::move(catalogue); }
 
 std::unique_ptr<SpellDatabase> SpellDatabase::FromJson(const std::string& text, std::string* error) {
     return ParseCatalogue<SpellDatabase>(text, error, [](const nlohmann::json& root, SpellDatabase& db) {

@@ -4,16 +4,9 @@
 
 namespace {
 
-std::unique_ptr<SpellUpgradeDatabase>& Cache() {
-    static std::unique_ptr<SpellUpgradeDatabase> cache;
-    return cache;
-}
-
-Arcwyn::Spells::DamageTypes ReadDamageType(const nlohmann::json& j) {
-    const std::string name = j.value("damageType", std::string("Physical"));
-    if (const auto type = Arcwyn::Spells::DamageTypeFromName(name)) return *type;
-    throw std::runtime_error("unknown damage type \"" + name + "\"");
-}
+using Arcwyn::Spells::database::CachedCatalogue;
+using Arcwyn::Spells::database::CachedOrLoaded;
+using Arcwyn::Spells::database::ReadDamageType;
 
 std::unique_ptr<SpellUpgrade> ReadUpgrade(const nlohmann::json& j) {
     auto u = std::make_unique<SpellUpgrade>();
@@ -24,7 +17,7 @@ std::unique_ptr<SpellUpgrade> ReadUpgrade(const nlohmann::json& j) {
     u->canHaveMultipleTimes = j.value("canHaveMultipleTimes", u->canHaveMultipleTimes);
     u->triggerChance = j.value("triggerChance", u->triggerChance);
     u->isDamageTypeBonus = j.value("isDamageTypeBonus", u->isDamageTypeBonus);
-    u->damageType = ReadDamageType(j);
+    u->damageType = ReadDamageType(j, "damageType");
     u->damageTypeValue = j.value("damageTypeValue", u->damageTypeValue);
     u->isRadiusBonus = j.value("isRadiusBonus", u->isRadiusBonus);
     u->radiusBonus = j.value("radiusBonus", u->radiusBonus);
@@ -41,12 +34,10 @@ std::unique_ptr<SpellUpgrade> ReadUpgrade(const nlohmann::json& j) {
 }  // namespace
 
 SpellUpgradeDatabase* SpellUpgradeDatabase::Instance() {
-    auto& cache = Cache();
-    if (!cache) cache = Arcwyn::Spells::database::LoadCatalogue<SpellUpgradeDatabase>("Database/SpellUpgrades");
-    return cache.get();
+    return CachedOrLoaded<SpellUpgradeDatabase>("Database/SpellUpgrades");
 }
 
-void SpellUpgradeDatabase::Unload() { Cache().reset(); }
+void SpellUpgradeDatabase::Unload() { CachedCatalogue<SpellUpgradeDatabase>().reset(); }
 
 std::unique_ptr<SpellUpgradeDatabase> SpellUpgradeDatabase::FromJson(const std::string& text, std::string* error) {
     return Arcwyn::Spells::database::ParseCatalogue<SpellUpgradeDatabase>(
