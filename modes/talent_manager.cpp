@@ -5,7 +5,6 @@
 #include "characters/player.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/render/sprite_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
@@ -15,6 +14,7 @@
 #include "services/ads/ad_manager.h"
 #include "spells/database/spell_database.h"
 #include "spells/database/spell_upgrade_database.h"
+#include "ui/book_spells.h"
 
 using Arcwyn::Characters::Player;
 
@@ -79,11 +79,7 @@ void TalentManager::Display(UISlotMono* view, const KVP& offer) {
     UISlot& slot = view->slot;
     if (engine::Text* name = slot.name.get()) name->text = offer.spellUpgrade->name;
     if (engine::Text* desc = slot.desc.get()) desc->text = DescFilter(offer.spellUpgrade->description, offer);
-    if (engine::Image* image = slot.spellImg.get()) {
-        const engine::GameObject* icon = offer.spell ? offer.spell->Icon() : nullptr;
-        const auto* renderer = icon ? icon->GetComponent<engine::SpriteRenderer>() : nullptr;
-        image->sprite = renderer ? renderer->sprite : nullptr;
-    }
+    if (engine::Image* image = slot.spellImg.get()) image->sprite = Arcwyn::UI::IconSprite(offer.spell);
 }
 
 void TalentManager::ShowPoints() {

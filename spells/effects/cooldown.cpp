@@ -5,11 +5,11 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_api.h"
 #include "engine/core/time.h"
-#include "engine/render/sprite_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "spells/base_spells.h"
 #include "spells/constants.h"
+#include "ui/book_spells.h"
 
 namespace Arcwyn::Spells::Effects {
 
@@ -54,8 +54,7 @@ void Cooldown::AddCdComponent() {
     icon->transform().SetLocalScale({1, 1, 1});
     auto* image = icon->AddComponent<engine::Image>();
     image->raycastTarget = false;
-    if (spell && spell->Icon())
-        if (auto* renderer = spell->Icon()->GetComponent<engine::SpriteRenderer>()) image->sprite = renderer->sprite;
+    image->sprite = UI::IconSprite(spell);
     // Icons line up left to right in the order they were made.
     auto* rect = icon->AddComponent<engine::RectTransform>();
     const float slot = static_cast<float>(container->transform().childCount() - 1);
