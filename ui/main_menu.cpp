@@ -19,6 +19,10 @@ constexpr int kPromptAfterStarts = 5;
 void ShowPage(GameObject* page, bool visible) {
     if (!page) return;
     auto* group = page->GetComponent<CanvasGroup>();
+    if (!group) {
+        Log("menu page " + page->name + " has no canvas group");
+        return;
+    }
     group->alpha = visible ? 1.0f : 0.0f;
     group->interactable = visible;
     group->blocksRaycasts = visible;

@@ -113,4 +113,18 @@ TEST_F(MenuFixture, PagesSwitchAndButtonsOpenTheirScenes) {
     EXPECT_EQ(w.sceneName(), w.HasScene("survival") ? "survival" : "Menu");
 }
 
+TEST_F(MenuFixture, APageWithoutACanvasGroupIsReportedNotACrash) {
+    MainMenu* m = nullptr;
+    w.Build([&] {
+        m = w.CreateObject("Menu")->AddComponent<MainMenu>();
+        m->Menu1 = w.CreateObject("Page 1");
+        m->Menu2 = w.CreateObject("Page 2");
+    });
+    log.Clear();
+    m->ChangeMenu2();
+    m->Back();
+    EXPECT_TRUE(log.Contains("menu page Page 1 has no canvas group"));
+    EXPECT_TRUE(log.Contains("menu page Page 2 has no canvas group"));
+}
+
 }  // namespace
