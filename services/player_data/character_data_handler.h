@@ -1,6 +1,7 @@
 #pragma once
 // Loads the player record when created, or writes a fresh one when there is no file yet, and
-// hands it to the level select on the same object.
+// hands it to the level select on the same object. A file that cannot be read as a record is
+// moved aside to "PlayerInfo.dat.damaged" (never deleted) and replaced by a fresh record.
 #include <memory>
 #include <string>
 
@@ -21,6 +22,11 @@ public:
 private:
     bool LoadPlayerData();
     void SavePlayerData();
+    // Moves a damaged file out of the way; false when it could not be moved.
+    bool SetAside(const std::string& path, const std::string& reason);
 
     std::shared_ptr<PlayerData> pData;
+    // Cleared when a file is there but can be neither read nor moved aside: it is then left
+    // alone rather than overwritten.
+    bool mayWriteFile_ = true;
 };
