@@ -32,6 +32,13 @@ Spells::BaseSpells* FindSpellByID(const SpellArrays& spells, int32_t id) {
     return nullptr;
 }
 
+Spells::BaseSpells* FindSpellByName(const SpellArrays& spells, const std::string& name) {
+    for (const auto& list : spells)
+        for (Spells::BaseSpells* spell : list)
+            if (spell->SpellName() == name) return spell;
+    return nullptr;
+}
+
 engine::SpritePtr IconSprite(const Spells::BaseSpells* spell) {
     const engine::GameObject* icon = spell ? spell->Icon() : nullptr;
     const auto* renderer = icon ? icon->GetComponent<engine::SpriteRenderer>() : nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // What the spell book and the combo book share: their own copy of the catalogue's spell lists,
-// the look-up by id over that copy, and putting a spell's icon on a UI image.
+// the look-ups by id and name over that copy, and putting a spell's icon on a UI image.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/render/sprite.h"
@@ -24,6 +25,8 @@ using SpellArrays = std::vector<std::vector<Spells::BaseSpells*>>;
 SpellArrays CopySpellArrays(const Spells::database::SpellDatabase* catalogue);
 // The first spell whose id is `id`, or null.
 Spells::BaseSpells* FindSpellByID(const SpellArrays& spells, int32_t id);
+// The first spell whose name is `name` (exact, case-sensitive), or null.
+Spells::BaseSpells* FindSpellByName(const SpellArrays& spells, const std::string& name);
 // The sprite of the sprite renderer on the spell's icon object; null when any part is missing.
 engine::SpritePtr IconSprite(const Spells::BaseSpells* spell);
 // Shows the spell's icon on `image`. An image with nothing to show is switched off rather than

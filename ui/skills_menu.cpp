@@ -46,10 +46,7 @@ void SkillsMenu::OnCreate() {
 BaseSpells* SkillsMenu::FindSpellByID(int32_t ID) const { return Arcwyn::UI::FindSpellByID(spells, ID); }
 
 BaseSpells* SkillsMenu::FindSpellByName(const std::string& name) const {
-    for (const auto& list : spells)
-        for (BaseSpells* spell : list)
-            if (spell->SpellName() == name) return spell;
-    return nullptr;
+    return Arcwyn::UI::FindSpellByName(spells, name);
 }
 
 BaseSpells* SkillsMenu::CurrentBaseSpell() const { return FindSpellByID(currentSkill); }
