@@ -157,7 +157,11 @@ void Training::OnGui() {
     if (!canDraw) return;
     const float w = static_cast<float>(Screen::width());
     const float h = static_cast<float>(Screen::height());
+    // A light veil, so the strokes under it stay easy to see.
+    const Color boxColor = Gui::style().boxColor;
+    Gui::style().boxColor = Color::Rgb(255, 255, 255, 28);
     Gui::Box(drawArea, "Draw Area");
+    Gui::style().boxColor = boxColor;
     Gui::Label({10, h - 40, 500, 50}, message);
     if (Gui::Button({w - 100, 10, 100, 30}, "Recognize")) Recognize();
     if (Gui::Button({w - 100, 50, 100, 30}, "Learn")) Learn();

@@ -2,6 +2,7 @@
 // description in the middle; a drawing of the gesture on the right.
 #include "engine/core/scene_registry.h"
 #include "scenes/book_page.h"
+#include "scenes/learning_screen.h"
 #include "spells/constants.h"
 #include "ui/skills_menu.h"
 
@@ -46,9 +47,10 @@ void BuildSkills(World& w) {
     ui_kit::Label(w, p, "Sketch Caption", "Draw it like this", 22, {{0.5f, 0.5f}, {420, 118}, {260, 32}},
                   TextAnchor::MiddleCenter, kDim);
 
-    auto* menu = w.CreateObject("SkillsMenu")->AddComponent<SkillsMenu>();
+    auto* menu = w.CreateObject("Skills")->AddComponent<SkillsMenu>();
     menu->gestureSketch = sketch;
     book_page::Buttons(w, page.canvas->transform(), [menu] { menu->Back(); }, [menu] { menu->ChangeRight(); });
+    learning_screen::Build(w, page);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "scenes/survival_hud.h"
 #include "scenes/survival_report.h"
 #include "scenes/survival_sprites.h"
+#include "scenes/survival_stage.h"
 #include "services/ads/ad_manager.h"
 #include "services/leaderboard/post.h"
 #include "ui/cloud_behaviour.h"
@@ -27,6 +28,10 @@ namespace {
 constexpr int kSkySorting = -20;
 constexpr int kCloudSorting = -15;
 constexpr int kTrailSorting = 40;
+
+}  // namespace
+
+namespace survival {
 
 void BuildCamera(World& w) {
     GameObject* camera = w.CreateObject("Main Camera");
@@ -74,9 +79,13 @@ GameObject* BuildTrailTemplate(World& w) {
     return trail;
 }
 
+}  // namespace survival
+
+namespace {
+
 void BuildSurvival(World& w) {
-    BuildCamera(w);
-    BuildScenery(w);
+    survival::BuildCamera(w);
+    survival::BuildScenery(w);
     w.CreateObject("UI")->AddComponent<Arcwyn::UI::UIMessages>();
 
     GameObject* driverObject = w.CreateObject("Main");
@@ -93,7 +102,7 @@ void BuildSurvival(World& w) {
     motor->upgradeUI = survival::BuildTalentPanel(w, hud.canvas->transform(), motor);
 
     const survival::GameOverPanel gameOver = survival::BuildGameOverPanel(w, hud.canvas->transform(), driver);
-    main->gestureOnScreenPrefab = BuildTrailTemplate(w);
+    main->gestureOnScreenPrefab = survival::BuildTrailTemplate(w);
     main->wannaInstantiate = true;
     main->playerObject = survival::BuildPlayerTemplate(w, hud.damageNumber);
     main->username = gameOver.name;

@@ -1,0 +1,339 @@
+// The gesture learning screen on a small scene: the spell book ("Skills"), the book's window
+// ("Canvas" with a canvas group), the Training and TrainingUI components on one object with a
+// list and its row template, a stroke-line template and a camera. Drawn with the scripted mouse.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/platform/data_folder.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/screen.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/gui.h"
+#include "engine/ui/image.h"
+#include "engine/ui/presentation.h"
+#include "engine/ui/text.h"
+#include "gesture/gesture_file.h"
+#include "gesture/training.h"
+#include "tests/engine/test_support.h"
+#include "tests/training/training_catalogue.h"
+#include "ui/skills_menu.h"
+#include "ui/training_ui.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr Vec2 kInArea{300, 400};
+constexpr Vec2 kOutside{1100, 400};  // the right third
+
+std::vector<int> StrokeIds(const Training& t) {
+    std::vector<int> ids;
+    for (const auto& p : t.points) ids.push_back(p.strokeId);
+    return ids;
+}
+
+class LearningScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetLogToStderr(false); }
+    void TearDown() override { Input::Reset(); }
+
+    void Open() {
+        world.Build([&] {
+            GameObject* camera = world.CreateObject("Main Camera");
+            camera->tag = "MainCamera";
+            camera->transform().SetPosition({0, 0, -10});
+            camera->AddComponent<Camera>();
+
+            GameObject* canvas = world.CreateObject("Canvas");
+            canvas->AddComponent<Canvas>();
+            canvas->AddComponent<CanvasGroup>();
+            book = world.CreateObject("Skills")->AddComponent<SkillsMenu>();
+
+            GameObject* content = world.CreateObject("Rows");
+            GameObject* row = world.CreateObject("Row", &content->transform());
+            world.CreateObject("Icon", &row->transform())->AddComponent<Image>();
+            world.CreateObject("Name", &row->transform())->AddComponent<Text>();
+            world.CreateObject("Delete", &row->transform())->AddComponent<Button>();
+            row->SetActive(false);
+
+            GameObject* stroke = world.CreateTemplate("Stroke");
+            stroke->AddComponent<LineRenderer>();
+
+            GameObject* screen = world.CreateObject("Training");
+            training = screen->AddComponent<Training>();
+            ui = screen->AddComponent<TrainingUI>();
+            training->gestureOnScreenPrefab = stroke;
+            ui->scrollContent = content;
+            ui->scrollContentSample = row;
+        });
+        world.Frames(1);
+    }
+
+    void Down(Vec2 at) { Input::Script().NextFrame().MouseDown(0, at); world.Frames(1); }
+    void MoveTo(Vec2 at) { Input::Script().NextFrame().MouseMove(at); world.Frames(1); }
+    void Up(Vec2 at) { Input::Script().NextFrame().MouseUp(0, at); world.Frames(1); }
+    // A stroke from `from`, `moves` steps of `step`.
+    void Stroke(Vec2 from, Vec2 step, int moves = 6) {
+        Down(from);
+        Vec2 at = from;
+        for (int i = 0; i < moves; ++i) MoveTo(at = at + step);
+        Up(at);
+    }
+    // A click at the centre of an immediate-mode rectangle (pixels from the top-left).
+    void ClickGui(const Rect& r) {
+        const Vec2 at{r.x + r.width / 2, static_cast<float>(Screen::height()) - (r.y + r.height / 2)};
+        Down(at);
+        Up(at);
+    }
+
+    std::vector<GameObject*> Rows() const {
+        std::vector<GameObject*> rows;
+        for (Transform* child : ui->scrollContent->transform().children())
+            if (child->gameObject().name == "Row(Clone)") rows.push_back(&child->gameObject());
+        return rows;
+    }
+    static std::string RowName(GameObject* row) { return row->GetComponentInChildren<Text>()->text; }
+    static void ClickDelete(GameObject* row) { row->GetComponentInChildren<Button>()->onClick.Invoke(); }
+    const CanvasGroup& BookWindow() const { return *world.Find("Canvas")->GetComponent<CanvasGroup>(); }
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(world.dataDir)) names.push_back(e.path().filename().string());
+        return names;
+    }
+    // Opens the drawing panel for the spell with this id.
+    void PanelFor(int id) {
+        book->currentSkill = id;
+        training->ShowDrawPanel();
+    }
+
+    training_test::TrainingCatalogue catalogue;
+    testing_support::TestWorld world;
+    Presentation presentation{world};
+    LogCapture log;
+    SkillsMenu* book = nullptr;
+    Training* training = nullptr;
+    TrainingUI* ui = nullptr;
+};
+
+TEST_F(LearningScreenTest, SetUpMeasuresTheAreaAndListsTheLearnedFiles) {
+    Screen::SetSize(1280, 720);
+    const auto fire = catalogue.Bolt(Arcwyn::Spells::DamageTypes::Fire);
+    const std::vector<Arcwyn::Gestures::Point> drawing{{0, 0, 0}, {1, 1, 0}, {2, 0, 0}};
+    ASSERT_TRUE(Arcwyn::Gestures::WriteGestureFile(drawing, fire->SpellName(), world.dataDir + "/a.xml"));
+    ASSERT_TRUE(Arcwyn::Gestures::WriteGestureFile(drawing, "Nobody", world.dataDir + "/b.xml"));
+    Open();
+    EXPECT_FALSE(training->canDraw);
+    EXPECT_EQ(training->menu.get(), book);
+    EXPECT_EQ(training->UiHandler.get(), ui);
+    EXPECT_EQ(training->drawArea, (Rect{0, 0, 1280 - 426, 720}));
+    ASSERT_EQ(training->trainingSet.size(), 2u);
+    std::vector<GameObject*> rows = Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    if (RowName(rows[0]) != fire->SpellName()) std::swap(rows[0], rows[1]);  // in listing order
+    EXPECT_EQ(RowName(rows[0]), fire->SpellName());
+    EXPECT_EQ(rows[0]->GetComponentInChildren<Image>()->sprite.get(), training_test::TrainingCatalogue::IconSprite(*fire));
+    // A drawing no spell owns keeps a row under its own name, so it can still be deleted.
+    EXPECT_EQ(RowName(rows[1]), "Nobody");
+    EXPECT_EQ(rows[1]->GetComponentInChildren<Image>()->sprite, nullptr);
+}
+
+TEST_F(LearningScreenTest, AnUnreadableFileStopsTheListingThere) {
+    Screen::SetSize(1280, 720);
+    const std::vector<Arcwyn::Gestures::Point> drawing{{0, 0, 0}, {1, 1, 0}};
+    ASSERT_TRUE(Arcwyn::Gestures::WriteGestureFile(drawing, "Fire Bolt", world.dataDir + "/a.xml"));
+    std::ofstream(world.dataDir + "/b.xml") << "<Gesture Name=";
+    ASSERT_TRUE(Arcwyn::Gestures::WriteGestureFile(drawing, "Ice Bolt", world.dataDir + "/c.xml"));
+    size_t readable = 0;  // the files listed before the broken one
+    for (const std::string& path : ListFiles(world.dataDir, "*.xml")) {
+        if (fs::path(path).filename() == "b.xml") break;
+        ++readable;
+    }
+    Open();
+    EXPECT_EQ(training->trainingSet.size(), readable);
+    EXPECT_EQ(Rows().size(), readable);
+    EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(),
+                            [](const std::string& line) { return line.find("b.xml") != std::string::npos; }));
+}
+
+TEST_F(LearningScreenTest, PanelHidesTheBookAndBackShowsIt) {
+    Screen::SetSize(1280, 720);
+    Open();
+    PanelFor(2);
+    EXPECT_TRUE(training->canDraw);
+    EXPECT_EQ(training->newGestureName, catalogue.ById(2)->SpellName());
+    EXPECT_EQ(BookWindow().alpha, 0.0f);
+    EXPECT_FALSE(BookWindow().interactable);
+    EXPECT_FALSE(BookWindow().blocksRaycasts);
+
+    world.Frames(1);
+    const std::vector<Gui::Element>& pass = Gui::lastPass();
+    ASSERT_EQ(pass.size(), 5u);
+    EXPECT_EQ(pass[0].kind, Gui::Element::Kind::Box);
+    EXPECT_EQ(pass[0].text, "Draw Area");
+    EXPECT_EQ(pass[0].rect, training->drawArea);
+    EXPECT_EQ(pass[1].rect, (Rect{10, 680, 500, 50}));
+    EXPECT_EQ(pass[2].text, "Recognize");
+    EXPECT_EQ(pass[2].rect, (Rect{1180, 10, 100, 30}));
+    EXPECT_EQ(pass[3].text, "Learn");
+    EXPECT_EQ(pass[4].text, "Back");
+
+    ClickGui(pass[4].rect);
+    EXPECT_FALSE(training->canDraw);
+    EXPECT_EQ(BookWindow().alpha, 1.0f);
+    EXPECT_TRUE(BookWindow().interactable);
+    EXPECT_TRUE(BookWindow().blocksRaycasts);
+    world.Frames(1);
+    EXPECT_TRUE(Gui::lastPass().empty());
+}
+
+TEST_F(LearningScreenTest, NothingIsDrawnWhileThePanelIsClosed) {
+    Screen::SetSize(1280, 720);
+    Open();
+    Stroke(kInArea, {10, 0});
+    EXPECT_TRUE(training->points.empty());
+    EXPECT_TRUE(training->gestureLinesRenderer.empty());
+}
+
+TEST_F(LearningScreenTest, PointsKeepScreenXAndNegatedYWithALinePerStroke) {
+    Screen::SetSize(1280, 720);
+    Open();
+    PanelFor(1);
+    Stroke(kInArea, {0, 20}, 3);  // upwards on the screen
+    ASSERT_EQ(training->points.size(), 4u);
+    for (size_t i = 0; i < training->points.size(); ++i) {
+        EXPECT_FLOAT_EQ(training->points[i].x, kInArea.x);
+        EXPECT_FLOAT_EQ(training->points[i].y, -(kInArea.y + 20.0f * static_cast<float>(i)));
+    }
+    ASSERT_EQ(training->gestureLinesRenderer.size(), 1u);
+    const LineRenderer& line = *training->gestureLinesRenderer[0];
+    ASSERT_EQ(line.positionCount(), 4);
+    const Vec3 expected = Camera::main()->ScreenToWorldPoint({kInArea.x, kInArea.y + 60, 10});
+    EXPECT_FLOAT_EQ(line.GetPosition(3).y, expected.y);
+    EXPECT_FLOAT_EQ(line.GetPosition(3).x, expected.x);
+}
+
+TEST_F(LearningScreenTest, PressOutsideTheAreaStartsNoStrokeButAHeldPointerDrawsInside) {
+    Screen::SetSize(1280, 720);
+    Open();
+    PanelFor(1);
+    Down(kOutside);
+    EXPECT_TRUE(training->points.empty());
+    EXPECT_EQ(training->strokeId, -1);
+    MoveTo({700, 400});  // inside the left two thirds, button still held
+    MoveTo({680, 400});
+    Up({680, 400});
+    EXPECT_EQ(StrokeIds(*training), (std::vector<int>{-1, -1}));
+    EXPECT_EQ(training->gestureLinesRenderer.size(), 1u);
+}
+
+TEST_F(LearningScreenTest, RecognizeWithNothingLearnedSaysNoMatch) {
+    Screen::SetSize(1280, 720);
+    Open();
+    PanelFor(1);
+    Stroke(kInArea, {10, 5});
+    training->Recognize();
+    EXPECT_EQ(training->message, "No match 0");
+    EXPECT_TRUE(training->recognized);
+}
+
+TEST_F(LearningScreenTest, RecognizeFindsADrawingLearnedInTheSameVisit) {
+    Screen::SetSize(1280, 720);
+    Open();
+    PanelFor(1);
+    Stroke(kInArea, {10, 5});
+    training->Learn();
+    training->Recognize();
+    Stroke(kInArea + Vec2{0, -100}, {10, 5});  // a new drawing: the same stroke lower down
+    ASSERT_EQ(StrokeIds(*training), std::vector<int>(7, 0));
+    world.Frames(1);
+    ClickGui(Gui::lastPass()[2].rect);
+    const std::string expected = catalogue.ById(1)->SpellName() + " ";
+    EXPECT_EQ(training->message.substr(0, expected.size()), expected);
+    EXPECT_NE(training->message, expected + "0");
+}
+
+TEST_F(LearningScreenTest, StrokeNumbersRestartOnlyAfterRecognize) {
+    Screen::SetSize(1280, 720);
+    Open();
+    PanelFor(1);
+    Stroke(kInArea, {10, 0});
+    Stroke(kInArea, {0, 10});
+    training->Learn();
+    PanelFor(1);
+    Stroke(kInArea, {10, 10});
+    EXPECT_EQ(training->strokeId, 2);  // Learn keeps the drawing going
+    training->Recognize();
+    Stroke(kInArea, {10, 0}, 2);
+    EXPECT_EQ(StrokeIds(*training), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(training->gestureLinesRenderer.size(), 1u);
+}
+
+TEST_F(LearningScreenTest, LearningTheSameSpellTwiceKeepsOneFileAndTwoRows) {
+    Screen::SetSize(1280, 720);
+    Open();
+    const std::string name = catalogue.ById(3)->SpellName();
+    PanelFor(3);
+    Stroke(kInArea, {10, 0});
+    training->Learn();
+    EXPECT_EQ(training->newGestureName, "");
+    training->Learn();  // the name is used up: nothing happens
+    EXPECT_EQ(training->trainingSet.size(), 1u);
+    PanelFor(3);
+    Stroke(kInArea, {0, 10});
+    training->Learn();
+
+    EXPECT_EQ(Files(), (std::vector<std::string>{name + ".xml"}));
+    const auto stored = Arcwyn::Gestures::ReadGestureDrawingFile(world.dataDir + "/" + name + ".xml");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->points.size(), training->points.size());  // the second learn's drawing
+    EXPECT_EQ(training->trainingSet.size(), 2u);
+    std::vector<GameObject*> rows = Rows();
+    ASSERT_EQ(rows.size(), 2u);
+
+    ClickDelete(rows[1]);
+    world.Frames(1);
+    EXPECT_TRUE(Files().empty());
+    ASSERT_EQ(Rows().size(), 1u);
+    ClickDelete(rows[0]);  // its file is gone already: the row stays
+    world.Frames(1);
+    EXPECT_EQ(Rows().size(), 1u);
+    EXPECT_EQ(training->trainingSet.size(), 2u);
+}
+
+TEST_F(LearningScreenTest, LearnWithoutADrawingDoesNothing) {
+    Screen::SetSize(1280, 720);
+    Open();
+    PanelFor(1);
+    training->Learn();
+    EXPECT_TRUE(Files().empty());
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(training->newGestureName, catalogue.ById(1)->SpellName());
+}
+
+// A spell name is only a file name once path separators, ".." and control characters are
+// made harmless; the name inside the file stays as it is.
+TEST_F(LearningScreenTest, SpellNameCannotLeaveTheDataFolder) {
+    Screen::SetSize(1280, 720);
+    Open();
+    PanelFor(1);
+    Stroke(kInArea, {10, 0});
+    training->newGestureName = "../up/out";
+    training->Learn();
+    EXPECT_EQ(Files(), (std::vector<std::string>{"___up_out.xml"}));
+    const auto stored = Arcwyn::Gestures::ReadGestureDrawingFile(world.dataDir + "/___up_out.xml");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->name, "../up/out");
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// The real "training" and "skills" scenes from the shipped resources: the tutorial judges a
+// cast drawn with the real controls, and the spell book opens the drawing panel.
+#include <gtest/gtest.h>
+
+#include "characters/enemy/enemy.h"
+#include "characters/player.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_registry.h"
+#include "engine/input/input.h"
+#include "engine/render/screen.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/presentation.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/window.h"
+#include "gesture/training.h"
+#include "ui/skills_menu.h"
+#include "modes/training_motor.h"
+#include "spells/base_spells.h"
+#include "tests/engine/test_support.h"
+
+using namespace engine;
+
+namespace {
+
+struct RealScenes : ::testing::Test {
+    testing_support::TestWorld world;
+    Presentation presentation{world};
+    LogCapture log;
+
+    void SetUp() override {
+        SetLogToStderr(false);
+        Screen::SetSize(1280, 720);
+        RegisterAllScenes(world);
+    }
+    void TearDown() override { Input::Reset(); }
+
+    void Touch(InputEvent::Type type, Vec2 at) {
+        InputEvent e;
+        e.type = type;
+        e.position = at;
+        Input::Script().NextFrame().Push(e);
+        world.Frames(1);
+    }
+    void Tap(const std::string& name) {
+        const Vec2 c = ScreenRectOf(*world.Find(name)).center();
+        Touch(InputEvent::Type::TouchDown, c);
+        Touch(InputEvent::Type::TouchUp, c);
+    }
+    // The shipped "V" gesture, drawn in the middle of the screen.
+    void DrawV() {
+        Touch(InputEvent::Type::TouchDown, {560, 520});
+        for (int i = 1; i <= 10; ++i) Touch(InputEvent::Type::TouchMove, {560.0f + 10 * i, 520.0f - 20 * i});
+        for (int i = 1; i <= 10; ++i) Touch(InputEvent::Type::TouchMove, {660.0f + 10 * i, 320.0f + 20 * i});
+        Touch(InputEvent::Type::TouchUp, {760, 520});
+    }
+};
+
+}  // namespace
+
+TEST_F(RealScenes, TutorialSendsAPracticeEnemyAndJudgesACast) {
+    world.LoadSceneNow("training");
+    world.Frames(2);
+    TrainingMotor* motor = world.FindObjectOfType<TrainingMotor>();
+    ASSERT_NE(motor, nullptr);
+    ASSERT_TRUE(Arcwyn::Characters::Player::Instance);
+    world.Run(TrainingMotor::kFirstMobSeconds + 0.1f);
+    ASSERT_TRUE(motor->e);
+    EXPECT_TRUE(motor->e->IsTraining());
+    EXPECT_TRUE(motor->tutorialWidget->isOpen());
+    EXPECT_FALSE(motor->shouldCastList.empty());
+    size_t entries = 0;
+    for (Transform* child : motor->container->transform().children())
+        entries += child->gameObject().name == "Image(Clone)" ? 1 : 0;
+    EXPECT_EQ(entries, motor->shouldCastList.size());
+
+    Arcwyn::Spells::BaseSpells* cast = nullptr;
+    Arcwyn::Characters::Player::Instance->OnCast.Subscribe([&cast](Arcwyn::Spells::BaseSpells* s) { cast = s; });
+    DrawV();
+    Tap("CastButton");
+    ASSERT_NE(cast, nullptr);
+    const bool listed = cast->DmgType() == motor->e->GetWeakness();
+    const Text& verdict = *world.Find("Feedback")->GetComponent<Text>();
+    EXPECT_EQ(verdict.text, listed ? "Awesome" : "Try Again");
+    EXPECT_TRUE(log.Contains(cast->GestureName()));
+    EXPECT_TRUE(motor->tutorialWidget2->isOpen());
+    world.Run(TrainingMotor::kFeedbackSeconds + 0.1f);
+    EXPECT_FALSE(motor->tutorialWidget2->isOpen());
+}
+
+TEST_F(RealScenes, SpellBookRecordOpensTheDrawingPanelForTheShownSpell) {
+    world.LoadSceneNow("skills");
+    world.Frames(2);
+    Training* training = world.FindObjectOfType<Training>();
+    ASSERT_NE(training, nullptr);
+    ASSERT_TRUE(training->menu);
+    Tap("Record");
+    EXPECT_TRUE(training->canDraw);
+    EXPECT_FALSE(training->newGestureName.empty());
+    EXPECT_EQ(world.Find("Canvas")->GetComponent<CanvasGroup>()->alpha, 0.0f);
+}
