@@ -1,5 +1,6 @@
 // "Menu": the main menu. Page one starts a run and opens the leaderboard; page two holds the
 // other screens that this build has. The rating prompt waits hidden until the menu asks for it.
+#include "engine/core/scene_api.h"
 #include "engine/core/scene_registry.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/window.h"
@@ -43,12 +44,13 @@ void BuildMenu(World& w) {
     struct Entry {
         const char* scene;
         const char* label;
-        void (MainMenu::*open)();
+        void (MainMenu::*open)();  // null: the screen is opened by its scene name
     };
     const Entry more[] = {{"skills", "Spell book", &MainMenu::Skills},
                           {"combos", "Combo book", &MainMenu::Combos},
                           {"tips", "Tips", &MainMenu::Tips},
-                          {"training", "Training", &MainMenu::Training}};
+                          {"training", "Training", &MainMenu::Training},
+                          {"journey", "Journey", nullptr}};
     GameObject* page2 = Page(w, canvas->transform(), "Menu2", false);
     int shown = 0;
     for (const Entry& e : more) shown += w.HasScene(e.scene) ? 1 : 0;
@@ -57,8 +59,12 @@ void BuildMenu(World& w) {
     for (const Entry& e : more) {
         if (!w.HasScene(e.scene)) continue;
         auto open = e.open;
+        const std::string scene = e.scene;
         ui_kit::TextButton(w, page2->transform(), e.label, e.label, kButton, {{0.5f, 0.5f}, {0, y}, buttonSize},
-                           [menu, open] { (menu->*open)(); });
+                           [menu, open, scene] {
+                               if (open) (menu->*open)();
+                               else LoadScene(scene);
+                           });
         y -= 100;
     }
     ui_kit::TextButton(w, page2->transform(), "Back", "Back", kButton, {{0.5f, 0.5f}, {0, y}, buttonSize}, [menu] { menu->Back(); });

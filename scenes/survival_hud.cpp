@@ -48,7 +48,7 @@ Window* Panel(World& w, Transform& canvas, const std::string& name, Vec2 size) {
 
 }  // namespace
 
-Hud BuildHud(World& w, const Ref<Main>& driver) {
+Hud BuildHud(World& w, const Ref<FightDriver>& driver) {
     Hud hud;
     hud.canvas = ui_kit::Canvas(w, "Canvas");
     Transform& c = hud.canvas->transform();
@@ -83,7 +83,7 @@ Hud BuildHud(World& w, const Ref<Main>& driver) {
     paused->gameObject().SetActive(false);
     const Ref<GameObject> pausedCaption = &paused->gameObject();
     TextButton(w, c, "PauseButton", "", HudSprite("pause"), {{1, 1}, {-24, -24}, {84, 84}, {1, 1}}, [driver, pausedCaption] {
-        Main* m = driver.get();
+        FightDriver* m = driver.get();
         if (!m) return;
         m->Pause();
         if (GameObject* caption = pausedCaption.get()) caption->SetActive(m->pause);
@@ -91,7 +91,7 @@ Hud BuildHud(World& w, const Ref<Main>& driver) {
 
     // The cast control, lower right within reach of the thumb; touches on it never draw.
     Button* cast = TextButton(w, c, "CastButton", "", HudSprite("cast"), {{1, 0}, {-36, 340}, {170, 170}, {1, 0}}, [driver] {
-        if (Main* m = driver.get()) m->Cast();
+        if (FightDriver* m = driver.get()) m->Cast();
     });
     Label(w, cast->transform(), "Cast Caption", "CAST", 28, {{0.5f, 0}, {0, -4}, {170, 36}, {0.5f, 1}},
           TextAnchor::MiddleCenter, kGold);
@@ -161,7 +161,7 @@ Window* BuildTalentPanel(World& w, Transform& canvas, const Ref<SurvivalMotor>& 
     return window;
 }
 
-GameOverPanel BuildGameOverPanel(World& w, Transform& canvas, const Ref<Main>& driver) {
+GameOverPanel BuildGameOverPanel(World& w, Transform& canvas, const Ref<FightDriver>& driver) {
     GameOverPanel g;
     // Larger than the talent panel, so a death while the talents are offered hides them whole.
     g.window = Panel(w, canvas, "GameOver", {860, 640});
@@ -180,7 +180,7 @@ GameOverPanel BuildGameOverPanel(World& w, Transform& canvas, const Ref<Main>& d
                                 {{0.5f, 0.5f}, {0, 0}, {410, 56}}, TextAnchor::MiddleLeft, Color::Rgb(120, 110, 130));
 
     TextButton(w, p, "Submit", "Send score", HudSprite("button_gold"), {{0.5f, 0.5f}, {0, -50}, {280, 68}}, [driver] {
-        if (Main* m = driver.get()) m->PostScore();
+        if (FightDriver* m = driver.get()) m->PostScore();
     }, 26);
     Label(w, p, "result", "", 24, {{0.5f, 0.5f}, {0, -118}, {720, 40}}, TextAnchor::MiddleCenter, kCream);
 

@@ -1,9 +1,10 @@
 #pragma once
 // The survival fight's screen furniture: the HUD (health, score, level, combo, messages,
-// cooldown icons, pause and cast controls), the talent panel and the game-over panel.
+// cooldown icons, pause and cast controls), the talent panel and the game-over panel. They
+// serve either fight driver.
 #include "engine/core/world.h"
 
-class Main;
+class FightDriver;
 class SurvivalMotor;
 
 namespace engine {
@@ -20,7 +21,7 @@ struct Hud {
     engine::GameObject* damageNumber = nullptr;  // template of the floating damage number
 };
 // The HUD; its controls call the driver.
-Hud BuildHud(engine::World& w, const engine::Ref<Main>& driver);
+Hud BuildHud(engine::World& w, const engine::Ref<FightDriver>& driver);
 
 // The talent panel (closed); its controls call the talent manager and the survival driver.
 engine::Window* BuildTalentPanel(engine::World& world, engine::Transform& canvas, const engine::Ref<SurvivalMotor>& motor);
@@ -30,6 +31,6 @@ struct GameOverPanel {
     engine::InputField* name = nullptr;
 };
 // The game-over panel (closed): score, name, submit, result, restart and menu.
-GameOverPanel BuildGameOverPanel(engine::World& world, engine::Transform& canvas, const engine::Ref<Main>& driver);
+GameOverPanel BuildGameOverPanel(engine::World& world, engine::Transform& canvas, const engine::Ref<FightDriver>& driver);
 
 }  // namespace survival

@@ -29,9 +29,10 @@ void SetSprite(GameObject& button, const engine::SpritePtr& sprite) {
     if (Image* image = button.GetComponent<Image>()) image->sprite = sprite;
 }
 
-// Clones show their page or level number in their caption, when the template has one.
+// Clones show their page or level number in their caption, when the template has one (the
+// window holding them may still be closed, so inactive captions count).
 void Caption(GameObject& button, int number) {
-    if (engine::Text* text = button.GetComponentInChildren<engine::Text>()) text->text = std::to_string(number);
+    if (engine::Text* text = button.GetComponentInChildren<engine::Text>(true)) text->text = std::to_string(number);
 }
 
 }  // namespace
