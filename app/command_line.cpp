@@ -1,5 +1,8 @@
 #include "app/command_line.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,10 +21,25 @@ const char* UsageText() {
            "  --autoplay      a bot plays the fight scenes\n";
 }
 
-static bool ParseDouble(const char* s, double& out) {
+// The longest run the frame counter can take: frames are counted in 64 bits.
+constexpr double kMaxSeconds = 1e9;
+
+// A plain number of seconds: finite, 0 to kMaxSeconds, nothing after it.
+static bool ParseSeconds(const char* s, double& out) {
     char* end = nullptr;
     out = std::strtod(s, &end);
-    return end && *end == '\0' && end != s;
+    return end && *end == '\0' && end != s && std::isfinite(out) && out >= 0 && out <= kMaxSeconds;
+}
+
+// A whole number in decimal digits only: no sign, no blanks, within 64 bits.
+static bool ParseSeed(const char* s, uint64_t& out) {
+    if (!std::isdigit(static_cast<unsigned char>(*s))) return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(s, &end, 10);
+    if (!end || *end || errno == ERANGE) return false;
+    out = value;
+    return true;
 }
 
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error) {
@@ -46,20 +64,19 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
         } else if (arg == "--seconds") {
             const char* v = value("--seconds");
             if (!v) return std::nullopt;
-            if (!ParseDouble(v, cl.seconds) || cl.seconds < 0) {
-                error = "--seconds needs a number of seconds, not '" + std::string(v) + "'";
+            if (!ParseSeconds(v, cl.seconds)) {
+                error = "--seconds needs a number of seconds from 0 to 1000000000, not '" + std::string(v) + "'";
                 return std::nullopt;
             }
         } else if (arg == "--seed") {
             const char* v = value("--seed");
             if (!v) return std::nullopt;
-            char* end = nullptr;
-            const unsigned long long s = std::strtoull(v, &end, 10);
-            if (!end || *end || end == v) {
-                error = "--seed needs a whole number, not '" + std::string(v) + "'";
+            uint64_t seed = 0;
+            if (!ParseSeed(v, seed)) {
+                error = "--seed needs a whole number from 0 to 18446744073709551615, not '" + std::string(v) + "'";
                 return std::nullopt;
             }
-            cl.seed = s;
+            cl.seed = seed;
         } else if (arg == "--data-dir") {
             const char* v = value("--data-dir");
             if (!v) return std::nullopt;
