@@ -54,20 +54,24 @@ void BuildMenu(World& w) {
     GameObject* page2 = Page(w, canvas->transform(), "Menu2", false);
     int shown = 0;
     for (const Entry& e : more) shown += w.HasScene(e.scene) ? 1 : 0;
-    // The column (the screens and Back) is centred below the title.
-    float y = 50.0f * static_cast<float>(shown) - 90.0f;
+    // The column (the screens and Back) is centred below the title; more than four screens
+    // get smaller buttons closer together so that Back stays on the screen.
+    const bool compact = shown > 4;
+    const Vec2 rowSize = compact ? Vec2{buttonSize.x, 70} : buttonSize;
+    const float pitch = compact ? (490.0f - rowSize.y) / static_cast<float>(shown) : 100.0f;
+    float y = (compact ? -110.0f : -90.0f) + pitch * 0.5f * static_cast<float>(shown);
     for (const Entry& e : more) {
         if (!w.HasScene(e.scene)) continue;
         auto open = e.open;
         const std::string scene = e.scene;
-        ui_kit::TextButton(w, page2->transform(), e.label, e.label, kButton, {{0.5f, 0.5f}, {0, y}, buttonSize},
+        ui_kit::TextButton(w, page2->transform(), e.label, e.label, kButton, {{0.5f, 0.5f}, {0, y}, rowSize},
                            [menu, open, scene] {
                                if (open) (menu->*open)();
                                else LoadScene(scene);
                            });
-        y -= 100;
+        y -= pitch;
     }
-    ui_kit::TextButton(w, page2->transform(), "Back", "Back", kButton, {{0.5f, 0.5f}, {0, y}, buttonSize}, [menu] { menu->Back(); });
+    ui_kit::TextButton(w, page2->transform(), "Back", "Back", kButton, {{0.5f, 0.5f}, {0, y}, rowSize}, [menu] { menu->Back(); });
     if (shown > 0) {
         ui_kit::TextButton(w, page1->transform(), "More", "More", kButton, {{0.5f, 0.5f}, {0, -210}, buttonSize},
                            [menu] { menu->ChangeMenu2(); });
