@@ -3,9 +3,6 @@
 // gesture input InGameFight switches on in the first frame.
 #include "characters/player.h"
 #include "engine/core/scene_registry.h"
-#include "engine/render/camera.h"
-#include "engine/render/sprite_renderer.h"
-#include "engine/render/trail_renderer.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
@@ -16,7 +13,7 @@
 #include "scenes/survival_characters.h"
 #include "scenes/survival_hud.h"
 #include "scenes/survival_report.h"
-#include "scenes/survival_sprites.h"
+#include "scenes/survival_stage.h"
 #include "services/leaderboard/post.h"
 #include "ui/ui_messages.h"
 
@@ -24,39 +21,9 @@ using namespace engine;
 
 namespace {
 
-void BuildCameraAndScenery(World& w) {
-    GameObject* camera = w.CreateObject("Main Camera");
-    camera->tag = "MainCamera";
-    camera->transform().SetPosition({0, 0, -10});
-    camera->AddComponent<Camera>()->backgroundColor = Color::Rgb(28, 42, 90);
-
-    GameObject* sky = w.CreateObject("Background");
-    sky->transform().SetPosition({0, 0.6f, 20});
-    sky->transform().SetLocalScale({1.32f, 1.32f, 1});
-    auto* sprite = sky->AddComponent<SpriteRenderer>();
-    sprite->sprite = survival::LoadSprite("scenery/background");
-    sprite->sortingOrder = -20;
-    // Dusk over the journey's battlefield.
-    sprite->color = Color::Rgb(255, 205, 185);
-    survival::BuildGround(w);
-}
-
-GameObject* BuildTrailTemplate(World& w) {
-    GameObject* trail = w.CreateTemplate("Gesture Trail");
-    trail->tag = "Gesture";
-    auto* t = trail->AddComponent<TrailRenderer>();
-    t->time = 120.0f;
-    t->startWidth = 0.16f;
-    t->endWidth = 0.1f;
-    t->startColor = Color::Rgb(255, 250, 200);
-    t->endColor = Color::Rgb(150, 110, 255, 210);
-    t->minVertexDistance = 0.03f;
-    t->sortingOrder = 40;
-    return trail;
-}
-
 void BuildInGameFight(World& w) {
-    BuildCameraAndScenery(w);
+    survival::BuildCamera(w);
+    survival::BuildScenery(w);
     w.CreateObject("UI")->AddComponent<Arcwyn::UI::UIMessages>();
 
     GameObject* driverObject = w.CreateObject("IngameMain");
@@ -81,7 +48,7 @@ void BuildInGameFight(World& w) {
         if (Window* panel = Main::widget.get()) panel->Show();
     };
 
-    driver->gestureOnScreenPrefab = BuildTrailTemplate(w);
+    driver->gestureOnScreenPrefab = survival::BuildTrailTemplate(w);
     driver->wannaInstantiate = true;
     driver->playerObject = survival::BuildPlayerTemplate(w, hud.damageNumber);
 

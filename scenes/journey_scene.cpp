@@ -7,7 +7,6 @@
 #include "engine/core/scene_api.h"
 #include "engine/core/scene_registry.h"
 #include "engine/render/animator.h"
-#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/window.h"
@@ -17,10 +16,10 @@
 #include "modes/journey/journey_record_view.h"
 #include "scenes/survival_characters.h"
 #include "scenes/survival_sprites.h"
+#include "scenes/survival_stage.h"
 #include "scenes/ui_kit.h"
 #include "services/player_data/character_data_handler.h"
 #include "spells/constants.h"
-#include "ui/cloud_behaviour.h"
 
 using namespace engine;
 using ui_kit::Label;
@@ -41,27 +40,8 @@ constexpr Vec2 kFeet{0.5f, 0.07f};
 constexpr int kCharacterSorting = 10;
 
 void BuildMap(World& w) {
-    GameObject* camera = w.CreateObject("Main Camera");
-    camera->tag = "MainCamera";
-    camera->transform().SetPosition({0, 0, -10});
-    camera->AddComponent<Camera>()->backgroundColor = Color::Rgb(28, 42, 90);
-
-    GameObject* sky = w.CreateObject("Background");
-    sky->transform().SetPosition({0, 0.6f, 20});
-    sky->transform().SetLocalScale({1.32f, 1.32f, 1});
-    auto* back = sky->AddComponent<SpriteRenderer>();
-    back->sprite = survival::LoadSprite("scenery/background");
-    back->sortingOrder = -20;
-    for (int i = 0; i < 2; ++i) {
-        GameObject* cloud = w.CreateObject("Cloud " + std::to_string(i));
-        cloud->transform().SetPosition({i == 0 ? -3.5f : 4.5f, 3.4f - static_cast<float>(i) * 0.7f, 15});
-        cloud->transform().SetLocalScale({0.7f, 0.7f, 1});
-        auto* r = cloud->AddComponent<SpriteRenderer>();
-        r->sprite = survival::LoadSprite("scenery/cloud_" + std::to_string(i));
-        r->sortingOrder = -15;
-        cloud->AddComponent<CloudBehaviour>();
-    }
-    survival::BuildGround(w);
+    survival::BuildCamera(w);
+    survival::BuildScenery(w);
 
     // The foe waiting at the right edge: where the walk leads.
     GameObject* camp = w.CreateObject("Enemy Camp");
