@@ -1,5 +1,7 @@
 #include "spells/cast.h"
 
+#include <algorithm>
+
 #include "characters/character.h"
 #include "characters/player.h"
 #include "engine/core/game_object.h"
@@ -37,11 +39,8 @@ void Cast::OnStart() {
     const auto* db = Spells::database::SpellDatabase::Instance();
     for (auto& list : spells) list.clear();
     if (!db) return;
-    for (const auto& s : db->attackSpells) spells[0].push_back(s.get());
-    for (const auto& s : db->buffSpells) spells[1].push_back(s.get());
-    for (const auto& s : db->debuffSpells) spells[2].push_back(s.get());
-    for (const auto& s : db->healSpells) spells[3].push_back(s.get());
-    for (const auto& s : db->dotSpells) spells[4].push_back(s.get());
+    std::vector<std::vector<BaseSpells*>> lists = db->KindLists();
+    std::move(lists.begin(), lists.end(), spells.begin());
 }
 
 engine::Vec3 Cast::CastPoint() const {

@@ -7,22 +7,8 @@
 
 namespace Arcwyn::UI {
 
-namespace {
-
-template <class Kind>
-std::vector<Spells::BaseSpells*> Pointers(const std::vector<std::unique_ptr<Kind>>& records) {
-    std::vector<Spells::BaseSpells*> out;
-    out.reserve(records.size());
-    for (const auto& r : records) out.push_back(r.get());
-    return out;
-}
-
-}  // namespace
-
 SpellArrays CopySpellArrays(const Spells::database::SpellDatabase* catalogue) {
-    if (!catalogue) return SpellArrays(5);
-    return {Pointers(catalogue->attackSpells), Pointers(catalogue->buffSpells), Pointers(catalogue->debuffSpells),
-            Pointers(catalogue->healSpells), Pointers(catalogue->dotSpells)};
+    return catalogue ? catalogue->KindLists() : SpellArrays(5);
 }
 
 Spells::BaseSpells* FindSpellByID(const SpellArrays& spells, int32_t id) {

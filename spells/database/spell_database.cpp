@@ -43,6 +43,14 @@ void ReadList(const nlohmann::json& root, const char* key, std::vector<std::uniq
     }
 }
 
+template <class Kind>
+std::vector<BaseSpells*> Pointers(const std::vector<std::unique_ptr<Kind>>& records) {
+    std::vector<BaseSpells*> out;
+    out.reserve(records.size());
+    for (const auto& r : records) out.push_back(r.get());
+    return out;
+}
+
 }  // namespace
 
 SpellDatabase* SpellDatabase::Instance() { return CachedOrLoaded<SpellDatabase>("Database/Spells"); }
@@ -73,13 +81,14 @@ std::unique_ptr<SpellDatabase> SpellDatabase::FromJson(const std::string& text, 
     });
 }
 
+std::vector<std::vector<BaseSpells*>> SpellDatabase::KindLists() const {
+    return {Pointers(attackSpells), Pointers(buffSpells), Pointers(debuffSpells), Pointers(healSpells),
+            Pointers(dotSpells)};
+}
+
 std::vector<BaseSpells*> SpellDatabase::AllSpells() const {
     std::vector<BaseSpells*> all;
-    for (const auto& s : attackSpells) all.push_back(s.get());
-    for (const auto& s : buffSpells) all.push_back(s.get());
-    for (const auto& s : debuffSpells) all.push_back(s.get());
-    for (const auto& s : healSpells) all.push_back(s.get());
-    for (const auto& s : dotSpells) all.push_back(s.get());
+    for (const auto& list : KindLists()) all.insert(all.end(), list.begin(), list.end());
     return all;
 }
 

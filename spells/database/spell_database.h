@@ -32,7 +32,9 @@ public:
     std::vector<std::unique_ptr<Dot>> dotSpells;
     std::vector<std::unique_ptr<Heal>> healSpells;
 
-    // Every spell in catalogue order: attack, buff, debuff, heal, dot (heal before dot).
+    // The five kind lists in catalogue order: attack, buff, debuff, heal, dot (heal before dot).
+    std::vector<std::vector<BaseSpells*>> KindLists() const;
+    // Every spell in that order.
     std::vector<BaseSpells*> AllSpells() const;
     BaseSpells* FindSpellByID(int32_t id) const;
     // Exact, case-sensitive comparison.
