@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 
 #include "engine/formats/nrbf_writer.h"
 #include "services/player_data/player_data_file.h"
@@ -137,4 +138,30 @@ TEST(PlayerDataFile, RefusesStreamsThatAreNotAPlayerRecord) {
     }
     // A list entry past _size may be anything: it is spare capacity.
     EXPECT_TRUE(Decode(withList(1, {Reference{0}, Reference{1}, Null{}})));
+}
+
+TEST(PlayerDataFile, RandomDamageGivesARecordOrAReason) {
+    PlayerData data;
+    data.currentLevel = 3;
+    data.levels = std::vector<LevelInfo>{{1, 3}, {2, 2}, {3, 0}};
+    const std::string valid = PlayerDataFile::Encode(data);
+    std::mt19937 rng(6202);
+    for (int round = 0; round < 5000; ++round) {
+        std::string bytes = valid;
+        for (int e = 0, edits = 1 + static_cast<int>(rng() % 3); e < edits && !bytes.empty(); ++e) {
+            const size_t at = rng() % bytes.size();
+            if (rng() % 3 == 0)
+                bytes.resize(at);
+            else
+                bytes[at] = static_cast<char>(rng());
+        }
+        std::string error;
+        const auto back = PlayerDataFile::Decode(bytes, error);
+        if (back) {
+            // What is accepted writes back to a stream that reads the same.
+            EXPECT_EQ(Decode(PlayerDataFile::Encode(*back)), back);
+        } else {
+            EXPECT_FALSE(error.empty());
+        }
+    }
 }
