@@ -1,5 +1,8 @@
 #include "engine/formats/nrbf_graph.h"
 
+#include <limits>
+#include <stdexcept>
+
 namespace engine::nrbf {
 
 int PrimitiveSize(PrimitiveType type) {
@@ -28,7 +31,9 @@ const Member* ClassObject::Find(std::string_view memberName) const {
 }
 
 int32_t Graph::Add(Object object) {
-    const int32_t id = objects.empty() ? 1 : objects.rbegin()->first + 1;
+    const int32_t last = objects.empty() ? 0 : objects.rbegin()->first;
+    if (last == std::numeric_limits<int32_t>::max()) throw std::length_error("no object id left");
+    const int32_t id = last < 1 ? 1 : last + 1;
     objects.emplace(id, std::move(object));
     if (rootId == 0) rootId = id;
     return id;

@@ -98,7 +98,8 @@ struct Graph {
     int32_t rootId = 0;
     std::map<int32_t, Object> objects;
 
-    // Adds an object under the next free positive id and returns that id.
+    // Adds an object under the id after the highest in use (at least 1) and returns that id;
+    // the first object added becomes the root unless one is set.
     int32_t Add(Object object);
 
     template <class T>
