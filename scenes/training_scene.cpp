@@ -73,15 +73,16 @@ void BuildFeedbackPanel(World& w, Transform& canvas, TrainingMotor& motor) {
     motor.tutorialWidget2 = feedback;
 }
 
-// What the player character shows when it falls: the tutorial starts again or the menu opens.
+// What the player character shows when it falls (no score: practice counts for nothing): the
+// tutorial starts again or the menu opens.
 void BuildFallenPanel(World& w, Transform& canvas) {
     GameObject* panel = ui_kit::Panel(w, canvas, "GameOver", {{0.5f, 0.5f}, {0, 0}, {640, 360}});
     Picture(w, panel->transform(), "Dim", "", {}, {0, 0, 0, 0.5f})->gameObject().GetComponent<RectTransform>()->Stretch(-2000);
     Picture(w, panel->transform(), "GameOver Frame", "sprites/hud/panel.png", {{0.5f, 0.5f}, {0, 0}, {640, 360}});
     Label(w, panel->transform(), "GameOver Title", "You fell", 52, {{0.5f, 1}, {0, -50}, {560, 70}, {0.5f, 1}},
           TextAnchor::MiddleCenter, kGold);
-    Label(w, panel->transform(), "Yourscore", "", 26, {{0.5f, 1}, {0, -120}, {560, 40}, {0.5f, 1}}, TextAnchor::MiddleCenter,
-          kCream);
+    Label(w, panel->transform(), "Fallen Caption", "Practice makes perfect", 26, {{0.5f, 1}, {0, -120}, {560, 40}, {0.5f, 1}},
+          TextAnchor::MiddleCenter, kCream);
     TextButton(w, panel->transform(), "Restart", "Try again", "sprites/hud/button_green.png", {{0.5f, 0}, {-150, 60}, {250, 68}, {0.5f, 0}},
                [] { LoadScene("training"); }, 26);
     TextButton(w, panel->transform(), "Menu", "Menu", "sprites/hud/button_blue.png", {{0.5f, 0}, {150, 60}, {250, 68}, {0.5f, 0}},

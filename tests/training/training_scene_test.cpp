@@ -99,3 +99,18 @@ TEST_F(RealScenes, SpellBookRecordOpensTheDrawingPanelForTheShownSpell) {
     EXPECT_FALSE(training->newGestureName.empty());
     EXPECT_EQ(world.Find("Canvas")->GetComponent<CanvasGroup>()->alpha, 0.0f);
 }
+
+TEST_F(RealScenes, AFallenPlayerGetsTheWayBackIntoTheTutorial) {
+    world.LoadSceneNow("training");
+    world.Frames(2);
+    Arcwyn::Characters::Player::Instance->TakeDamage(1000);
+    world.Run(0.5f);
+    GameObject* panel = world.Find("GameOver");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->GetComponent<Window>()->isOpen());
+    Tap("Restart");
+    world.Frames(2);
+    EXPECT_EQ(world.FindObjectOfType<TrainingMotor>()->e.get(), nullptr);  // a fresh tutorial
+    EXPECT_NE(world.Find("TrainingMotor"), nullptr);
+    EXPECT_EQ(world.Find("GameOver"), nullptr);
+}
