@@ -18,7 +18,10 @@
 #include "engine/ui/window.h"
 #include "modes/journey/in_game_ui_creator.h"
 #include "modes/journey/ingame_menu.h"
+#include "engine/platform/data_folder.h"
+#include "services/player_data/character_data_handler.h"
 #include "services/player_data/player_data.h"
+#include "services/player_data/player_data_file.h"
 #include "spells/database/map_database.h"
 #include "tests/engine/test_support.h"
 
@@ -149,6 +152,29 @@ TEST_F(LevelSelect, ManyMapsGetAPageButtonForEveryPage) {
     ASSERT_EQ(creator->btns.size(), 9u);
     PressPage(8);
     EXPECT_EQ(Visible(), Range(64, 70));
+}
+
+TEST_F(LevelSelect, ARecordWithFinishedLevelsGetsPagesButNoLevelButtons) {
+    PlayerData record;
+    record.levels = std::vector<LevelInfo>{{1, 3}, {2, 1}};
+    ASSERT_TRUE(WriteFileAtomically(CharacterDataHandler::FilePath(), PlayerDataFile::Encode(record)));
+    Open(12);
+    EXPECT_EQ(creator->btns.size(), 2u);
+    EXPECT_TRUE(creator->levels.empty());
+    log.Clear();
+    PressPage(1);  // nothing to show, nothing out of range
+    EXPECT_TRUE(log.Contains("dif: 16"));
+    EXPECT_TRUE(log.Contains("from8to:0"));
+}
+
+TEST_F(LevelSelect, ARecordWithoutAListIsGivenAnEmptyOne) {
+    PlayerData record;
+    record.levels.reset();
+    ASSERT_TRUE(WriteFileAtomically(CharacterDataHandler::FilePath(), PlayerDataFile::Encode(record)));
+    Open(5);
+    ASSERT_TRUE(creator->pData->levels.has_value());
+    EXPECT_TRUE(creator->pData->levels->empty());
+    EXPECT_EQ(creator->levels.size(), 5u);
 }
 
 TEST_F(LevelSelect, WindowsSwitchThroughMain) {
