@@ -2,7 +2,9 @@
 // player at the left, enemies from the right, levels and talents), driven by IngameMain, whose
 // gesture input InGameFight switches on in the first frame.
 #include "characters/player.h"
+#include "engine/core/scene_api.h"
 #include "engine/core/scene_registry.h"
+#include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
@@ -44,6 +46,12 @@ void BuildInGameFight(World& w) {
     // This driver keeps no game-over panel of its own; the player shows this scene's.
     const survival::GameOverPanel gameOver = survival::BuildGameOverPanel(w, hud.canvas->transform(), fightDriver);
     Main::widget = gameOver.window;
+    // "Play again" fights this battle again rather than starting a survival run.
+    if (Transform* restart = gameOver.window->transform().Find("Restart"))
+        if (Button* again = restart->gameObject().GetComponent<Button>()) {
+            again->onClick.RemoveAllListeners();
+            again->onClick.AddListener([] { LoadScene("ingamefight"); });
+        }
     Arcwyn::Characters::Player::ShowGameOverPanel = [] {
         if (Window* panel = Main::widget.get()) panel->Show();
     };

@@ -104,6 +104,13 @@ TEST_F(JourneyScenes, TheFightShowsItsGameOverPanelWhenThePlayerDies) {
     GameObject* panel = world.FindIncludingInactive("GameOver");
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->GetComponent<Window>()->isOpen());
+
+    // Playing again fights this battle again.
+    const uint64_t generation = world.sceneGeneration();
+    world.FindIncludingInactive("Restart")->GetComponent<Button>()->onClick.Invoke();
+    world.Frames(1);
+    EXPECT_EQ(world.sceneName(), "ingamefight");
+    EXPECT_EQ(world.sceneGeneration(), generation + 1);
 }
 
 TEST_F(JourneyScenes, TheMenuLeadsToTheJourney) {
