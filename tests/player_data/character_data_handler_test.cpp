@@ -129,3 +129,19 @@ TEST(CharacterDataHandler, AnUnwritableFolderStillGivesARecord) {
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].rfind("Cannot write the player data: ", 0), 0u) << log.lines()[0];
 }
+
+TEST(CharacterDataHandler, AFileItCannotOpenIsLeftAlone) {
+    testing_support::TestWorld world;
+    const std::string path = CharacterDataHandler::FilePath();
+    fs::create_directory(path);  // there, but not a readable file
+    WriteRaw(path + "/inside", "kept");
+    engine::LogCapture log;
+    const auto data = CreateHandler(world);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(*data, PlayerData{});
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_EQ(Contents(path + "/inside"), "kept");
+    EXPECT_FALSE(fs::exists(path + ".damaged"));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0], "Cannot read " + path + "; playing with a new record and leaving the file as it is");
+}
