@@ -39,15 +39,16 @@ Window* TutorialPanel(World& w, Transform& canvas, const std::string& name, cons
     return window;
 }
 
-// The helper panel: a heading over a list of entries (icon and gesture name). The entry
-// template "Image" waits, inactive, in the list.
+// The helper panel: a heading over a list of entries (icon and gesture name), room for the two
+// spells the catalogue has per damage type at most (more would scroll). The entry template
+// "Image" waits, inactive, in the list.
 void BuildHelperPanel(World& w, Transform& canvas, TrainingMotor& motor) {
-    Window* helper = TutorialPanel(w, canvas, "TutorialHelper", {{0.5f, 1}, {0, -160}, {470, 270}, {0.5f, 1}});
+    Window* helper = TutorialPanel(w, canvas, "TutorialHelper", {{0.5f, 1}, {0, -160}, {470, 212}, {0.5f, 1}});
     Transform& p = helper->transform();
     motor.title = Label(w, p, "Tutorial Title", "This enemy fears these spells", 26, {{0.5f, 1}, {0, -12}, {450, 40}, {0.5f, 1}},
                         TextAnchor::MiddleCenter, kGold);
-    GameObject* list = ui_kit::Panel(w, p, "Tutorial List", {{0.5f, 1}, {0, -58}, {440, 204}, {0.5f, 1}});
-    GameObject* content = ui_kit::Panel(w, list->transform(), "Tutorial Entries", {{0.5f, 1}, {0, 0}, {440, 204}, {0.5f, 1}});
+    GameObject* list = ui_kit::Panel(w, p, "Tutorial List", {{0.5f, 1}, {0, -58}, {440, 148}, {0.5f, 1}});
+    GameObject* content = ui_kit::Panel(w, list->transform(), "Tutorial Entries", {{0.5f, 1}, {0, 0}, {440, 148}, {0.5f, 1}});
     auto* scroll = list->AddComponent<ScrollList>();
     scroll->content = content->GetComponent<RectTransform>();
     scroll->padding = 4;
@@ -105,6 +106,9 @@ void BuildTraining(World& w) {
     const survival::Hud hud = survival::BuildHud(w, Ref<Main>(main));
     hud.levelInfo->text = "Tutorial";
     Transform& canvas = hud.canvas->transform();
+    // The way out: the tutorial runs until the player leaves.
+    TextButton(w, canvas, "MenuButton", "Menu", "sprites/hud/button_blue.png", {{1, 1}, {-124, -24}, {170, 70}, {1, 1}},
+               [] { LoadScene("Menu"); }, 28);
 
     auto* motor = w.CreateObject("TrainingMotor")->AddComponent<TrainingMotor>();
     const survival::EnemyTemplates foes = survival::BuildEnemyTemplates(w);
@@ -117,10 +121,6 @@ void BuildTraining(World& w) {
     main->gestureOnScreenPrefab = survival::BuildTrailTemplate(w);
     main->wannaInstantiate = true;
     main->playerObject = survival::BuildPlayerTemplate(w, hud.damageNumber);
-
-    // The way out: the tutorial runs until the player leaves.
-    TextButton(w, canvas, "MenuButton", "Menu", "sprites/hud/button_blue.png", {{1, 1}, {-124, -24}, {170, 70}, {1, 1}},
-               [] { LoadScene("Menu"); }, 28);
 }
 
 }  // namespace
