@@ -14,12 +14,14 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/presentation.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/window.h"
 #include "gesture/ingame_main.h"
 #include "modes/journey/in_game_fight.h"
 #include "modes/journey/in_game_ui_creator.h"
 #include "modes/journey/ingame_menu.h"
 #include "services/player_data/character_data_handler.h"
+#include "spells/base_spells.h"
 #include "spells/constants.h"
 #include "tests/engine/test_support.h"
 
@@ -36,6 +38,26 @@ struct JourneyScenes : ::testing::Test {
         RegisterAllScenes(world);
     }
     void TearDown() override { Input::Reset(); }
+
+    void Touch(InputEvent::Type type, Vec2 at) {
+        InputEvent e;
+        e.type = type;
+        e.position = at;
+        Input::Script().NextFrame().Push(e);
+        world.Frames(1);
+    }
+    // A "V" in the middle of the screen.
+    void DrawV() {
+        Touch(InputEvent::Type::TouchDown, {560, 520});
+        for (int i = 1; i <= 10; ++i) Touch(InputEvent::Type::TouchMove, {560.0f + 10 * i, 520.0f - 20 * i});
+        for (int i = 1; i <= 10; ++i) Touch(InputEvent::Type::TouchMove, {660.0f + 10 * i, 320.0f + 20 * i});
+        Touch(InputEvent::Type::TouchUp, {760, 520});
+    }
+    void TapCast() {
+        const Vec2 c = ScreenRectOf(*world.Find("CastButton")).center();
+        Touch(InputEvent::Type::TouchDown, c);
+        Touch(InputEvent::Type::TouchUp, c);
+    }
 };
 
 TEST_F(JourneyScenes, TheJourneyHoldsItsWindowsWalkerAndRecord) {
@@ -93,6 +115,21 @@ TEST_F(JourneyScenes, TheFightSwitchesGestureInputOnInItsFirstFrame) {
     EXPECT_EQ(Arcwyn::Characters::Player::Instance->gameObject().name, "Player(Clone)");
     for (const char* name : {"CastButton", "username", Arcwyn::Constant::Constants::SCORE})
         EXPECT_NE(world.FindIncludingInactive(name), nullptr) << name;
+}
+
+TEST_F(JourneyScenes, ADrawingCastWithTheFightsControlCastsItsSpell) {
+    world.LoadSceneNow("ingamefight");
+    world.Frames(3);
+    ASSERT_TRUE(Arcwyn::Characters::Player::Instance);
+    std::vector<std::string> casts;
+    Arcwyn::Characters::Player::Instance->OnCast.Subscribe(
+        [&casts](Arcwyn::Spells::BaseSpells* s) { casts.push_back(s ? s->SpellName() : "?"); });
+    IngameMain* driver = world.FindObjectOfType<IngameMain>();
+    DrawV();
+    EXPECT_FALSE(driver->points.empty());
+    TapCast();
+    EXPECT_EQ(casts, std::vector<std::string>{"Fireball"});
+    EXPECT_TRUE(driver->points.empty());
 }
 
 TEST_F(JourneyScenes, TheFightShowsItsGameOverPanelWhenThePlayerDies) {
