@@ -86,7 +86,7 @@ void BuildWalker(World& w) {
 
 // A closed panel of the widget pack with a title.
 Window* Panel(World& w, Transform& canvas, const std::string& name, const std::string& title, Vec2 size) {
-    GameObject* panel = ui_kit::Panel(w, canvas, name, {{0.5f, 0.5f}, {0, 20}, size});
+    GameObject* panel = ui_kit::Panel(w, canvas, name, {{0.5f, 0.5f}, {0, -12}, size});  // under the title
     panel->AddComponent<CanvasGroup>();
     Picture(w, panel->transform(), name + " Frame", kPanel, {{0.5f, 0.5f}, {0, 0}, size});
     Label(w, panel->transform(), name + " Title", title, 44, {{0.5f, 1}, {0, -40}, {size.x - 80, 60}, {0.5f, 1}},
@@ -107,7 +107,8 @@ void CloseButton(World& w, Window& window, const Ref<IngameMenu>& menu) {
 }
 
 // A button template the level select clones: a sprite, a click target and a caption.
-GameObject* ButtonTemplate(World& w, const std::string& name, const char* sprite, Vec2 size, Color tint, int fontSize) {
+GameObject* ButtonTemplate(World& w, const std::string& name, const char* sprite, Vec2 size, Color tint, int fontSize,
+                           Color captionColor = kCream) {
     GameObject* t = w.CreateTemplate(name);
     t->AddComponent<RectTransform>()->sizeDelta = size;
     auto* image = t->AddComponent<Image>();
@@ -119,7 +120,7 @@ GameObject* ButtonTemplate(World& w, const std::string& name, const char* sprite
     auto* text = caption->AddComponent<Text>();
     text->fontSize = fontSize;
     text->alignment = TextAnchor::MiddleCenter;
-    text->color = kCream;
+    text->color = captionColor;
     return t;
 }
 
@@ -196,7 +197,7 @@ void BuildJourney(World& w) {
     creator->GridBtnsParent = pages;
     creator->LevelSelect = &levelSelect->gameObject();
     creator->Level = ButtonTemplate(w, "Level", kGreen, {150, 110}, Color::White(), 44);
-    creator->Locked = ButtonTemplate(w, "Locked", kSlot, {150, 110}, {0.55f, 0.55f, 0.6f, 1}, 36);
+    creator->Locked = ButtonTemplate(w, "Locked", kSlot, {150, 110}, {0.55f, 0.55f, 0.6f, 1}, 36, Color::Rgb(140, 130, 160));
     creator->LevelsParent = levels;
 }
 
