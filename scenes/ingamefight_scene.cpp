@@ -12,6 +12,7 @@
 #include "gesture/main.h"
 #include "modes/journey/in_game_fight.h"
 #include "modes/survival_motor.h"
+#include "scenes/survival_autoplay.h"
 #include "scenes/survival_characters.h"
 #include "scenes/survival_hud.h"
 #include "scenes/survival_report.h"
@@ -60,7 +61,9 @@ void BuildInGameFight(World& w) {
     driver->wannaInstantiate = true;
     driver->playerObject = survival::BuildPlayerTemplate(w, hud.damageNumber);
 
-    w.CreateObject("Run Report")->AddComponent<survival::RunFacts>();
+    GameObject* referee = w.CreateObject("Run Report");
+    referee->AddComponent<survival::RunFacts>();
+    if (autoplay::Requested()) referee->AddComponent<autoplay::Bot>();
 }
 
 }  // namespace
