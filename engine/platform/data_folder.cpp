@@ -102,12 +102,15 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, st
 }
 
 bool ReadFile(const std::string& path, std::string& out) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;  // a folder or a device is no file to read
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) return false;  // (an empty file leaves the copy "failed"; that is no error)
     out = ss.str();
-    return static_cast<bool>(in) || in.eof();
+    return true;
 }
 
 }  // namespace engine

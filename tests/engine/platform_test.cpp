@@ -85,6 +85,17 @@ TEST(DataFolder, ListsMatchingFilesDirectlyInTheFolder) {
     EXPECT_EQ(files[0], dir + "/a.xml");
 }
 
+TEST(DataFolder, ReadingAFolderOrAMissingFileFails) {
+    const std::string dir = testing_support::MakeTempDir("read");
+    std::string out = "untouched";
+    EXPECT_FALSE(ReadFile(dir, out));
+    EXPECT_FALSE(ReadFile(dir + "/missing", out));
+    EXPECT_EQ(out, "untouched");
+    std::ofstream(dir + "/empty");
+    EXPECT_TRUE(ReadFile(dir + "/empty", out));
+    EXPECT_EQ(out, "");
+}
+
 TEST(Resources, MissingAndMalformedAssetsNameTheirPath) {
     const std::string dir = testing_support::MakeTempDir("res");
     const std::string oldRoot = Resources::Root();
