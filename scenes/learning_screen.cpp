@@ -88,7 +88,9 @@ void Build(World& w, const book_page::Page& book) {
     BuildList(w, *ui);
 
     ui_kit::TextButton(w, book.frame->transform(), "Record", "Record", "sprites/hud/button_gold.png",
-                       {{0.5f, 0.5f}, {420, -215}, {220, 56}}, [training] { training->ShowDrawPanel(); }, 26);
+                       {{0.5f, 0.5f}, {420, -215}, {220, 56}}, [training = Ref<Training>(training)] {
+                           if (training) training->ShowDrawPanel();
+                       }, 26);
 }
 
 }  // namespace learning_screen

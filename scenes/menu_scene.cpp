@@ -33,12 +33,19 @@ void BuildMenu(World& w) {
 
     GameObject* menuObject = w.CreateObject("MainMenu");
     auto* menu = menuObject->AddComponent<MainMenu>();
+    // Buttons hold the menu by handle: a press after it is gone does nothing.
+    const Ref<MainMenu> handle(menu);
+    auto call = [handle](void (MainMenu::*operation)()) {
+        return [handle, operation] {
+            if (MainMenu* m = handle.get()) (m->*operation)();
+        };
+    };
 
     const Vec2 buttonSize{380, 86};
     GameObject* page1 = Page(w, canvas->transform(), "Menu1", true);
-    ui_kit::TextButton(w, page1->transform(), "Play", "Play", kPrimary, {{0.5f, 0.5f}, {0, 10}, buttonSize}, [menu] { menu->Play(); }, 38);
+    ui_kit::TextButton(w, page1->transform(), "Play", "Play", kPrimary, {{0.5f, 0.5f}, {0, 10}, buttonSize}, call(&MainMenu::Play), 38);
     ui_kit::TextButton(w, page1->transform(), "Leaderboard", "Leaderboard", kButton, {{0.5f, 0.5f}, {0, -100}, buttonSize},
-                       [menu] { menu->Leaderboard(); });
+                       call(&MainMenu::Leaderboard));
 
     // The second page lists only the screens this build has.
     struct Entry {
@@ -65,16 +72,13 @@ void BuildMenu(World& w) {
         auto open = e.open;
         const std::string scene = e.scene;
         ui_kit::TextButton(w, page2->transform(), e.label, e.label, kButton, {{0.5f, 0.5f}, {0, y}, rowSize},
-                           [menu, open, scene] {
-                               if (open) (menu->*open)();
-                               else LoadScene(scene);
-                           });
+                           open ? std::function<void()>(call(open)) : [scene] { LoadScene(scene); });
         y -= pitch;
     }
-    ui_kit::TextButton(w, page2->transform(), "Back", "Back", kButton, {{0.5f, 0.5f}, {0, y}, rowSize}, [menu] { menu->Back(); });
+    ui_kit::TextButton(w, page2->transform(), "Back", "Back", kButton, {{0.5f, 0.5f}, {0, y}, rowSize}, call(&MainMenu::Back));
     if (shown > 0) {
         ui_kit::TextButton(w, page1->transform(), "More", "More", kButton, {{0.5f, 0.5f}, {0, -210}, buttonSize},
-                           [menu] { menu->ChangeMenu2(); });
+                           call(&MainMenu::ChangeMenu2));
     }
 
     // The rating prompt.
@@ -86,9 +90,9 @@ void BuildMenu(World& w) {
     ui_kit::Label(w, prompt->transform(), "Question", "Enjoying Arcwyn?\nPlease rate it in the store.", 32,
                   {{0.5f, 1.0f}, {0, -90}, {560, 120}});
     const Vec2 small{180, 70};
-    ui_kit::TextButton(w, prompt->transform(), "Rate", "Rate", kPrimary, {{0.5f, 0.0f}, {-200, 70}, small}, [menu] { menu->Rate(); }, 28);
-    ui_kit::TextButton(w, prompt->transform(), "Later", "Later", kButton, {{0.5f, 0.0f}, {0, 70}, small}, [menu] { menu->Later(); }, 28);
-    ui_kit::TextButton(w, prompt->transform(), "Never", "Never", kButton, {{0.5f, 0.0f}, {200, 70}, small}, [menu] { menu->Never(); }, 28);
+    ui_kit::TextButton(w, prompt->transform(), "Rate", "Rate", kPrimary, {{0.5f, 0.0f}, {-200, 70}, small}, call(&MainMenu::Rate), 28);
+    ui_kit::TextButton(w, prompt->transform(), "Later", "Later", kButton, {{0.5f, 0.0f}, {0, 70}, small}, call(&MainMenu::Later), 28);
+    ui_kit::TextButton(w, prompt->transform(), "Never", "Never", kButton, {{0.5f, 0.0f}, {200, 70}, small}, call(&MainMenu::Never), 28);
 
     menu->Widget = prompt;
     menu->Menu1 = page1;

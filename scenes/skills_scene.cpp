@@ -49,7 +49,7 @@ void BuildSkills(World& w) {
 
     auto* menu = w.CreateObject("Skills")->AddComponent<SkillsMenu>();
     menu->gestureSketch = sketch;
-    book_page::Buttons(w, page.canvas->transform(), [menu] { menu->Back(); }, [menu] { menu->ChangeRight(); });
+    book_page::Buttons(w, page.canvas->transform(), Ref<SkillsMenu>(menu));
     learning_screen::Build(w, page);
 }
 

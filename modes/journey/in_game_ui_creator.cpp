@@ -64,7 +64,9 @@ void InGameUICreator::OnCreate() {
     if (!pData) pData = std::make_shared<PlayerData>();  // no handler on the object: play with a fresh record
     if (!pData->levels) pData->levels.emplace();
 
-    const int maps = static_cast<int>(Arcwyn::Maps::Database::MapDatabase::Instance()->maps.size());
+    const auto* catalogue = Arcwyn::Maps::Database::MapDatabase::Instance();
+    if (!catalogue) engine::Log("level select: the map catalogue is missing; no levels to show");
+    const int maps = catalogue ? static_cast<int>(catalogue->maps.size()) : 0;
     BuildPageButtons(maps);
     if (pData->levels->empty()) BuildLevelButtons(maps);
 }

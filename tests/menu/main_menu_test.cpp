@@ -127,4 +127,13 @@ TEST_F(MenuFixture, APageWithoutACanvasGroupIsReportedNotACrash) {
     EXPECT_TRUE(log.Contains("menu page Page 2 has no canvas group"));
 }
 
+TEST_F(MenuFixture, ButtonsOutlivingTheMenuDoNothing) {
+    MainMenu* m = Open();
+    w.Destroy(m);
+    w.Frames(1);
+    w.Find("Play")->GetComponent<Button>()->onClick.Invoke();
+    w.Frames(1);
+    EXPECT_EQ(w.sceneName(), "Menu");
+}
+
 }  // namespace
