@@ -3,6 +3,7 @@
 #include <string>
 
 #include "characters/enemy/enemy.h"
+#include "characters/enemy/enemy_spawn.h"
 #include "characters/player.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -105,21 +106,13 @@ void SurvivalMotor::LevelUp() {
 }
 
 void SurvivalMotor::SpawnEnemy() {
-    if (enemies.empty()) {
-        engine::Log("SurvivalMotor: no enemy templates to spawn");
-        return;
-    }
-    const int i = engine::Random::Range(0, static_cast<int>(enemies.size()));
-    const engine::GameObject* original = enemies[static_cast<size_t>(i)].get();
-    if (!original) return;
-    engine::GameObject* copy = engine::Instantiate(*original, SpawnPoint(), engine::Quat::Identity());
-    Enemy* enemy = copy->GetComponent<Enemy>();
+    Enemy* enemy = Arcwyn::Characters::Enemy::SpawnRandomEnemy(enemies, SpawnPoint(), "SurvivalMotor");
+    if (!enemy) return;
     const int lvl = level_;
     if (engine::Random::Range(0, 100) < Chance) {
         engine::Log("random Wavetimer reset");
         waveTimer_ = kQuickFollowUpSeconds;
     }
-    if (!enemy) return;
     enemy->Boss = false;
     enemy->SetHp(static_cast<float>(EnemyHp(lvl)));
     enemy->SetLevel(level_);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "characters/enemy/enemy.h"
+#include "characters/enemy/enemy_spawn.h"
 #include "characters/player.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -68,20 +69,9 @@ void TrainingMotor::FirstMob() {
 }
 
 void TrainingMotor::SpawnEnemy() {
-    if (enemies.empty()) {
-        engine::Log("tutorial: no enemy templates to spawn");
-        return;
-    }
-    const int i = engine::Random::Range(0, static_cast<int>(enemies.size()));
-    const engine::GameObject* original = enemies[static_cast<size_t>(i)].get();
-    if (!original) return;
-    engine::GameObject* copy = engine::Instantiate(*original, SpawnPoint(), engine::Quat::Identity());
-    Enemy* enemy = copy->GetComponent<Enemy>();
+    Enemy* enemy = Arcwyn::Characters::Enemy::SpawnRandomEnemy(enemies, SpawnPoint(), "tutorial");
+    if (!enemy) return;
     e = enemy;
-    if (!enemy) {
-        engine::Log("tutorial: enemy template without an Enemy");
-        return;
-    }
     const engine::Ref<TrainingMotor> self(this);
     enemy->OnStarted.Subscribe([self](Enemy& started) {
         if (TrainingMotor* motor = self.get()) motor->E_OnStarted(started);
