@@ -36,13 +36,7 @@ void BuildInGameFight(World& w) {
     const Ref<FightDriver> fightDriver = driver;
     const survival::Hud hud = survival::BuildHud(w, fightDriver);
 
-    GameObject* motorObject = w.CreateObject("SurvivalMotor");
-    auto* motor = motorObject->AddComponent<SurvivalMotor>();
-    motor->levelInfo = hud.levelInfo;
-    const survival::EnemyTemplates foes = survival::BuildEnemyTemplates(w);
-    for (GameObject* kind : foes.kinds) motor->enemies.push_back(kind);
-    motor->boss = foes.boss;
-    motor->upgradeUI = survival::BuildTalentPanel(w, hud.canvas->transform(), motor);
+    survival::BuildWaveDriver(w, hud);
 
     // This driver keeps no game-over panel of its own; the player shows this scene's.
     const survival::GameOverPanel gameOver = survival::BuildGameOverPanel(w, hud.canvas->transform(), fightDriver);

@@ -8,6 +8,7 @@
 #include "modes/survival_motor.h"
 #include "modes/talent_manager.h"
 #include "modes/ui_slot.h"
+#include "scenes/survival_characters.h"
 #include "scenes/survival_hint.h"
 #include "scenes/survival_icon_row.h"
 #include "scenes/ui_kit.h"
@@ -110,6 +111,17 @@ Hud BuildHud(World& w, const Ref<FightDriver>& driver) {
     amount->alignment = TextAnchor::MiddleCenter;
     amount->color = Color::Rgb(255, 80, 60);
     return hud;
+}
+
+SurvivalMotor* BuildWaveDriver(World& w, const Hud& hud) {
+    GameObject* motorObject = w.CreateObject("SurvivalMotor");
+    auto* motor = motorObject->AddComponent<SurvivalMotor>();
+    motor->levelInfo = hud.levelInfo;
+    const EnemyTemplates foes = BuildEnemyTemplates(w);
+    for (GameObject* kind : foes.kinds) motor->enemies.push_back(kind);
+    motor->boss = foes.boss;
+    motor->upgradeUI = BuildTalentPanel(w, hud.canvas->transform(), motor);
+    return motor;
 }
 
 Window* BuildTalentPanel(World& w, Transform& canvas, const Ref<SurvivalMotor>& motor) {

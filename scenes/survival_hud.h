@@ -26,6 +26,10 @@ Hud BuildHud(engine::World& w, const engine::Ref<FightDriver>& driver);
 // The talent panel (closed); its controls call the talent manager and the survival driver.
 engine::Window* BuildTalentPanel(engine::World& world, engine::Transform& canvas, const engine::Ref<SurvivalMotor>& motor);
 
+// The wave driver of a fight: the survival driver with the enemy kinds, the boss, the HUD's
+// level text and the talent panel.
+SurvivalMotor* BuildWaveDriver(engine::World& world, const Hud& hud);
+
 struct GameOverPanel {
     engine::Window* window = nullptr;
     engine::InputField* name = nullptr;

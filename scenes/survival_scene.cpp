@@ -93,13 +93,7 @@ void BuildSurvival(World& w) {
     const Ref<Main> driver = main;
     const survival::Hud hud = survival::BuildHud(w, driver);
 
-    GameObject* motorObject = w.CreateObject("SurvivalMotor");
-    auto* motor = motorObject->AddComponent<SurvivalMotor>();
-    motor->levelInfo = hud.levelInfo;
-    const survival::EnemyTemplates foes = survival::BuildEnemyTemplates(w);
-    for (GameObject* kind : foes.kinds) motor->enemies.push_back(kind);
-    motor->boss = foes.boss;
-    motor->upgradeUI = survival::BuildTalentPanel(w, hud.canvas->transform(), motor);
+    survival::BuildWaveDriver(w, hud);
 
     const survival::GameOverPanel gameOver = survival::BuildGameOverPanel(w, hud.canvas->transform(), driver);
     main->gestureOnScreenPrefab = survival::BuildTrailTemplate(w);
