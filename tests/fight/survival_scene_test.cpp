@@ -23,48 +23,26 @@
 #include "spells/base_spells.h"
 #include "spells/constants.h"
 #include "tests/engine/test_support.h"
+#include "tests/support/scene_test.h"
 #include "ui/ui_messages.h"
 
 using namespace engine;
 
 namespace {
 
-struct SurvivalScene : ::testing::Test {
-    testing_support::TestWorld world;
-    Presentation presentation{world};
+struct SurvivalScene : testing_support::SceneTest {
     std::vector<std::string> casts;
 
     void SetUp() override {
-        Screen::SetSize(1280, 720);
-        RegisterAllScenes(world);
+        SceneTest::SetUp();
         world.LoadSceneNow("survival");
         world.Frames(3);
         Arcwyn::Characters::Player::Instance->OnCast.Subscribe(
             [this](Arcwyn::Spells::BaseSpells* s) { casts.push_back(s ? s->SpellName() : "?"); });
     }
-    void TearDown() override { Input::Reset(); }
-
     std::string TextOf(const std::string& name) const {
         GameObject* o = world.Find(name);
         return o && o->GetComponent<Text>() ? o->GetComponent<Text>()->text : "<missing " + name + ">";
-    }
-    void Touch(InputEvent::Type type, Vec2 at) {
-        InputEvent e;
-        e.type = type;
-        e.position = at;
-        Input::Script().NextFrame().Push(e);
-        world.Frames(1);
-    }
-    void DrawV() {
-        Touch(InputEvent::Type::TouchDown, {560, 520});
-        for (int i = 1; i <= 10; ++i) Touch(InputEvent::Type::TouchMove, {560.0f + 10 * i, 520.0f - 20 * i});
-        for (int i = 1; i <= 10; ++i) Touch(InputEvent::Type::TouchMove, {660.0f + 10 * i, 320.0f + 20 * i});
-        Touch(InputEvent::Type::TouchUp, {760, 520});
-    }
-    void TapCast() {
-        const Vec2 c = ScreenRectOf(*world.Find("CastButton")).center();
-        Touch(InputEvent::Type::TouchDown, c);
-        Touch(InputEvent::Type::TouchUp, c);
     }
 };
 

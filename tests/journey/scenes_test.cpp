@@ -24,41 +24,13 @@
 #include "spells/base_spells.h"
 #include "spells/constants.h"
 #include "tests/engine/test_support.h"
+#include "tests/support/scene_test.h"
 
 using namespace engine;
 
 namespace {
 
-struct JourneyScenes : ::testing::Test {
-    testing_support::TestWorld world;
-    Presentation presentation{world};
-    LogCapture log;
-    void SetUp() override {
-        Screen::SetSize(1280, 720);
-        RegisterAllScenes(world);
-    }
-    void TearDown() override { Input::Reset(); }
-
-    void Touch(InputEvent::Type type, Vec2 at) {
-        InputEvent e;
-        e.type = type;
-        e.position = at;
-        Input::Script().NextFrame().Push(e);
-        world.Frames(1);
-    }
-    // A "V" in the middle of the screen.
-    void DrawV() {
-        Touch(InputEvent::Type::TouchDown, {560, 520});
-        for (int i = 1; i <= 10; ++i) Touch(InputEvent::Type::TouchMove, {560.0f + 10 * i, 520.0f - 20 * i});
-        for (int i = 1; i <= 10; ++i) Touch(InputEvent::Type::TouchMove, {660.0f + 10 * i, 320.0f + 20 * i});
-        Touch(InputEvent::Type::TouchUp, {760, 520});
-    }
-    void TapCast() {
-        const Vec2 c = ScreenRectOf(*world.Find("CastButton")).center();
-        Touch(InputEvent::Type::TouchDown, c);
-        Touch(InputEvent::Type::TouchUp, c);
-    }
-};
+using JourneyScenes = testing_support::SceneTest;
 
 TEST_F(JourneyScenes, TheJourneyHoldsItsWindowsWalkerAndRecord) {
     world.LoadSceneNow("journey");

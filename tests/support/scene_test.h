@@ -1,0 +1,55 @@
+#pragma once
+// A fixture for tests that play a real scene: a world with every registered scene, a
+// presentation layer for input and UI at 1280×720, and touches fed through the real input path.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_registry.h"
+#include "engine/input/input.h"
+#include "engine/render/screen.h"
+#include "engine/ui/presentation.h"
+#include "engine/ui/rect_transform.h"
+#include "tests/engine/test_support.h"
+
+namespace testing_support {
+
+class SceneTest : public ::testing::Test {
+protected:
+    TestWorld world;
+    engine::Presentation presentation{world};
+    engine::LogCapture log;
+
+    void SetUp() override {
+        engine::Screen::SetSize(1280, 720);
+        engine::RegisterAllScenes(world);
+    }
+    void TearDown() override { engine::Input::Reset(); }
+
+    // One input event on the next frame, then that frame.
+    void Touch(engine::InputEvent::Type type, engine::Vec2 at) {
+        engine::InputEvent e;
+        e.type = type;
+        e.position = at;
+        engine::Input::Script().NextFrame().Push(e);
+        world.Frames(1);
+    }
+    // A tap in the middle of the named UI object.
+    void Tap(const std::string& name) {
+        const engine::Vec2 c = engine::ScreenRectOf(*world.Find(name)).center();
+        Touch(engine::InputEvent::Type::TouchDown, c);
+        Touch(engine::InputEvent::Type::TouchUp, c);
+    }
+    void TapCast() { Tap("CastButton"); }
+    // A "V" in the middle of the screen.
+    void DrawV() {
+        using T = engine::InputEvent::Type;
+        Touch(T::TouchDown, {560, 520});
+        for (int i = 1; i <= 10; ++i) Touch(T::TouchMove, {560.0f + 10 * i, 520.0f - 20 * i});
+        for (int i = 1; i <= 10; ++i) Touch(T::TouchMove, {660.0f + 10 * i, 320.0f + 20 * i});
+        Touch(T::TouchUp, {760, 520});
+    }
+};
+
+}  // namespace testing_support
