@@ -2,6 +2,7 @@
 # Sets up the machine, builds Arcwyn (release with debug info) and runs every test.
 #   bash tools/test.sh            release build and tests
 #   bash tools/test.sh asan       the same under AddressSanitizer + UndefinedBehaviorSanitizer
+#   bash tools/test.sh clang      the same built with clang 14
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-release}"
