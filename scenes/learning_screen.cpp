@@ -23,10 +23,7 @@ constexpr int kListSorting = -1;  // under the book's window, which hides it whi
 
 // The strokes are world lines, so the drawing panel needs a camera and a backdrop of its own.
 void BuildStage(World& w) {
-    GameObject* camera = w.CreateObject("Main Camera");
-    camera->tag = "MainCamera";
-    camera->transform().SetPosition({0, 0, -10});
-    camera->AddComponent<Camera>()->backgroundColor = Color::Rgb(28, 42, 90);
+    Camera::CreateMain(w)->backgroundColor = Color::Rgb(28, 42, 90);
 
     GameObject* sky = w.CreateObject("Drawing Backdrop");
     sky->transform().SetPosition({0, 0.6f, 20});

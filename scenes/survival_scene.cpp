@@ -34,10 +34,7 @@ constexpr int kTrailSorting = 40;
 namespace survival {
 
 void BuildCamera(World& w) {
-    GameObject* camera = w.CreateObject("Main Camera");
-    camera->tag = "MainCamera";
-    camera->transform().SetPosition({0, 0, -10});
-    auto* c = camera->AddComponent<Camera>();
+    auto* c = Camera::CreateMain(w);
     c->orthographicSize = 5.0f;
     c->backgroundColor = Color::Rgb(28, 42, 90);
 }

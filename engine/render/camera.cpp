@@ -6,6 +6,13 @@
 
 namespace engine {
 
+Camera* Camera::CreateMain(World& world, Vec3 position) {
+    GameObject* obj = world.CreateObject("Main Camera");
+    obj->tag = "MainCamera";
+    obj->transform().SetPosition(position);
+    return obj->AddComponent<Camera>();
+}
+
 Camera* Camera::main() {
     World* world = World::Current();
     if (!world) return nullptr;

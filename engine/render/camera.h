@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class World;
+
 class Camera : public ComponentT<Camera> {
 public:
     float orthographicSize = 5.0f;  // half the visible height in world units
@@ -15,6 +17,8 @@ public:
 
     // The camera on the object tagged "MainCamera", else the first active camera; null if none.
     static Camera* main();
+    // A new object "Main Camera", tagged "MainCamera", at `position`, carrying a camera.
+    static Camera* CreateMain(World& world, Vec3 position = {0, 0, -10});
 
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
     Vec3 WorldToScreenPoint(Vec3 world) const;

@@ -27,10 +27,7 @@ FightWorld::~FightWorld() { Input::Reset(); }
 
 void FightWorld::BuildScene(World& w, FightDriver* (*addDriver)(GameObject&), bool withPlayer, bool testerMod) {
     w.RegisterScene("fight", [=](World& s) {
-        GameObject* camera = s.CreateObject("Main Camera");
-        camera->tag = "MainCamera";
-        camera->transform().SetPosition({0, 0, -10});
-        camera->AddComponent<Camera>();
+        Camera::CreateMain(s);
 
         GameObject* canvas = s.CreateObject("Canvas");
         canvas->AddComponent<Canvas>();

@@ -21,10 +21,7 @@ protected:
     void SetUp() override {
         engine::Screen::SetSize(1280, 720);
         world.Build([&] {
-            engine::GameObject* cam = world.CreateObject("Main Camera");
-            cam->tag = "MainCamera";
-            cam->transform().SetPosition({0, 0, -10});
-            camera = cam->AddComponent<engine::Camera>();
+            camera = engine::Camera::CreateMain(world);
         });
     }
 

@@ -45,10 +45,7 @@ struct MovementFixture : ::testing::Test {
 
     void SetUp() override {
         Screen::SetSize(1280, 720);
-        GameObject* camera = world.CreateObject("Main Camera");
-        camera->tag = "MainCamera";
-        camera->transform().SetPosition({0, 0, -10});
-        camera->AddComponent<Camera>();
+        Camera::CreateMain(world);
     }
     void TearDown() override { Input::Reset(); }
 

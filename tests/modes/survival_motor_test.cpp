@@ -34,10 +34,7 @@ protected:
     void StartScene(const std::function<void(SurvivalMotor&)>& configure = {}) {
         engine::Screen::SetSize(1280, 720);
         world.Build([&] {
-            engine::GameObject* cam = world.CreateObject("Main Camera");
-            cam->tag = "MainCamera";
-            cam->transform().SetPosition({0, 0, -10});
-            cam->AddComponent<engine::Camera>();
+            engine::Camera::CreateMain(world);
 
             // Far to the left, so that no enemy reaches the player during a test.
             engine::GameObject* playerObj = world.CreateObject("Player(Clone)");

@@ -15,10 +15,7 @@ struct CameraTest : ::testing::Test {
     Camera* cam = nullptr;
     void SetUp() override {
         Screen::SetSize(1280, 720);
-        GameObject* obj = world.CreateObject("Main Camera");
-        obj->tag = "MainCamera";
-        obj->transform().SetPosition({2, 1, -10});
-        cam = obj->AddComponent<Camera>();
+        cam = Camera::CreateMain(world, {2, 1, -10});
     }
 };
 

@@ -39,10 +39,7 @@ struct OffscreenRender : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(backend.ok());
         world.Build([&] {
-            GameObject* cam = world.CreateObject("Main Camera");
-            cam->tag = "MainCamera";
-            cam->transform().SetPosition({0, 0, -10});
-            cam->AddComponent<Camera>()->backgroundColor = kSky;
+            Camera::CreateMain(world)->backgroundColor = kSky;
 
             GameObject* box = world.CreateObject("Box");
             box->transform().SetPosition({-4, 0, 0});

@@ -106,10 +106,7 @@ TEST(WindowUnderXvfb, ShowsTheSceneAndCapturesTheFrame) {
         window.SetCaptureFrames(true);
         Presentation presentation(world, &window);
         world.Build([&] {
-            GameObject* cam = world.CreateObject("Main Camera");
-            cam->tag = "MainCamera";
-            cam->transform().SetPosition({0, 0, -10});
-            cam->AddComponent<Camera>()->backgroundColor = Color::Rgb(0, 0, 80);
+            Camera::CreateMain(world)->backgroundColor = Color::Rgb(0, 0, 80);
             GameObject* box = world.CreateObject("Box");
             auto* sr = box->AddComponent<SpriteRenderer>();
             sr->sprite = Sprite::FromImage(Image2D(100, 100, Color::White()), 100);

@@ -50,10 +50,7 @@ protected:
 
     void Open() {
         world.Build([&] {
-            GameObject* camera = world.CreateObject("Main Camera");
-            camera->tag = "MainCamera";
-            camera->transform().SetPosition({0, 0, -10});
-            camera->AddComponent<Camera>();
+            Camera::CreateMain(world);
 
             GameObject* canvas = world.CreateObject("Canvas");
             canvas->AddComponent<Canvas>();

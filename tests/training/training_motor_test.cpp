@@ -39,10 +39,7 @@ protected:
         SetLogToStderr(false);
         Screen::SetSize(1280, 720);
         world.Build([&] {
-            GameObject* camera = world.CreateObject("Main Camera");
-            camera->tag = "MainCamera";
-            camera->transform().SetPosition({0, 0, -10});
-            camera->AddComponent<Camera>();
+            Camera::CreateMain(world);
 
             GameObject* hero = world.CreateObject("Player(Clone)");
             hero->transform().SetPosition({-7, -3, 0});

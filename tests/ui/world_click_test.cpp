@@ -30,10 +30,7 @@ TEST(WorldClick, TapOnAColliderCallsOnClickUnlessUiIsInTheWay) {
     Clickable* target = nullptr;
     GameObject* cover = nullptr;
     world.Build([&] {
-        GameObject* cam = world.CreateObject("Main Camera");
-        cam->tag = "MainCamera";
-        cam->transform().SetPosition({0, 0, -10});
-        cam->AddComponent<Camera>();
+        Camera::CreateMain(world);
         GameObject* box = world.CreateObject("Chest");
         box->transform().SetPosition({2, 0, 0});
         box->AddComponent<BoxCollider2D>()->size = {1, 1};
