@@ -193,8 +193,6 @@ void World::Destroy(Object* target, float delaySeconds) {
     destroyQueue_.push_back(target->Token());
 }
 
-static bool Searchable(const GameObject& obj) { return !obj.destroyRequested() && obj.activeInHierarchy(); }
-
 template <class Pred>
 static GameObject* FindInTree(GameObject& obj, Pred&& pred, bool includeInactive) {
     if (obj.destroyRequested() || (!includeInactive && !obj.activeSelf())) return nullptr;
@@ -226,7 +224,8 @@ GameObject* World::FindWithTag(const std::string& tag) const {
 std::vector<GameObject*> World::FindGameObjectsWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
     FindIn(roots_, [&](const GameObject& o) {
-        if (o.tag == tag && Searchable(o)) out.push_back(const_cast<GameObject*>(&o));
+        // The walk only visits active objects not marked for destruction.
+        if (o.tag == tag) out.push_back(const_cast<GameObject*>(&o));
         return false;
     }, false);
     return out;
