@@ -148,33 +148,31 @@ void World::CreateHierarchy(GameObject& obj) {
     for (Component* c : all) RunCreate(*c);
 }
 
-GameObject* World::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
+GameObject* World::PlaceCopy(const GameObject& original, Transform* parent) {
     std::unique_ptr<GameObject> copy = original.CloneTree();
     copy->name = original.name + "(Clone)";
-    copy->survivesLoads_ = false;
+    copy->survivesLoads_ = false;  // a copy belongs to the scene it is made in
     GameObject* raw = copy.get();
     if (parent) {
         parent->gameObject().AdoptLoose(std::move(copy));
     } else {
         roots_.push_back(std::move(copy));
     }
-    raw->transform_.SetPosition(position);
-    raw->transform_.SetRotation(rotation);
-    Build([&] { Register(*raw); });
     return raw;
 }
 
+GameObject* World::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
+    GameObject* copy = PlaceCopy(original, parent);
+    copy->transform_.SetPosition(position);
+    copy->transform_.SetRotation(rotation);
+    Build([&] { Register(*copy); });
+    return copy;
+}
+
 GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
-    std::unique_ptr<GameObject> copy = original.CloneTree();
-    copy->name = original.name + "(Clone)";
-    GameObject* raw = copy.get();
-    if (parent) {
-        parent->gameObject().AdoptLoose(std::move(copy));
-    } else {
-        roots_.push_back(std::move(copy));
-    }
-    Build([&] { Register(*raw); });
-    return raw;
+    GameObject* copy = PlaceCopy(original, parent);
+    Build([&] { Register(*copy); });
+    return copy;
 }
 
 void World::Destroy(Object* target, float delaySeconds) {

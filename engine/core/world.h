@@ -125,6 +125,7 @@ private:
         double due;
     };
 
+    GameObject* PlaceCopy(const GameObject& original, Transform* parent);  // not live yet
     void Register(GameObject& obj);                 // makes a new tree live
     void RegisterComponent(Component& c);
     void RunCreate(Component& c);
