@@ -22,7 +22,7 @@ bool CharacterDataHandler::LoadPlayerData() {
     std::error_code ec;
     if (!fs::exists(path, ec)) return false;
     std::string bytes;
-    if (!fs::is_regular_file(path, ec) || !engine::ReadFile(path, bytes)) {
+    if (!engine::ReadFile(path, bytes)) {  // also refuses a folder in its place
         engine::Log("Cannot read " + path + "; playing with a new record and leaving the file as it is");
         mayWriteFile_ = false;
         return false;
