@@ -3,12 +3,13 @@
 #   bash tools/test.sh            release build and tests
 #   bash tools/test.sh asan       the same under AddressSanitizer + UndefinedBehaviorSanitizer
 #   bash tools/test.sh clang      the same built with clang 14
+# ARCWYN_JOBS caps the parallel compile and test jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-release}"
 
 bash tools/setup.sh
-jobs="$(nproc)"
+jobs="${ARCWYN_JOBS:-$(nproc)}"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
 
