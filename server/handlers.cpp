@@ -38,6 +38,12 @@ HttpResponse LeaderboardHandlers::Dispatch(const HttpRequest& request) {
         if (reads && request.path == base + "get") return Get(request);
         if (reads && request.path == base + "board") return Board(request);
         if (reads && (request.path == base + "health" || request.path == "/healthz")) return Health(request);
+        if (web_ && StaticFiles::Covers(request.path)) return web_->Serve(request);
+        if (web_ && reads && request.path == "/") {
+            HttpResponse res = PlainText(302, "The game is at /play/.\n");
+            res.headers.emplace_back("Location", "/play/");
+            return res;
+        }
         return NotFound();
     } catch (const std::exception& e) {
         if (errorLog_) errorLog_(request.method + " " + Printable(request.path) + " failed: " + e.what());

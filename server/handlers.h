@@ -4,8 +4,10 @@
 //   <base>get     the season's best entries as JSON
 //   <base>board   the same as an HTML page for people
 //   <base>health  and /healthz: 200 while the database answers
+//   /play/...     the game's web build, when one is served (server/static_files.h); / leads there
 // Handlers are safe to call from many threads at once.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "server/board_cache.h"
@@ -13,6 +15,7 @@
 #include "server/options.h"
 #include "server/rate_limiter.h"
 #include "server/score_store.h"
+#include "server/static_files.h"
 
 namespace leaderboard {
 
@@ -20,6 +23,9 @@ class LeaderboardHandlers {
 public:
     using LogSink = std::function<void(const std::string& line)>;
     LeaderboardHandlers(const ServerOptions& options, ScoreStore& store, LogSink errorLog);
+
+    // Serves the web build under /play/ from now on.
+    void ServeWebBuild(StaticFiles files) { web_ = std::move(files); }
 
     // Routes by method and path; never throws (an unexpected failure is logged and answered 500).
     HttpResponse Dispatch(const HttpRequest& request);
@@ -37,6 +43,7 @@ private:
     RateLimiter limiter_;
     BoardCache board_;
     LogSink errorLog_;
+    std::optional<StaticFiles> web_;
 };
 
 // Request paths come from the network: a copy fit for one log line (control bytes replaced,

@@ -1,5 +1,7 @@
 #include "server/http_message.h"
 
+#include <unistd.h>
+
 #include "server/responses.h"
 
 namespace leaderboard {
@@ -7,6 +9,10 @@ namespace leaderboard {
 namespace {
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 }  // namespace
+
+OpenFile::~OpenFile() {
+    if (fd_ >= 0) close(fd_);
+}
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

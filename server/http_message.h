@@ -2,6 +2,7 @@
 // One HTTP request and its answer as the leaderboard's handlers see them, apart from the
 // library that reads and writes the wire.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,16 +23,31 @@ struct HttpRequest {
     std::string Header(std::string_view name) const;
 };
 
+// An open file handed to the transport to send; closed with the last reference. Being open
+// already, it is the file that was checked, even if a new release replaces it meanwhile.
+class OpenFile {
+public:
+    OpenFile(int fd, uint64_t size) : fd_(fd), size_(size) {}
+    ~OpenFile();
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int fd() const { return fd_; }
+    uint64_t size() const { return size_; }
+
+private:
+    int fd_;
+    uint64_t size_;
+};
+
 struct HttpResponse {
     int status = 200;
     std::string contentType;
     std::string body;
     HeaderList headers;  // besides Content-Type and Content-Length
-    // When set, the body is this file's content (read by the transport, `fileSize` bytes).
-    std::string filePath;
-    uint64_t fileSize = 0;
+    // When set, the body is this file's whole content instead of `body`.
+    std::shared_ptr<const OpenFile> file;
 
-    uint64_t BodySize() const { return filePath.empty() ? body.size() : fileSize; }
+    uint64_t BodySize() const { return file ? file->size() : body.size(); }
 };
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);

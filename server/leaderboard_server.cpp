@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <unistd.h>
+
 #include <thread>
 
 namespace leaderboard {
@@ -21,7 +23,18 @@ HttpRequest FromLibrary(const httplib::Request& req) {
 void ToLibrary(const HttpResponse& response, httplib::Response& res) {
     res.status = response.status;
     for (const auto& [name, value] : response.headers) res.set_header(name, value);
-    res.set_content(response.body, response.contentType);
+    if (!response.file) {
+        res.set_content(response.body, response.contentType);
+        return;
+    }
+    // Files are sent in pieces as the socket takes them, never read whole into memory.
+    res.set_content_provider(
+        response.file->size(), response.contentType,
+        [file = response.file](size_t offset, size_t length, httplib::DataSink& sink) {
+            char buffer[64 * 1024];
+            const ssize_t got = pread(file->fd(), buffer, std::min(length, sizeof buffer), static_cast<off_t>(offset));
+            return got > 0 && sink.write(buffer, static_cast<size_t>(got));
+        });
 }
 
 }  // namespace
@@ -42,6 +55,11 @@ LeaderboardServer::LeaderboardServer(const ServerOptions& options, ScoreStore& s
 LeaderboardServer::~LeaderboardServer() = default;
 
 bool LeaderboardServer::Bind(std::string& error) {
+    if (!options_.webRoot.empty()) {
+        auto web = StaticFiles::Open(options_.webRoot, error);
+        if (!web) return false;
+        handlers_.ServeWebBuild(std::move(*web));
+    }
     if (!options_.tlsCert.empty()) {
         auto tls = std::make_unique<httplib::SSLServer>(options_.tlsCert.c_str(), options_.tlsKey.c_str());
         if (!tls->is_valid()) {
@@ -113,7 +131,11 @@ void LeaderboardServer::Route() {
         HttpResponse logged;
         logged.status = res.status;
         logged.body = res.body;
-        accessLog_(AccessLogLine(FromLibrary(req), logged));
+        HttpRequest request;
+        request.method = req.method;
+        request.path = req.path;
+        request.remoteAddress = req.remote_addr;
+        accessLog_(AccessLogLine(request, logged));
     });
 }
 
