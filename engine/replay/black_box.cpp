@@ -75,6 +75,7 @@ struct BlackBoxWriter {
     static inline BlackBox* armed = nullptr;
     static inline char folder[kPath] = {};
     static inline char logPath[kPath] = {};
+    static inline char rotatedLogPath[kPath] = {};
     static inline volatile sig_atomic_t writing = 0;
 
     // A string built in a fixed buffer.
@@ -166,32 +167,48 @@ struct BlackBoxWriter {
         return ok && out(head, h.len);
     }
 
-    // The last kLogTailBytes of the log, from a line's start.
-    static bool CopyLogTail(const char* to) {
-        const int in = ::open(logPath, O_RDONLY | O_CLOEXEC);
-        if (in < 0) return false;
+    static off_t SizeOf(const char* path) {
         struct stat st {};
-        bool skipToLine = false;
-        if (::fstat(in, &st) == 0 && st.st_size > static_cast<off_t>(BlackBox::kLogTailBytes)) {
-            ::lseek(in, st.st_size - static_cast<off_t>(BlackBox::kLogTailBytes), SEEK_SET);
-            skipToLine = true;
+        return ::stat(path, &st) == 0 ? st.st_size : 0;
+    }
+
+    // Appends the last `bytes` of `from` to `out`; with `fromLineStart`, from the first whole line.
+    static bool AppendTail(int out, const char* from, off_t bytes, bool fromLineStart) {
+        const int in = ::open(from, O_RDONLY | O_CLOEXEC);
+        if (in < 0) return false;
+        const off_t size = SizeOf(from);
+        bool skipping = false;
+        if (size > bytes) {
+            ::lseek(in, size - bytes, SEEK_SET);
+            skipping = fromLineStart;
         }
-        const int out = ::open(to, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        bool ok = out >= 0;
+        bool ok = true;
         char buf[8192];
         for (ssize_t n; ok && (n = ::read(in, buf, sizeof buf)) > 0;) {
             const char* p = buf;
-            if (skipToLine) {
+            if (skipping) {
                 const char* nl = static_cast<const char*>(std::memchr(buf, '\n', static_cast<size_t>(n)));
                 if (!nl) continue;
-                skipToLine = false;
+                skipping = false;
                 p = nl + 1;
             }
             ok = WriteAll(out, p, static_cast<size_t>(buf + n - p));
         }
         ::close(in);
-        if (out >= 0) ok = ::close(out) == 0 && ok;
         return ok;
+    }
+
+    // The last kLogTailBytes of the log, from a line's start: from the rotated "<log>.1" too
+    // when the log began again not long ago.
+    static bool CopyLogTail(const char* to) {
+        const int out = ::open(to, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (out < 0) return false;
+        const auto want = static_cast<off_t>(BlackBox::kLogTailBytes);
+        const off_t current = SizeOf(logPath);
+        bool ok = true;
+        if (current < want) ok = AppendTail(out, rotatedLogPath, want - current, true) || SizeOf(rotatedLogPath) == 0;
+        ok = AppendTail(out, logPath, want, current >= want) && ok;
+        return ::close(out) == 0 && ok;
     }
 
     static void AppendToLog(const char* line, size_t n) {
@@ -303,7 +320,8 @@ bool CopyInto(char* to, const std::string& from) {
 bool BlackBox::ArmReports(const std::string& folder, const std::string& logPath) {
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec || !CopyInto(BlackBoxWriter::folder, folder) || !CopyInto(BlackBoxWriter::logPath, logPath)) {
+    if (ec || !CopyInto(BlackBoxWriter::folder, folder) || !CopyInto(BlackBoxWriter::logPath, logPath) ||
+        !CopyInto(BlackBoxWriter::rotatedLogPath, logPath + ".1")) {
         Log("black box: cannot keep reports in " + folder + (ec ? ": " + ec.message() : ""));
         return false;
     }

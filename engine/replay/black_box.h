@@ -6,7 +6,8 @@
 // does it keep that scene's latest lines, and the box says it cannot be replayed.
 //
 // A report is two files in the "reports" folder of the data folder: NAME.txt, the recording
-// (for --input), and NAME.log, the end of the diagnostic log. Reports are written when the
+// (for --input), and NAME.log, the end of the diagnostic log (reaching back into the rotated
+// log when the log began again not long before). Reports are written when the
 // game ends abnormally (a fatal signal, which also covers an uncaught exception) and when the
 // player reports a problem. The folder keeps the newest kMaxReports reports.
 #include <cstddef>

@@ -1,40 +1,14 @@
 // The real executable plays the survival scene headless with the autoplay bot.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/render/image.h"
 #include "tests/engine/test_support.h"
 
-namespace {
-
-struct GameRun {
-    int exitCode = -1;
-    nlohmann::json exitLine;
-};
-
-GameRun RunGame(const std::string& arguments) {
-    const std::string command = std::string(ARCWYN_BINARY_DIR) + "/app/arcwyn " + arguments + " 2>/dev/null";
-    GameRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::string output;
-    char buffer[4096];
-    while (const size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const size_t end = output.find_last_not_of('\n');
-    const size_t start = end == std::string::npos ? 0 : output.rfind('\n', end);
-    const std::string last = output.substr(start == std::string::npos ? 0 : start + 1);
-    run.exitLine = nlohmann::json::parse(last, nullptr, /*allow_exceptions=*/false);
-    return run;
-}
-
-}  // namespace
+using testing_support::GameRun;
+using testing_support::RunGame;
 
 TEST(SurvivalRun, AutoplayReachesLevelSixPastABossTakesTalentsAndScores) {
     const std::string data = testing_support::MakeTempDir("e2e");

@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers for engine tests: a world with a fresh temporary data folder, stepped in
 // fixed frames.
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 #include "engine/core/world.h"
@@ -17,5 +19,16 @@ public:
     void Frames(int n, float frameSeconds = 1.0f / 60.0f);
     std::string dataDir;
 };
+
+// A run of the real executable (build/<preset>/app/PROGRAM) with `arguments` and, before the
+// command, `environment` ("NAME=value ..."); its stderr is dropped.
+struct GameRun {
+    bool exited = false;  // it ended by itself (with any exit code), not by a signal
+    int exitCode = -1;
+    nlohmann::json exitLine;  // its last line, when that is JSON
+};
+GameRun RunGame(const std::string& arguments, const std::string& program = "arcwyn", const std::string& environment = "");
+// An exit line without what differs between two runs of the same game: the wall time.
+nlohmann::json WithoutWallTime(nlohmann::json exitLine);
 
 }  // namespace testing_support

@@ -38,6 +38,11 @@ RunScript Read(const std::string& text) {
     return run;
 }
 
+void WriteLines(const std::string& path, const std::string& text, int count) {
+    std::ofstream out(path);
+    for (int i = 0; i < count; ++i) out << text << i << "\n";
+}
+
 // Frames of touches into `box` from `first` to `last`.
 void Play(BlackBox& box, uint64_t first, uint64_t last) {
     for (uint64_t f = first; f <= last; ++f) {
@@ -103,10 +108,7 @@ TEST(BlackBox, ASceneTooLongForTheRingKeepsItsEndAndSaysItCannotBeReplayed) {
 TEST(BlackBox, AReportIsTheRecordingWithTheLogsEndAndOnlyTheNewestAreKept) {
     const std::string data = testing_support::MakeTempDir("black-box");
     const std::string log = data + "/arcwyn.log";
-    {
-        std::ofstream out(log);
-        for (int i = 0; i < 40000; ++i) out << "log line " << i << "\n";  // past what a report copies
-    }
+    WriteLines(log, "log line ", 10);
     BlackBox box(64 * 1024);
     box.Start(RunLine::Scene("survival"));
     Play(box, 1, 30);
@@ -134,8 +136,35 @@ TEST(BlackBox, AReportIsTheRecordingWithTheLogsEndAndOnlyTheNewestAreKept) {
     EXPECT_EQ(run.frames, 30u);
     EXPECT_EQ(run.input.pending(), 30u);
     ASSERT_TRUE(ReadFile(fs::path(path).replace_extension(".log").string(), tail));
-    EXPECT_LE(tail.size(), BlackBox::kLogTailBytes);
-    EXPECT_EQ(tail.rfind("log line ", 0), 0u) << "the copy starts at a line";
-    EXPECT_NE(tail.find("log line 39999\n"), std::string::npos);
+    EXPECT_EQ(tail.rfind("log line 0\n", 0), 0u);
     EXPECT_NE(tail.find("report: the black box is " + path), std::string::npos);
+}
+
+TEST(BlackBox, AReportCopiesTheEndOfTheLogReachingIntoTheRotatedOne) {
+    const struct {
+        int rotatedLines, currentLines;
+        const char* startsWith;
+        const char* holds;
+    } cases[] = {
+        {0, 40000, "now ", "now 39999\n"},              // a long log: only its end
+        {40000, 10, "old ", "old 39999\nnow 0\n"},     // a log that began again: the old one's end first
+        {0, 10, "now 0\n", "now 9\n"},                 // a short log, never rotated: all of it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holds);
+        const std::string data = testing_support::MakeTempDir("black-box-log");
+        const std::string log = data + "/arcwyn.log";
+        if (c.rotatedLines) WriteLines(log + ".1", "old ", c.rotatedLines);
+        WriteLines(log, "now ", c.currentLines);
+        BlackBox box(4096);
+        box.Start(RunLine::Scene("Menu"));
+        ASSERT_TRUE(box.ArmReports(data + "/reports", log));
+        const auto path = box.WriteReport();
+        ASSERT_TRUE(path);
+        std::string tail;
+        ASSERT_TRUE(ReadFile(fs::path(*path).replace_extension(".log").string(), tail));
+        EXPECT_LE(tail.size(), BlackBox::kLogTailBytes);
+        EXPECT_EQ(tail.rfind(c.startsWith, 0), 0u) << "the copy starts at a whole line";
+        EXPECT_NE(tail.find(c.holds), std::string::npos);
+    }
 }
