@@ -22,7 +22,9 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
+#include "engine/platform/audio.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/haptics.h"
 #include "engine/platform/resources.h"
 #include "engine/render/offscreen_backend.h"
 #include "engine/render/window_backend.h"
@@ -52,6 +54,22 @@ void PrintExitLine(const engine::World& world, double wallSeconds) {
     std::cout << line.dump() << std::endl;
 }
 
+// A headless run with sound keeps its frames in step with the audio clock, so that what is
+// heard (SDL_AUDIODRIVER=disk writes it to a file) matches the frames.
+void WaitForTheSound(uint64_t framesDone) {
+    if (!engine::Audio::IsOpen()) return;
+    const auto due = static_cast<uint64_t>(static_cast<double>(framesDone) * kFrame * engine::Audio::SampleRate());
+    while (engine::Audio::MixedFrames() < due) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// Sound with a window, always; headless only when the environment names an audio driver.
+void OpenSound(bool headless) {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    if (headless && !(driver && *driver)) return;
+    engine::Audio::Open();
+    if (!headless) engine::Haptics::Open();
+}
+
 bool SaveScreenshot(engine::RenderBackend& backend, const std::string& path) {
     engine::Image2D frame;
     std::string error;
@@ -72,6 +90,7 @@ int RunHeadless(engine::World& world, engine::Presentation& presentation, const 
     for (uint64_t i = 0; i < frames && !engine::Application::quitRequested(); ++i) {
         if (i + 1 == frames && !cl.screenshot.empty()) drawFromNowOn();
         world.Step(kFrame);
+        WaitForTheSound(i + 1);
     }
     // The game asked to quit before the end: its picture is one more frame without time.
     if (!cl.screenshot.empty() && !offscreen) {
@@ -179,6 +198,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Presentation presentation(world);
+    OpenSound(cl->headless);
+    world.AddFrameHook(engine::FramePhase::Draw, [] { engine::Audio::Update(); });
     engine::RunRecorder recorder(world);
     engine::BlackBox blackBox;
     recorder.AddSink(&blackBox);
@@ -209,6 +230,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "arcwyn: %s\n", record->error().c_str());
         code = code ? code : 1;
     }
+    engine::Audio::Close();
+    engine::Haptics::Close();
     SDL_Quit();
     return code;
 }
