@@ -8,11 +8,12 @@
 #include "tests/engine/test_support.h"
 
 using testing_support::GameRun;
+using testing_support::GameProgram;
 using testing_support::RunGame;
 
 TEST(SurvivalRun, AutoplayReachesLevelSixPastABossTakesTalentsAndScores) {
     const std::string data = testing_support::MakeTempDir("e2e");
-    const GameRun run = RunGame("--headless --scene survival --autoplay --seconds 300 --seed 1 --data-dir " + data);
+    const GameRun run = RunGame(GameProgram(), "--headless --scene survival --autoplay --seconds 300 --seed 1 --data-dir " + data);
     ASSERT_EQ(run.exitCode, 0);
     const nlohmann::json& line = run.exitLine;
     ASSERT_TRUE(line.is_object()) << line;
@@ -29,7 +30,7 @@ TEST(SurvivalRun, AutoplayReachesLevelSixPastABossTakesTalentsAndScores) {
 
 TEST(SurvivalRun, WithoutTheBotNobodyCastsAndTheEnemiesWin) {
     const std::string data = testing_support::MakeTempDir("e2e");
-    const GameRun run = RunGame("--headless --scene survival --seconds 240 --seed 1 --data-dir " + data);
+    const GameRun run = RunGame(GameProgram(), "--headless --scene survival --seconds 240 --seed 1 --data-dir " + data);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_FALSE(run.exitLine.contains("casts")) << run.exitLine;
     EXPECT_EQ(run.exitLine.value("score", -1), 0) << run.exitLine;
@@ -39,7 +40,7 @@ TEST(SurvivalRun, WithoutTheBotNobodyCastsAndTheEnemiesWin) {
 TEST(SurvivalRun, TheScreenshotShowsTheHudTheSkyAndTheGround) {
     const std::string data = testing_support::MakeTempDir("e2e");
     const std::string png = data + "/survival.png";
-    const GameRun run = RunGame("--headless --scene survival --seconds 2 --data-dir " + data + " --screenshot " + png);
+    const GameRun run = RunGame(GameProgram(), "--headless --scene survival --seconds 2 --data-dir " + data + " --screenshot " + png);
     ASSERT_EQ(run.exitCode, 0);
     engine::Image2D shot;
     ASSERT_TRUE(engine::Image2D::LoadPng(png, shot));

@@ -33,9 +33,8 @@ void TestWorld::Frames(int n, float frameSeconds) {
     for (int i = 0; i < n; ++i) Step(frameSeconds);
 }
 
-GameRun RunGame(const std::string& arguments, const std::string& program, const std::string& environment) {
-    const std::string command =
-        environment + " " + std::string(ARCWYN_BINARY_DIR) + "/app/" + program + " " + arguments + " 2>/dev/null";
+GameRun RunGame(const std::string& program, const std::string& arguments, const std::string& environment) {
+    const std::string command = environment + " " + program + " " + arguments + " 2>/dev/null";
     GameRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;

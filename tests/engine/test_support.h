@@ -20,14 +20,18 @@ public:
     std::string dataDir;
 };
 
-// A run of the real executable (build/<preset>/app/PROGRAM) with `arguments` and, before the
-// command, `environment` ("NAME=value ..."); its stderr is dropped.
+// A run of `program` (GameProgram()) with `arguments` and, before the command, `environment`
+// ("NAME=value ..."); its stderr is dropped.
 struct GameRun {
     bool exited = false;  // it ended by itself (with any exit code), not by a signal
     int exitCode = -1;
     nlohmann::json exitLine;  // its last line, when that is JSON
 };
-GameRun RunGame(const std::string& arguments, const std::string& program = "arcwyn", const std::string& environment = "");
+GameRun RunGame(const std::string& program, const std::string& arguments, const std::string& environment = "");
+#ifdef ARCWYN_BINARY_DIR
+// The real executable of this build (or its crashing test build, "arcwyn_crashing").
+inline std::string GameProgram(const std::string& name = "arcwyn") { return std::string(ARCWYN_BINARY_DIR) + "/app/" + name; }
+#endif
 // An exit line without what differs between two runs of the same game: the wall time.
 nlohmann::json WithoutWallTime(nlohmann::json exitLine);
 

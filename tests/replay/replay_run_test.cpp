@@ -16,6 +16,7 @@
 #include "tests/engine/test_support.h"
 
 using namespace engine;
+using testing_support::GameProgram;
 using testing_support::GameRun;
 using testing_support::MakeTempDir;
 using testing_support::RunGame;
@@ -75,7 +76,7 @@ TEST(ReplayRun, TheSameSeedPlaysTheSameRunInEveryFightScene) {
     for (const char* scene : {"survival", "ingamefight"}) {
         SCOPED_TRACE(scene);
         auto play = [&](int seed) {
-            const GameRun run = RunGame("--headless --autoplay --seconds 300 --scene " + std::string(scene) +
+            const GameRun run = RunGame(GameProgram(), "--headless --autoplay --seconds 300 --scene " + std::string(scene) +
                                         " --seed " + std::to_string(seed) + " --data-dir " + MakeTempDir("seeded"));
             EXPECT_EQ(run.exitCode, 0);
             return WithoutWallTime(run.exitLine);
@@ -95,7 +96,7 @@ TEST(ReplayRun, ARecordedRunWithScriptedTouchesPlaysAgainToTheSameExitLine) {
     const std::string touches = Write(dir + "/touches.txt", SurvivalTouches(12));
     const std::string recording = dir + "/run.txt";
     // No seed: the run takes its seeds from the clock, and the recording keeps them.
-    const GameRun played = RunGame("--headless --scene survival --seconds 60 --input " + touches + " --record " +
+    const GameRun played = RunGame(GameProgram(), "--headless --scene survival --seconds 60 --input " + touches + " --record " +
                                    recording + " --data-dir " + MakeTempDir("record-data"));
     ASSERT_EQ(played.exitCode, 0);
     ASSERT_TRUE(played.exitLine.is_object()) << played.exitLine;
@@ -104,13 +105,13 @@ TEST(ReplayRun, ARecordedRunWithScriptedTouchesPlaysAgainToTheSameExitLine) {
     EXPECT_NE(text.find(" clock "), std::string::npos) << "the clock seeds are kept";
     EXPECT_NE(text.find("\nframes 3600\n"), std::string::npos);
 
-    const GameRun replayed = RunGame("--headless --input " + recording + " --data-dir " + MakeTempDir("replay-data"));
+    const GameRun replayed = RunGame(GameProgram(), "--headless --input " + recording + " --data-dir " + MakeTempDir("replay-data"));
     ASSERT_EQ(replayed.exitCode, 0);
     EXPECT_FALSE(replayed.exitLine.contains("replay_diverged_at")) << replayed.exitLine;
     EXPECT_EQ(WithoutWallTime(replayed.exitLine), WithoutWallTime(played.exitLine));
 
     // Without the recording's clock seeds the same touches make another run.
-    const GameRun fresh = RunGame("--headless --scene survival --seconds 60 --input " + touches + " --data-dir " +
+    const GameRun fresh = RunGame(GameProgram(), "--headless --scene survival --seconds 60 --input " + touches + " --data-dir " +
                                   MakeTempDir("fresh-data"));
     EXPECT_NE(fresh.exitLine.value("state", ""), played.exitLine.value("state", ""));
 }
@@ -119,8 +120,9 @@ TEST(ReplayRun, ACrashLeavesABlackBoxThatPlaysTheRunUpToTheCrash) {
     const std::string dir = MakeTempDir("crash");
     const std::string data = dir + "/data";
     const std::string touches = Write(dir + "/touches.txt", SurvivalTouches(10));
-    const GameRun crashed = RunGame("--headless --scene survival --seconds 60 --input " + touches + " --data-dir " + data,
-                                    "arcwyn_crashing", "ARCWYN_CRASH_AT_FRAME=2000");
+    const GameRun crashed = RunGame(GameProgram("arcwyn_crashing"),
+                                    "--headless --scene survival --seconds 60 --input " + touches + " --data-dir " + data,
+                                    "ARCWYN_CRASH_AT_FRAME=2000");
     EXPECT_FALSE(crashed.exited && crashed.exitCode == 0) << "the run did not crash";
     EXPECT_FALSE(crashed.exitLine.is_object()) << "a crashed run prints no exit line";
 
@@ -137,7 +139,7 @@ TEST(ReplayRun, ACrashLeavesABlackBoxThatPlaysTheRunUpToTheCrash) {
     EXPECT_EQ(box.scene, "survival");
     EXPECT_GE(box.checks.size(), 33u);
 
-    const GameRun replayed = RunGame("--headless --input " + boxes[0] + " --data-dir " + MakeTempDir("crash-replay"));
+    const GameRun replayed = RunGame(GameProgram(), "--headless --input " + boxes[0] + " --data-dir " + MakeTempDir("crash-replay"));
     ASSERT_EQ(replayed.exitCode, 0);
     EXPECT_EQ(replayed.exitLine.value("frames", 0), 2000);
     EXPECT_FALSE(replayed.exitLine.contains("replay_diverged_at")) << replayed.exitLine;
