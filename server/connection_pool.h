@@ -1,10 +1,15 @@
 #pragma once
 // A fixed set of database connections handed out one request at a time. Connections of
 // SQLite and libpq must not be used by two threads at once; the pool makes sure of that.
+// Waiting for a free one is bounded.
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
+
+#include "server/score_store.h"
 
 namespace leaderboard {
 
@@ -30,9 +35,11 @@ public:
         idle_.push_back(std::move(c));
     }
 
-    Lease Acquire() {
+    // Throws StoreError when none is free within `wait`.
+    Lease Acquire(std::chrono::milliseconds wait) {
         std::unique_lock lock(mutex_);
-        available_.wait(lock, [this] { return !idle_.empty(); });
+        if (!available_.wait_for(lock, wait, [this] { return !idle_.empty(); }))
+            throw StoreError("no database connection was free within " + std::to_string(wait.count()) + " ms");
         auto c = std::move(idle_.back());
         idle_.pop_back();
         return Lease(*this, std::move(c));

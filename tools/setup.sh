@@ -10,9 +10,9 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libbox2d-dev libpugixml-dev
   nlohmann-json3-dev libcurl4-openssl-dev fonts-dejavu-core
   # leaderboard server
-  libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev openssl
+  libboost-dev libsqlite3-dev libpq-dev libssl-dev openssl
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth postgresql
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth postgresql libcpp-httplib-dev
   chromium wrk nginx curl procps
 )
 
