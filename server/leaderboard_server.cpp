@@ -44,7 +44,7 @@ StoreSettings StoreSettingsFor(const ServerOptions& options) {
 
 LeaderboardServer::LeaderboardServer(const ServerOptions& options, ScoreStore& store, LogSink accessLog,
                                      LogSink errorLog)
-    : options_(options), store_(store),
+    : options_(options),
       health_([&store] { return store.Ping(); }, kHealthInterval, std::chrono::milliseconds(options.dbTimeoutMs)),
       handlers_(options, store, [this] { return health_.DatabaseAnswers(); }, errorLog),
       http_(LimitsFor(options), [this](HttpRequest request, HttpServer::Reply reply) { Serve(std::move(request), std::move(reply)); },

@@ -39,7 +39,6 @@ public:
 private:
     void Serve(HttpRequest request, HttpServer::Reply reply);
     const ServerOptions options_;
-    ScoreStore& store_;
     HealthMonitor health_;
     LeaderboardHandlers handlers_;
     HttpServer http_;

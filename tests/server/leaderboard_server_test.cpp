@@ -8,9 +8,11 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <set>
 
 #include "engine/core/random.h"
 #include "tests/engine/test_support.h"
+#include "tests/server/load_clients.h"
 #include "tests/server/server_process.h"
 
 using server_testing::RunServerToExit;
@@ -229,6 +231,20 @@ TEST_P(LeaderboardServerTest, AnAcknowledgedScoreSurvivesAKilledServer) {
     ASSERT_EQ(matches.size(), 1u);
     EXPECT_EQ(matches[0]["match_id"], mid);
     EXPECT_EQ(matches[0]["username"], "durable");
+}
+
+TEST_P(LeaderboardServerTest, AcknowledgedScoresSurviveAKillUnderLoad) {
+    auto server = Start({"--board-size", "100000", "--posts-per-minute", "0", "--quiet"});
+    const auto load = server_testing::AddUnderLoad(server->origin(), 16, 60, 200, [&] { server->Kill(); });
+    ASSERT_GE(load.acknowledged.size(), 200u);
+    EXPECT_LT(load.acknowledged.size(), static_cast<size_t>(load.sent)) << "the kill came in the middle of the load";
+    const auto restarted = Start({"--board-size", "100000"});
+    const auto stored = server_testing::BoardMatchIds(restarted->origin());
+    const std::set<std::string> found(stored.begin(), stored.end());
+    EXPECT_EQ(found.size(), stored.size()) << "no score stored twice";
+    size_t lost = 0;
+    for (const auto& mid : load.acknowledged) lost += found.count(mid) ? 0 : 1;
+    EXPECT_EQ(lost, 0u) << "of " << load.acknowledged.size() << " acknowledged scores";
 }
 
 TEST_P(LeaderboardServerTest, TwoServersShareOneDatabase) {
