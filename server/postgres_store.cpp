@@ -312,17 +312,19 @@ class PostgresStore : public ScoreStore {
 public:
     PostgresStore(const std::string& address, const StoreSettings& settings)
         : timeout_(settings.timeout), writer_(address, timeout_), probe_(address, timeout_),
+          readers_([address, timeout = timeout_] {
+                       auto reader = std::make_unique<PostgresConnection>(address, timeout);
+                       reader->Open(timeout, false);
+                       return reader;
+                   },
+                   static_cast<size_t>(settings.connections)),
           commits_([this](int season, const std::vector<Entry>& entries) { return writer_.SaveBatch(season, entries); },
                    static_cast<size_t>(settings.maxBatch), timeout_) {
         // A database that does not answer should fail the start within seconds.
         const std::chrono::milliseconds patience = std::max<std::chrono::milliseconds>(timeout_, std::chrono::seconds(5));
         writer_.Open(patience, true);
         probe_.Open(patience, false);
-        for (int i = 0; i < settings.connections; ++i) {
-            auto reader = std::make_unique<PostgresConnection>(address, timeout_);
-            reader->Open(patience, false);
-            readers_.Add(std::move(reader));
-        }
+        readers_.Acquire(patience);  // one reader now: a database that refuses readers fails the start
     }
     SaveResult Save(int season, const Entry& entry) override { return commits_.Save(season, entry); }
     std::vector<Entry> Top(int season, int limit) override { return readers_.Acquire(timeout_)->Top(season, limit); }

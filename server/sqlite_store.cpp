@@ -70,7 +70,9 @@ private:
 
 class SqliteConnection {
 public:
-    SqliteConnection(const std::string& path, std::chrono::milliseconds timeout) {
+    // The writer (`setUp`) switches the file to WAL and creates the schema; readers only read,
+    // so they open even while another process holds the write lock.
+    SqliteConnection(const std::string& path, std::chrono::milliseconds timeout, bool setUp) {
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
             const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -81,8 +83,11 @@ public:
         sqlite3_busy_timeout(db_, static_cast<int>(timeout.count()));
         // WAL lets readers run beside the writer; FULL makes each commit durable before it is
         // acknowledged, so a killed server or a power cut loses nothing that was confirmed.
-        Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
-        Exec(kSchema);
+        if (setUp) {
+            Exec("PRAGMA journal_mode=WAL;");
+            Exec(kSchema);
+        }
+        Exec("PRAGMA synchronous=FULL;");
         begin_ = std::make_unique<Statement>(db_, "BEGIN IMMEDIATE");
         commit_ = std::make_unique<Statement>(db_, "COMMIT");
         insert_ = std::make_unique<Statement>(db_,
@@ -170,11 +175,11 @@ private:
 class SqliteStore : public ScoreStore {
 public:
     SqliteStore(const std::string& path, const StoreSettings& settings)
-        : timeout_(settings.timeout), writer_(WithFolder(path), timeout_), probe_(path, timeout_),
+        : timeout_(settings.timeout), writer_(WithFolder(path), timeout_, true), probe_(path, timeout_, false),
+          readers_([path, timeout = timeout_] { return std::make_unique<SqliteConnection>(path, timeout, false); },
+                   static_cast<size_t>(settings.connections)),
           commits_([this](int season, const std::vector<Entry>& entries) { return writer_.SaveBatch(season, entries); },
-                   static_cast<size_t>(settings.maxBatch), timeout_) {
-        for (int i = 0; i < settings.connections; ++i) readers_.Add(std::make_unique<SqliteConnection>(path, timeout_));
-    }
+                   static_cast<size_t>(settings.maxBatch), timeout_) {}
     // Only the group-commit thread writes, on a connection of its own: SQLite has one writer
     // at a time anyway, and other processes on the same file meet the busy time-out.
     SaveResult Save(int season, const Entry& entry) override { return commits_.Save(season, entry); }
