@@ -15,7 +15,7 @@ PACKAGES=(
   libboost-dev libsqlite3-dev libpq-dev libssl-dev openssl
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth postgresql libcpp-httplib-dev
-  chromium wrk nginx curl procps
+  chromium wrk nginx curl procps strace
 )
 
 missing=()
