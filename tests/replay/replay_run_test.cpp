@@ -2,6 +2,9 @@
 // its run again, and a crash leaves a black box that plays the run up to the crash.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -143,4 +146,29 @@ TEST(ReplayRun, ACrashLeavesABlackBoxThatPlaysTheRunUpToTheCrash) {
     ASSERT_EQ(replayed.exitCode, 0);
     EXPECT_EQ(replayed.exitLine.value("frames", 0), 2000);
     EXPECT_FALSE(replayed.exitLine.contains("replay_diverged_at")) << replayed.exitLine;
+}
+
+TEST(ReplayRun, ReplayCheckPassesARecordingAndCatchesOneThatWentItsOwnWay) {
+    const std::string dir = MakeTempDir("replay-check");
+    const std::string touches = Write(dir + "/touches.txt", SurvivalTouches(3));
+    const std::string recording = dir + "/run.txt";
+    ASSERT_EQ(RunGame(GameProgram(), "--headless --scene survival --seconds 20 --input " + touches + " --record " +
+                                         recording + " --data-dir " + MakeTempDir("replay-check-data"))
+                  .exitCode,
+              0);
+    auto check = [&](const std::string& file) {
+        const std::string command = std::string(ARCWYN_SOURCE_DIR) + "/tools/replay_check.sh " + file + " --program " +
+                                    GameProgram() + " >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(check(recording), 0);
+
+    // A recording whose state checks the game no longer meets.
+    std::string text = Read(recording);
+    const size_t at = text.find(" check ");
+    ASSERT_NE(at, std::string::npos);
+    text[at + 7] = text[at + 7] == '0' ? '1' : '0';
+    EXPECT_EQ(check(Write(dir + "/tampered.txt", text)), 1);
+    EXPECT_EQ(check(dir + "/missing.txt"), 2);
 }
