@@ -119,6 +119,36 @@ TEST(ReplayRun, ARecordedRunWithScriptedTouchesPlaysAgainToTheSameExitLine) {
     EXPECT_NE(fresh.exitLine.value("state", ""), played.exitLine.value("state", ""));
 }
 
+TEST(ReplayRun, AWindowedRunRecordedOnScreenPlaysAgainHeadless) {
+    const std::string dir = MakeTempDir("windowed");
+    const std::string touches = Write(dir + "/touches.txt", SurvivalTouches(3));
+    const std::string recording = dir + "/run.txt";
+    // Other programs may be starting X servers at the same moment; a lost race is retried.
+    GameRun played;
+    bool displayed = false;
+    for (int attempt = 0; attempt < 3 && !played.exitLine.is_object(); ++attempt) {
+        testing_support::VirtualDisplay xvfb;
+        if (xvfb.display().empty()) continue;
+        displayed = true;
+        played = RunGame(GameProgram(), "--scene survival --seconds 4 --seed 5 --input " + touches + " --record " + recording +
+                                            " --data-dir " + MakeTempDir("windowed-data"),
+                         "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy DISPLAY=" + xvfb.display());
+    }
+    if (!displayed) GTEST_SKIP() << "Xvfb is not available";
+    ASSERT_TRUE(played.exitLine.is_object()) << "the windowed run did not end normally";
+    ASSERT_TRUE(played.exitLine.contains("renderer")) << played.exitLine;
+    // The window's frames are whole 1/60 s frames, however the real time went.
+    const int frames = played.exitLine.value("frames", 0);
+    EXPECT_GT(frames, 60);
+    EXPECT_NEAR(played.exitLine.value("game_seconds", 0.0), frames / 60.0, 1e-3);
+
+    const GameRun replayed = RunGame(GameProgram(), "--headless --input " + recording + " --data-dir " + MakeTempDir("windowed-replay"));
+    ASSERT_EQ(replayed.exitCode, 0);
+    nlohmann::json onScreen = WithoutWallTime(played.exitLine);
+    onScreen.erase("renderer");
+    EXPECT_EQ(WithoutWallTime(replayed.exitLine), onScreen);
+}
+
 TEST(ReplayRun, ACrashLeavesABlackBoxThatPlaysTheRunUpToTheCrash) {
     const std::string dir = MakeTempDir("crash");
     const std::string data = dir + "/data";
