@@ -17,13 +17,13 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
-#include "gesture/main.h"
+#include "game/constants.h"
+#include "modes/main.h"
 #include "modes/survival_motor.h"
 #include "modes/talent_manager.h"
 #include "spells/base_spells.h"
-#include "spells/constants.h"
-#include "tests/engine/test_support.h"
 #include "tests/support/scene_test.h"
+#include "tests/support/test_support.h"
 #include "ui/ui_messages.h"
 
 using namespace engine;

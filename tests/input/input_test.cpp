@@ -4,7 +4,7 @@
 
 #include "engine/input/input.h"
 #include "engine/ui/presentation.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 using namespace engine;
 

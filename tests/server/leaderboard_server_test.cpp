@@ -10,8 +10,8 @@
 #include <random>
 
 #include "engine/core/random.h"
-#include "tests/engine/test_support.h"
 #include "tests/server/server_process.h"
+#include "tests/support/test_support.h"
 
 using server_testing::RunServerToExit;
 using server_testing::ServerProcess;
