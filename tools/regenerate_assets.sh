@@ -3,6 +3,7 @@
 #   sprites/         the fight scenes' characters, icons, scenery and HUD  (arcwyn-scene-art)
 #   sprites/spells/  every spell's icon and projectile                     (arcwyn-spell-art)
 #   xmls/            the shipped gesture templates                         (arcwyn-gesture-templates)
+#   sounds/          the sound effects, themes and sounds.json             (arcwyn-sounds)
 # into resources/, or into OUTPUT_ROOT when one is given. Commit what it changes in resources/.
 #   bash tools/regenerate_assets.sh [OUTPUT_ROOT]
 # The generators are built first with the release preset, unless ARCWYN_GENERATORS names a build
@@ -16,10 +17,11 @@ if [ -z "$bin" ]; then
   cd "$root"
   cmake --preset release >/dev/null
   cmake --build --preset release -j "${ARCWYN_JOBS:-$(nproc)}" \
-    --target arcwyn-scene-art arcwyn-spell-art arcwyn-gesture-templates >/dev/null
+    --target arcwyn-scene-art arcwyn-spell-art arcwyn-gesture-templates arcwyn-sounds >/dev/null
   bin="$root/build/release"
 fi
 
 "$bin/tools/scene_art/arcwyn-scene-art" "$out/sprites"
 "$bin/tools/spell_art/arcwyn-spell-art" "$out/sprites/spells"
 "$bin/tools/gesture_templates/arcwyn-gesture-templates" "$out/xmls"
+"$bin/tools/sound_synth/arcwyn-sounds" "$out/sounds"

@@ -1,179 +1,67 @@
 #include "engine/platform/http.h"
 
-#include <curl/curl.h>
-
-#include <atomic>
 #include <cstdlib>
-#include <deque>
-#include <mutex>
-#include <thread>
 
+#include "engine/platform/http_exchange.h"
 #include "engine/platform/resources.h"
 
 namespace engine {
 
-struct WebRequest::State {
-    std::string url;
-    std::string body;
-    HttpOptions options;
-    bool sent = false;  // main thread only
-    std::atomic<bool> done{false};
-    HttpResponse response;  // written by the network thread before `done`
-
-    // Network thread only.
-    CURL* easy = nullptr;
-    curl_slist* headers = nullptr;
-    char errorText[CURL_ERROR_SIZE] = {};
-};
-
 namespace {
 
-long SecondsSettingMs(const char* key, long fallbackMs) {
+// A positive number from a setting, else the fallback.
+double PositiveSetting(const char* key, double fallback, double most) {
     const std::string text = Setting(key, "");
-    if (text.empty()) return fallbackMs;
+    if (text.empty()) return fallback;
     char* end = nullptr;
-    const double seconds = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || !(seconds > 0) || seconds > 600) return fallbackMs;
-    return static_cast<long>(seconds * 1000);
+    const double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !(value > 0) || value > most) return fallback;
+    return value;
 }
 
-size_t Collect(char* data, size_t size, size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
-    return size * count;
+long SecondsSettingMs(const char* key, long fallbackMs) {
+    return static_cast<long>(PositiveSetting(key, fallbackMs / 1000.0, 600) * 1000);
 }
 
-void EnsureCurl() {
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)ready;
+std::string SizeText(int64_t bytes) {
+    if (bytes >= (1 << 20) && bytes % (1 << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+    if (bytes >= (1 << 10) && bytes % (1 << 10) == 0) return std::to_string(bytes >> 10) + " KiB";
+    return std::to_string(bytes) + " bytes";
 }
-
-// Options every request shares.
-void Configure(CURL* easy, const std::string& url, const HttpOptions& options, std::string* body, char* errorText) {
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!options.extraCaFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options.extraCaFile.c_str());
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "arcwyn");
-    // Requests are rare (one per match or screen): an idle kept-alive connection only holds a
-    // server thread, so each one is closed after its answer.
-    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, body);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-    errorText[0] = '\0';
-}
-
-void Finish(CURL* easy, CURLcode code, const char* errorText, HttpResponse& response) {
-    long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    response.status = status;
-    if (code != CURLE_OK) {
-        response.networkError = true;
-        response.error = errorText[0] ? errorText : curl_easy_strerror(code);
-    }
-}
-
-// The network thread: one curl multi handle carrying every asynchronous request.
-class NetworkThread {
-    using State = WebRequest::State;
-
-public:
-    static NetworkThread& Get() {
-        static NetworkThread instance;
-        return instance;
-    }
-
-    void Submit(std::shared_ptr<WebRequest::State> state) {
-        {
-            std::lock_guard lock(mutex_);
-            incoming_.push_back(std::move(state));
-        }
-        curl_multi_wakeup(multi_);
-    }
-
-    ~NetworkThread() {
-        stopping_ = true;
-        curl_multi_wakeup(multi_);
-        thread_.join();
-        for (auto& state : active_) Release(*state);
-        curl_multi_cleanup(multi_);
-    }
-
-private:
-    NetworkThread() {
-        EnsureCurl();
-        multi_ = curl_multi_init();
-        thread_ = std::thread([this] { Run(); });
-    }
-
-    void Run() {
-        while (!stopping_) {
-            Start();
-            int running = 0;
-            curl_multi_perform(multi_, &running);
-            int queued = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
-                if (message->msg != CURLMSG_DONE) continue;
-                Complete(message->easy_handle, message->data.result);
-            }
-            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
-        }
-    }
-
-    void Start() {
-        std::deque<std::shared_ptr<WebRequest::State>> starting;
-        {
-            std::lock_guard lock(mutex_);
-            starting.swap(incoming_);
-        }
-        for (auto& state : starting) {
-            State& s = *state;
-            s.easy = curl_easy_init();
-            Configure(s.easy, s.url, s.options, &s.response.body, s.errorText);
-            s.headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
-            curl_easy_setopt(s.easy, CURLOPT_HTTPHEADER, s.headers);
-            curl_easy_setopt(s.easy, CURLOPT_POSTFIELDS, s.body.c_str());
-            curl_easy_setopt(s.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s.body.size()));
-            curl_easy_setopt(s.easy, CURLOPT_PRIVATE, &s);
-            curl_multi_add_handle(multi_, s.easy);
-            active_.push_back(std::move(state));
-        }
-    }
-
-    void Complete(CURL* easy, CURLcode code) {
-        for (auto it = active_.begin(); it != active_.end(); ++it) {
-            State& s = **it;
-            if (s.easy != easy) continue;
-            Finish(easy, code, s.errorText, s.response);
-            auto keep = std::move(*it);
-            active_.erase(it);
-            Release(s);
-            s.done.store(true, std::memory_order_release);
-            return;
-        }
-    }
-
-    void Release(State& s) {
-        curl_multi_remove_handle(multi_, s.easy);
-        curl_easy_cleanup(s.easy);
-        curl_slist_free_all(s.headers);
-        s.easy = nullptr;
-        s.headers = nullptr;
-    }
-
-    CURLM* multi_ = nullptr;
-    std::thread thread_;
-    std::atomic<bool> stopping_{false};
-    std::mutex mutex_;
-    std::deque<std::shared_ptr<State>> incoming_;
-    std::vector<std::shared_ptr<State>> active_;
-};
 
 }  // namespace
+
+ExchangeLimits::ExchangeLimits(const HttpOptions& options, Clock::time_point start)
+    : options_(options), deadline_(start + std::chrono::milliseconds(options.totalTimeoutMs)) {}
+
+bool ExchangeLimits::Receive(std::string_view piece, HttpResponse& response, Clock::time_point now) {
+    if (stopped_ || PastDeadline(response, now)) return false;
+    if (static_cast<int64_t>(response.body.size() + piece.size()) > options_.maxAnswerBytes) {
+        Stop(response, TooLargeText(options_.maxAnswerBytes));
+        return false;
+    }
+    response.body.append(piece);
+    return true;
+}
+
+bool ExchangeLimits::PastDeadline(HttpResponse& response, Clock::time_point now) {
+    if (stopped_) return true;
+    if (now < deadline_) return false;
+    Stop(response, TimedOutText(options_.totalTimeoutMs));
+    return true;
+}
+
+void ExchangeLimits::Stop(HttpResponse& response, std::string text) {
+    stopped_ = true;
+    response.networkError = true;
+    response.error = std::move(text);
+    response.body.clear();
+    response.body.shrink_to_fit();
+}
+
+std::string ExchangeLimits::TooLargeText(int64_t maxBytes) { return "the answer is larger than the " + SizeText(maxBytes) + " allowed"; }
+
+std::string ExchangeLimits::TimedOutText(long totalTimeoutMs) { return "timed out after " + std::to_string(totalTimeoutMs) + " milliseconds"; }
 
 std::string PercentEncode(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -207,56 +95,65 @@ HttpOptions HttpOptionsFromSettings() {
     HttpOptions options;
     options.connectTimeoutMs = SecondsSettingMs("http_connect_timeout_seconds", options.connectTimeoutMs);
     options.totalTimeoutMs = SecondsSettingMs("http_timeout_seconds", options.totalTimeoutMs);
+    options.maxAnswerBytes = static_cast<int64_t>(PositiveSetting("http_max_answer_bytes", static_cast<double>(options.maxAnswerBytes), 1e12));
     options.extraCaFile = Setting("http_ca_file", "");
     return options;
 }
 
 WebRequest WebRequest::PostForm(const std::string& url, const FormFields& fields) {
-    auto state = std::make_shared<State>();
+    auto state = std::make_shared<State>(HttpOptionsFromSettings());
     state->url = url;
     state->body = EncodeForm(fields);
-    state->options = HttpOptionsFromSettings();
     state->response.url = url;
     return WebRequest(std::move(state));
 }
 
-WebRequest::~WebRequest() = default;
+WebRequest::~WebRequest() {
+    // A routine that ends (or is destroyed with its component) before the answer no longer waits.
+    if (state_ && state_->sent) state_->abandoned = true;
+}
 
 WebRequest::SendAwaiter WebRequest::Send() { return SendAwaiter{state_}; }
 
-bool WebRequest::isDone() const { return state_ && state_->done.load(std::memory_order_acquire); }
+namespace {
+// The game side's view: done when the transport is, or when the deadline has passed first.
+bool Settled(WebRequest::State& s) {
+    if (s.gaveUp || s.done.load(std::memory_order_acquire)) return true;
+    if (ExchangeLimits::Clock::now() < s.deadline) return false;
+    s.gaveUp = true;
+    s.abandoned = true;
+    s.givenUpResponse.url = s.url;
+    s.givenUpResponse.networkError = true;
+    s.givenUpResponse.error = ExchangeLimits::TimedOutText(s.options.totalTimeoutMs);
+    return true;
+}
+}  // namespace
 
-const HttpResponse& WebRequest::response() const { return state_->response; }
+bool WebRequest::isDone() const { return state_ && Settled(*state_); }
+
+const HttpResponse& WebRequest::response() const { return state_->gaveUp ? state_->givenUpResponse : state_->response; }
 
 bool WebRequest::SendAwaiter::await_ready() {
     if (!state->sent) {
         state->sent = true;
-        NetworkThread::Get().Submit(state);
+        state->limits = ExchangeLimits(state->options);  // the clock starts with the send
+        state->deadline = state->limits.deadline();
+        http_transport::StartPost(state);
     }
-    return state->done.load(std::memory_order_acquire);
+    return Settled(*state);
 }
 
 void WebRequest::SendAwaiter::await_suspend(Routine::Handle h) {
     std::shared_ptr<State> watched = state;
-    h.promise().wait = {RoutineWait::Kind::Until, 0,
-                        [watched] { return watched->done.load(std::memory_order_acquire); }};
+    h.promise().wait = {RoutineWait::Kind::Until, 0, [watched] { return Settled(*watched); }};
 }
 
 HttpResponse HttpGet(const std::string& url) {
-    EnsureCurl();
+    const HttpOptions options = HttpOptionsFromSettings();
+    ExchangeLimits limits(options);
     HttpResponse response;
     response.url = url;
-    CURL* easy = curl_easy_init();
-    if (!easy) {
-        response.networkError = true;
-        response.error = "cannot start a web request";
-        return response;
-    }
-    char errorText[CURL_ERROR_SIZE] = {};
-    Configure(easy, url, HttpOptionsFromSettings(), &response.body, errorText);
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    Finish(easy, curl_easy_perform(easy), errorText, response);
-    curl_easy_cleanup(easy);
+    http_transport::PerformGet(url, options, limits, response);
     return response;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// HTTP client on libcurl. An asynchronous form POST runs on the network thread while a routine
+// HTTP client. An asynchronous form POST runs in the platform's network layer while a routine
 // waits for it (the frame never blocks); a blocking GET returns when the answer is complete.
-// Both use the time-outs of the settings below, verify TLS peers always, and speak only
-// http:// and https://.
+// Both keep to the limits of the settings below, verify TLS peers always, and speak only
+// http:// and https://. (http_exchange.h is what the platform transports share.)
 //
 //   Routine Submit() {
 //       WebRequest www = WebRequest::PostForm(url, {{"match_id", id}, {"score", "12"}});
@@ -10,9 +10,10 @@
 //       if (www.response().networkError) Log(www.response().error);
 //   }
 //
-// Settings: "http_connect_timeout_seconds" (default 3), "http_timeout_seconds" (whole exchange,
-// default 5), "http_ca_file" (a PEM file of extra certificate authorities to trust, e.g. a
-// test authority).
+// Settings: "http_connect_timeout_seconds" (default 3), "http_timeout_seconds" (the whole
+// exchange, a hard limit: default 5), "http_max_answer_bytes" (the largest answer body taken:
+// default 32 MiB; a larger one fails with "the answer is larger than the 32 MiB allowed"),
+// "http_ca_file" (a PEM file of extra certificate authorities to trust, e.g. a test authority).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +44,8 @@ std::string EncodeForm(const FormFields& fields);
 struct HttpOptions {
     long connectTimeoutMs = 3000;
     long totalTimeoutMs = 5000;
+    // The largest board our server sends (100,000 entries of the longest names) is about 18 MB.
+    int64_t maxAnswerBytes = int64_t{32} << 20;
     std::string extraCaFile;
 };
 // The options from the settings (read on the calling thread).
@@ -60,7 +63,8 @@ public:
     struct SendAwaiter;
     SendAwaiter Send();
     bool isDone() const;
-    // The outcome; complete once isDone().
+    // The outcome; complete once isDone() (a failure "timed out after ..." when the deadline
+    // passed first).
     const HttpResponse& response() const;
 
     struct State;

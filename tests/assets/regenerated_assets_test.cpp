@@ -1,4 +1,4 @@
-// The committed sprites and gesture templates are exactly what the generators make: the test
+// The committed sprites, gesture templates and sounds are exactly what the generators make: the test
 // regenerates everything into a temporary folder with tools/regenerate_assets.sh and compares
 // it with resources/ file by file, byte for byte.
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The folders of resources/ that the generators fill.
-const char* const kGeneratedFolders[] = {"sprites", "xmls"};
+const char* const kGeneratedFolders[] = {"sprites", "xmls", "sounds"};
 
 std::set<std::string> FilesUnder(const fs::path& root) {
     std::set<std::string> files;
@@ -43,7 +43,7 @@ TEST(RegeneratedAssets, AreByteForByteTheCommittedOnes) {
 
     const std::set<std::string> made = FilesUnder(out);
     const std::set<std::string> committed = FilesUnder(source / "resources");
-    EXPECT_GT(made.size(), 400u);
+    EXPECT_GT(made.size(), 450u);
     std::string differences;
     for (const std::string& file : made) {
         if (!committed.count(file))

@@ -24,9 +24,10 @@ std::string FileStem(std::string name) {
 
 int main(int argc, char** argv) {
     const auto line = asset_generator::ReadCommandLine(
-        argc, argv, "arcwyn-gesture-templates",
+        argc, argv,
+        "usage: arcwyn-gesture-templates OUTPUT_FOLDER\n"
         "Writes every shipped gesture template as <Name>~<n>.xml into OUTPUT_FOLDER, removing the\n"
-        ".xml files already there (the game's are in resources/xmls).");
+        ".xml files already there (the game's are in resources/xmls).\n");
     if (line.outputFolder.empty()) return line.exitCode;
     namespace fs = std::filesystem;
     const fs::path out = line.outputFolder;

@@ -23,9 +23,10 @@ void SaveFrames(const std::string& out, const std::string& folder, const std::ve
 
 int main(int argc, char** argv) {
     const auto line = asset_generator::ReadCommandLine(
-        argc, argv, "arcwyn-scene-art",
+        argc, argv,
+        "usage: arcwyn-scene-art OUTPUT_FOLDER\n"
         "Draws the characters, weakness icons, scenery and HUD sprites of the fight scenes into\n"
-        "OUTPUT_FOLDER as PNG files in sub-folders (the game's are in resources/sprites).");
+        "OUTPUT_FOLDER as PNG files in sub-folders (the game's are in resources/sprites).\n");
     if (line.outputFolder.empty()) return line.exitCode;
     const std::string& out = line.outputFolder;
 

@@ -9,9 +9,10 @@
 
 int main(int argc, char** argv) {
     const auto line = asset_generator::ReadCommandLine(
-        argc, argv, "arcwyn-spell-art",
+        argc, argv,
+        "usage: arcwyn-spell-art OUTPUT_FOLDER\n"
         "Draws every spell's icon (<key>_icon.png) and projectile (<key>.png) into OUTPUT_FOLDER\n"
-        "(the game's are in resources/sprites/spells).");
+        "(the game's are in resources/sprites/spells).\n");
     if (line.outputFolder.empty()) return line.exitCode;
     const std::string& out = line.outputFolder;
     std::error_code ec;
