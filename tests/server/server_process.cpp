@@ -94,6 +94,17 @@ void ServerProcess::Kill() {
     pid_ = -1;
 }
 
+void ServerProcess::Terminate() {
+    if (pid_ > 0) kill(pid_, SIGTERM);
+}
+
+int ServerProcess::Wait(int timeoutMs) {
+    if (pid_ <= 0) return -1;
+    const int code = WaitExit(pid_, std::chrono::milliseconds(timeoutMs));
+    if (code >= 0) pid_ = -1;
+    return code;
+}
+
 int ServerProcess::Stop() {
     if (pid_ <= 0) return -1;
     kill(pid_, SIGTERM);

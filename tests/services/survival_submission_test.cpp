@@ -54,10 +54,10 @@ TEST(SurvivalSubmission, TheFinalScoreReachesTheBoardWithTheTypedName) {
     EXPECT_EQ(board["matches"][0]["username"], "Ann & Bo = best");
     EXPECT_EQ(board["matches"][0]["score"], "77");
 
-    driver->PostScore();  // the same run again: the server keeps the first
+    driver->PostScore();  // the same run again (as after a lost answer): the server keeps the first
     for (int i = 0; i < 600 && result->text == "Score saved: place 1 of 1"; ++i) {
         w.Step(1 / 60.0f);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    EXPECT_EQ(result->text, "This match was already sent; its first score stays.");
+    EXPECT_EQ(result->text, "already saved");
 }
