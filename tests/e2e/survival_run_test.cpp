@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/render/image.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 using testing_support::GameRun;
 using testing_support::GameProgram;

@@ -5,7 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/replay/run_script.h"
 #include "engine/ui/presentation.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 using namespace engine;
 

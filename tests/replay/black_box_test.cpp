@@ -10,7 +10,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/replay/black_box.h"
 #include "engine/replay/run_script.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -16,7 +16,7 @@
 #include "engine/replay/run_script.h"
 #include "engine/ui/presentation.h"
 #include "engine/ui/rect_transform.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 using namespace engine;
 using testing_support::GameProgram;

@@ -1,4 +1,4 @@
-#include "gesture/float_text.h"
+#include "engine/core/float_text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <random>
 
-namespace Arcwyn::Gestures {
+namespace engine {
 namespace {
 
 TEST(FormatFloat, GeneralFormWithSevenSignificantDigits) {
@@ -89,4 +89,4 @@ TEST(FloatText, WrittenNumbersReadBackToSevenDigits) {
 }
 
 }  // namespace
-}  // namespace Arcwyn::Gestures
+}  // namespace engine

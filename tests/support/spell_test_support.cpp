@@ -1,4 +1,4 @@
-#include "tests/spells/spell_test_support.h"
+#include "tests/support/spell_test_support.h"
 
 #include "engine/core/time.h"
 #include "engine/physics/collider2d.h"

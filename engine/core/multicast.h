@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace Arcwyn::Spells {
+namespace engine {
 
 template <class... Args>
 class Multicast {
@@ -38,4 +38,4 @@ private:
     Token nextToken_ = 1;
 };
 
-}  // namespace Arcwyn::Spells
+}  // namespace engine

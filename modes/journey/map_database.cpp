@@ -1,4 +1,4 @@
-#include "spells/database/map_database.h"
+#include "modes/journey/map_database.h"
 
 #include "spells/database/catalogue_loader.h"
 

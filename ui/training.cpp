@@ -1,5 +1,6 @@
-#include "gesture/training.h"
+#include "ui/training.h"
 
+#include "engine/core/float_text.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_api.h"
@@ -10,8 +11,6 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/ui/gui.h"
-#include "gesture/fight_driver.h"
-#include "gesture/float_text.h"
 #include "gesture/gesture_file.h"
 #include "gesture/recognizer.h"
 #include "spells/base_spells.h"
@@ -19,6 +18,7 @@
 #include "ui/training_ui.h"
 
 using namespace engine;
+using Arcwyn::Gestures::GestureFileStem;
 using Arcwyn::Gestures::GestureTemplate;
 
 namespace {
@@ -174,7 +174,7 @@ void Training::Recognize() {
     const Arcwyn::Gestures::Classification result =
         points.empty() ? Arcwyn::Gestures::Classification{}
                        : Arcwyn::Gestures::Classify(GestureTemplate(points, ""), trainingSet);
-    message = result.name + " " + Arcwyn::Gestures::FormatFloat(result.score);
+    message = result.name + " " + engine::FormatFloat(result.score);
 }
 
 void Training::Learn() {

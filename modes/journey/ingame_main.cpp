@@ -1,4 +1,4 @@
-#include "gesture/ingame_main.h"
+#include "modes/journey/ingame_main.h"
 
 #include "engine/core/log.h"
 #include "engine/core/scene_api.h"

@@ -14,6 +14,7 @@
 
 namespace engine {
 class Text;
+class Window;
 }
 namespace Arcwyn::Characters {
 class Player;
@@ -34,6 +35,8 @@ public:
     bool wannaInstantiate = false;
     engine::Ref<engine::GameObject> playerObject;
     std::string newGestureName;
+    // The game-over panel (Main::widget): shown when the player character found at set-up dies.
+    static engine::Ref<engine::Window> widget;
 
     void OnStart() override;
     void OnUpdate() override;
@@ -63,7 +66,3 @@ private:
     void LoadTrainingSet();
     engine::GameObject* NewTrail() const;
 };
-
-// The file name Save writes for a gesture name: the name with path separators, ".." and
-// control characters made harmless, so a typed name can never leave the data folder.
-std::string GestureFileStem(const std::string& gestureName);

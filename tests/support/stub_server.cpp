@@ -1,4 +1,4 @@
-#include "tests/services/stub_server.h"
+#include "tests/support/stub_server.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>

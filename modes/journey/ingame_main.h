@@ -2,7 +2,7 @@
 // The map-journey fight's input driver: the shared fight driver, held off by `disabled` until
 // the fight scene's own component clears it, and reading the player name from the scene
 // object "username" at each submission.
-#include "gesture/fight_driver.h"
+#include "modes/fight_driver.h"
 
 class IngameMain : public engine::ComponentT<IngameMain, FightDriver> {
 public:

@@ -1,4 +1,4 @@
-#include "gesture/float_text.h"
+#include "engine/core/float_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <algorithm>
 
-namespace Arcwyn::Gestures {
+namespace engine {
 namespace {
 
 constexpr int kSignificantDigits = 7;
@@ -136,4 +136,4 @@ std::optional<float> ParseFloat(std::string_view text) {
     return value;
 }
 
-}  // namespace Arcwyn::Gestures
+}  // namespace engine

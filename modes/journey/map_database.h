@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "spells/map.h"
+#include "modes/journey/map.h"
 
 namespace Arcwyn::Maps::Database {
 

@@ -1,4 +1,4 @@
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 #include <signal.h>
 #include <sys/wait.h>

@@ -1,6 +1,5 @@
-#include "gesture/main.h"
+#include "modes/main.h"
 
-#include "characters/player.h"
 #include "engine/core/scene_api.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/window.h"
@@ -8,15 +7,11 @@
 using namespace engine;
 
 Ref<Main> Main::Instance;
-Ref<Window> Main::widget;
 
 void Main::PrepareSetUp() {
     // The panel is closed (inactive) while the fight runs.
     if (GameObject* panel = world().FindIncludingInactive("GameOver"))
         if (auto* window = panel->GetComponent<Window>()) widget = window;
-    Arcwyn::Characters::Player::ShowGameOverPanel = [] {
-        if (Window* panel = widget.get()) panel->Show();
-    };
 }
 
 std::string Main::PlayerName() const { return username ? username->text() : std::string(); }

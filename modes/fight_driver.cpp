@@ -1,4 +1,4 @@
-#include "gesture/fight_driver.h"
+#include "modes/fight_driver.h"
 
 #include <optional>
 
@@ -13,18 +13,20 @@
 #include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
+#include "engine/ui/window.h"
+#include "game/constants.h"
 #include "gesture/gesture_file.h"
 #include "gesture/recognizer.h"
 #include "modes/survival_motor.h"
 #include "services/leaderboard/post.h"
 #include "spells/base_spells.h"
 #include "spells/cast.h"
-#include "spells/constants.h"
 #include "spells/database/spell_database.h"
-#include "ui/ui_messages.h"
+#include "spells/message_line.h"
 
 using namespace engine;
 using Arcwyn::Characters::Player;
+using Arcwyn::Gestures::GestureFileStem;
 using Arcwyn::Gestures::GestureTemplate;
 
 namespace {
@@ -80,7 +82,7 @@ bool AnySpellAnswers(const std::string& gestureName) {
 // A drawing that casts nothing is told on the HUD's timed message line.
 void ShowMiss() {
     GameObject* ui = Find("UI");
-    auto* messages = ui ? ui->GetComponent<Arcwyn::UI::UIMessages>() : nullptr;
+    auto* messages = ui ? ui->GetComponent<Arcwyn::Spells::MessageLine>() : nullptr;
     if (!messages) return;
     messages->ErrorMessage(Arcwyn::Constant::Constants::AI_MESSAGE, kMissMessage, "");  // cleared after 2 s
     // ErrorMessage writes "message{spell}"; a miss names no spell, so the braces go.
@@ -94,22 +96,16 @@ std::string Describe(const Player* p) {
 
 }  // namespace
 
-std::string GestureFileStem(const std::string& gestureName) {
-    std::string stem;
-    stem.reserve(gestureName.size());
-    for (const char c : gestureName) {
-        const auto u = static_cast<unsigned char>(c);
-        const bool unsafe = u < 0x20 || u == 0x7f || c == '/' || c == '\\';
-        stem += unsafe ? '_' : c;
-    }
-    for (size_t at = stem.find(".."); at != std::string::npos; at = stem.find("..", at)) stem.replace(at, 2, "__");
-    return stem;
-}
+Ref<Window> FightDriver::widget;
 
 void FightDriver::OnStart() {
     PrepareSetUp();
     if (wannaInstantiate) CreatePlayerCharacter();
     FindPlayerCharacter();
+    if (Player* p = player.get())
+        p->OnDied.Subscribe([] {
+            if (Window* panel = widget.get()) panel->Show();
+        });
     if (const Camera* camera = Camera::main())
         objPlane = Plane(-camera->transform().forward(), transform().position());
     thisTrail = gestureOnScreenPrefab;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace Arcwyn::Gestures {
+namespace engine {
 
 // The general form with at most 7 significant digits: "0.5", "-12.25", "1234567",
 // "1.234568E+07", "1E-05". The 7 digits are rounded half away from zero from the 15-digit
@@ -19,4 +19,4 @@ std::string FormatFloat(float value);
 // range.
 std::optional<float> ParseFloat(std::string_view text);
 
-}  // namespace Arcwyn::Gestures
+}  // namespace engine
