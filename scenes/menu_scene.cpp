@@ -28,15 +28,15 @@ GameObject* Page(World& w, Transform& parent, const std::string& name, bool visi
 
 // The sound settings: a window over the menu, opened from the top right corner.
 void BuildSettingsWindow(World& w, Transform& canvas) {
-    const Vec2 size{640, 440};
+    const Vec2 size{640, 480};
     GameObject* panel = ui_kit::Panel(w, canvas, "SettingsWindow", {{0.5f, 0.5f}, {0, 0}, size});
     panel->AddComponent<CanvasGroup>();
     const Ref<Window> window(panel->AddComponent<Window>());
     panel->SetActive(false);
     ui_kit::Picture(w, panel->transform(), "Frame", "sprites/hud/panel.png", {{0.5f, 0.5f}, {0, 0}, size});
     ui_kit::Label(w, panel->transform(), "Title", "Settings", 44, {{0.5f, 1.0f}, {0, -55}, {560, 64}});
-    ui_kit::SoundSettingsRows(w, panel->transform(), {{0.5f, 0.5f}, {0, -5}, {560, 250}});
-    ui_kit::TextButton(w, panel->transform(), "Close", "Close", kButton, {{0.5f, 0.0f}, {0, 62}, {240, 76}}, [window] {
+    ui_kit::SoundSettingsRows(w, panel->transform(), {{0.5f, 1.0f}, {0, -225}, {560, 250}});
+    ui_kit::TextButton(w, panel->transform(), "Close", "Close", kButton, {{0.5f, 0.0f}, {0, 60}, {240, 76}}, [window] {
         if (Window* win = window.get()) win->Close();
     });
     ui_kit::TextButton(w, canvas, "Settings", "Settings", kButton, {{1.0f, 1.0f}, {-140, -62}, {240, 80}}, [window] {

@@ -27,7 +27,7 @@ SoundSettingsPanel* SoundSettingsRows(World& w, Transform& parent, const Layout&
     auto volumeRow = [&](const char* name, float y, void (SoundSettingsPanel::*down)(), void (SoundSettingsPanel::*up)()) {
         Label(w, box->transform(), std::string(name) + "Label", name, kFont, {{0.0f, 1.0f}, {110, y}, {220, 76}},
               TextAnchor::MiddleLeft);
-        TextButton(w, box->transform(), std::string(name) + "Down", "-", kButton, {{0.0f, 1.0f}, {282, y}, square}, call(down), 44);
+        TextButton(w, box->transform(), std::string(name) + "Down", "\u2212", kButton, {{0.0f, 1.0f}, {282, y}, square}, call(down), 44);
         Text* value = Label(w, box->transform(), std::string(name) + "Value", "", kFont, {{0.0f, 1.0f}, {392, y}, {130, 76}});
         TextButton(w, box->transform(), std::string(name) + "Up", "+", kButton, {{0.0f, 1.0f}, {502, y}, square}, call(up), 44);
         return value;
