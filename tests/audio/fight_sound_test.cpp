@@ -31,8 +31,6 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         ASSERT_TRUE(capture.ok());
-        // Every frame waits for the sound of its 1/60 s, as the headless game does with sound.
-        clock = static_cast<double>(capture.Now()) / capture.rate();
         world.AddFrameHook(FramePhase::Draw, [this] {
             clock += 1.0 / 60.0;
             capture.FollowClock(clock);
@@ -44,6 +42,10 @@ protected:
         Arcwyn::SoundSettings::SetMusicVolume(0);
         Arcwyn::SoundSettings::SetEffectsVolume(100);
         world.LoadSceneNow("survival");
+        // Every frame waits for the sound of its 1/60 s, as the headless game does with sound,
+        // from the end of the scene's load on (a slow load, in a sanitizer build, would leave the
+        // sound ahead of the frames, and the frames would no longer wait for it).
+        clock = static_cast<double>(capture.Now()) / capture.rate();
     }
     void TearDown() override {
         Audio::SetCueListener(nullptr);
