@@ -1,7 +1,8 @@
 // The survival fight as the autoplay bot plays it, one core, headless: how many seconds of
 // game time one second of wall time simulates (counter "game_s_per_wall_s"; the goal is 200),
 // without and with sound (the goal for sound: under 2% more time a frame), and recorded as every
-// run is, into the black box (the goal: under 2% more time a frame).
+// run is, into the black box (the goal: under 10% more time a headless frame, a few microseconds;
+// a drawn frame costs milliseconds).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
