@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "engine/core/random.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 #include "tests/server/load_clients.h"
 #include "tests/server/own_postgres.h"
 #include "tests/server/raw_http.h"

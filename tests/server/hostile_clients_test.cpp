@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "engine/core/random.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 #include "tests/server/raw_http.h"
 #include "tests/server/server_process.h"
 

@@ -11,9 +11,9 @@
 #include <set>
 
 #include "engine/core/random.h"
-#include "tests/engine/test_support.h"
 #include "tests/server/load_clients.h"
 #include "tests/server/server_process.h"
+#include "tests/support/test_support.h"
 
 using server_testing::RunServerToExit;
 using server_testing::ServerProcess;

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace server_testing {
 

@@ -11,11 +11,11 @@
 #include "engine/render/screen.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
-#include "gesture/main.h"
+#include "modes/main.h"
 #include "modes/survival_motor.h"
-#include "tests/engine/test_support.h"
 #include "tests/server/server_process.h"
-#include "tests/services/stub_server.h"
+#include "tests/support/stub_server.h"
+#include "tests/support/test_support.h"
 
 using namespace engine;
 
