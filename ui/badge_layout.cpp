@@ -5,7 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/scene_api.h"
 #include "ui/weakness_badge.h"
 
 namespace Arcwyn::UI {
@@ -48,9 +47,9 @@ void BadgeLayout::OnUpdate() {
         engine::Vec2 home;
     };
     std::vector<Wanting> badges;
-    for (WeaknessBadge* badge : engine::FindObjectsOfType<WeaknessBadge>()) {
+    for (WeaknessBadge* badge : WeaknessBadge::Live()) {
         engine::Vec2 home;
-        if (badge->Wanted(home)) badges.push_back({badge, home});
+        if (&badge->world() == &world() && badge->Wanted(home)) badges.push_back({badge, home});
     }
     std::stable_sort(badges.begin(), badges.end(), [](const Wanting& a, const Wanting& b) { return a.home.x < b.home.x; });
 

@@ -51,7 +51,22 @@ engine::SpritePtr MakeShapeHint(Spells::DamageTypes type) {
     return engine::Sprite::FromImage(std::move(image), 100.0f);
 }
 
+// Handles, so a badge gone with its scene (or its whole world) simply drops out.
+std::vector<engine::Ref<WeaknessBadge>>& Started() {
+    static std::vector<engine::Ref<WeaknessBadge>> started;
+    return started;
+}
+
 }  // namespace
+
+std::vector<WeaknessBadge*> WeaknessBadge::Live() {
+    auto& started = Started();
+    std::erase_if(started, [](const engine::Ref<WeaknessBadge>& b) { return !b; });
+    std::vector<WeaknessBadge*> live;
+    live.reserve(started.size());
+    for (const auto& b : started) live.push_back(b.get());
+    return live;
+}
 
 engine::SpritePtr ShapeHintSprite(Spells::DamageTypes type) {
     static std::map<Spells::DamageTypes, engine::SpritePtr> made;
@@ -70,6 +85,7 @@ void WeaknessBadge::OnStart() {
         enemy_ = parent->gameObject().GetComponent<Characters::Enemy::Enemy>();
         enemyScale_ = std::fabs(parent->lossyScale().y);
     }
+    Started().push_back(this);
     offset_ = transform().localPosition();
     transform().SetParent(nullptr, true);
     transform().SetRotation(engine::Quat::Identity());

@@ -3,6 +3,8 @@
 // shape of the quick spell that beats the enemy, drawn on a disc of the damage type's colour;
 // with them off, the damage type's icon. It floats free of the enemy (so the enemy's turns, leans
 // and flinches never tip it) and the scene's BadgeLayout places it; it goes when its enemy dies.
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -25,6 +27,9 @@ engine::SpritePtr ShapeHintSprite(Spells::DamageTypes type);
 
 class WeaknessBadge : public engine::ComponentT<WeaknessBadge> {
 public:
+    // The badges that have started and not yet gone, in the order they started.
+    static std::vector<WeaknessBadge*> Live();
+
     Spells::DamageTypes type = Spells::DamageTypes::Physical;
     engine::SpritePtr icon;       // the damage type's icon
     float diameter = 1.17f;       // world units (84 pixels at 720: 7.3 mm on a 6-inch phone)
