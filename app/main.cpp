@@ -1,15 +1,20 @@
-// arcwyn: the game. With a window it runs frames in real time until the window closes (or
-// --seconds end); headless runs step fixed 1/60 s frames. Both print one JSON line at exit.
+// arcwyn: the game. Every run steps fixed 1/60 s frames: with a window as real time goes by,
+// until the window closes (or --seconds end); headless as fast as it can. Both print one JSON
+// line at exit. Every run is recorded into the black box (and with --record into a file).
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/command_line.h"
+#include "engine/core/frame_pacer.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/run_report.h"
@@ -17,15 +22,22 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
+#include "engine/platform/audio.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/haptics.h"
 #include "engine/platform/resources.h"
 #include "engine/render/offscreen_backend.h"
 #include "engine/render/window_backend.h"
+#include "engine/replay/black_box.h"
+#include "engine/replay/record_file.h"
+#include "engine/replay/run_recorder.h"
+#include "engine/replay/run_replayer.h"
+#include "engine/replay/world_digest.h"
 #include "engine/ui/presentation.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = static_cast<float>(engine::FramePacer::kFrameSeconds);
 using Clock = std::chrono::steady_clock;
 
 std::string DefaultScene(const engine::World& world) {
@@ -38,7 +50,24 @@ void PrintExitLine(const engine::World& world, double wallSeconds) {
     line["frames"] = world.time().frameCount;
     line["game_seconds"] = world.time().time;
     line["wall_seconds"] = wallSeconds;
+    line["state"] = engine::WorldDigest(world);
     std::cout << line.dump() << std::endl;
+}
+
+// A headless run with sound keeps its frames in step with the audio clock, so that what is
+// heard (SDL_AUDIODRIVER=disk writes it to a file) matches the frames.
+void WaitForTheSound(uint64_t framesDone) {
+    if (!engine::Audio::IsOpen()) return;
+    const auto due = static_cast<uint64_t>(static_cast<double>(framesDone) * kFrame * engine::Audio::SampleRate());
+    while (engine::Audio::MixedFrames() < due) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// Sound with a window, always; headless only when the environment names an audio driver.
+void OpenSound(bool headless) {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    if (headless && !(driver && *driver)) return;
+    engine::Audio::Open();
+    if (!headless) engine::Haptics::Open();
 }
 
 bool SaveScreenshot(engine::RenderBackend& backend, const std::string& path) {
@@ -50,9 +79,8 @@ bool SaveScreenshot(engine::RenderBackend& backend, const std::string& path) {
     return false;
 }
 
-int RunHeadless(engine::World& world, engine::Presentation& presentation, const CommandLine& cl) {
+int RunHeadless(engine::World& world, engine::Presentation& presentation, const CommandLine& cl, uint64_t frames) {
     const auto start = Clock::now();
-    const auto frames = static_cast<uint64_t>(cl.seconds * 60.0 + 0.5);
     // Only the last frame is drawn, and only when it is wanted as a picture.
     std::unique_ptr<engine::OffscreenBackend> offscreen;
     auto drawFromNowOn = [&] {
@@ -62,6 +90,7 @@ int RunHeadless(engine::World& world, engine::Presentation& presentation, const 
     for (uint64_t i = 0; i < frames && !engine::Application::quitRequested(); ++i) {
         if (i + 1 == frames && !cl.screenshot.empty()) drawFromNowOn();
         world.Step(kFrame);
+        WaitForTheSound(i + 1);
     }
     // The game asked to quit before the end: its picture is one more frame without time.
     if (!cl.screenshot.empty() && !offscreen) {
@@ -88,15 +117,20 @@ int RunWindowed(engine::World& world, engine::Presentation& presentation, const 
     presentation.SetBackend(&window);
     const auto start = Clock::now();
     auto last = start;
+    engine::FramePacer pacer;
     while (window.PumpEvents(world) && !engine::Application::quitRequested()) {
         const auto now = Clock::now();
-        const float dt = std::chrono::duration<float>(now - last).count();
+        const int frames = pacer.Advance(std::chrono::duration<double>(now - last).count());
         last = now;
-        world.Step(dt);
+        // Frames that catch up are stepped without being drawn; the last one is drawn.
+        for (int i = 0; i < frames && !engine::Application::quitRequested(); ++i) {
+            presentation.SetBackend(i + 1 == frames ? &window : nullptr);
+            world.Step(kFrame);
+        }
+        presentation.SetBackend(&window);
         if (cl.seconds > 0 && std::chrono::duration<double>(Clock::now() - start).count() >= cl.seconds) break;
-        // Without vsync a frame still takes about 1/60 s, so an idle game does not spin a core.
-        const auto spent = Clock::now() - now;
-        if (spent < std::chrono::duration<float>(kFrame)) std::this_thread::sleep_for(std::chrono::duration<float>(kFrame) - spent);
+        // A display without vsync does not spin a core between frames.
+        if (const double wait = pacer.untilNextFrame(); wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
     int code = 0;
     if (!cl.screenshot.empty() && !SaveScreenshot(window, cl.screenshot)) code = 1;
@@ -104,6 +138,20 @@ int RunWindowed(engine::World& world, engine::Presentation& presentation, const 
     PrintExitLine(world, std::chrono::duration<double>(Clock::now() - start).count());
     return code;
 }
+
+#ifdef ARCWYN_CRASH_HOOK
+// Test builds only: ARCWYN_CRASH_AT_FRAME=N makes frame N write through a wild pointer, so that
+// tests can see what an abnormal end leaves behind.
+void ArmCrashHook(engine::World& world) {
+    const char* at = std::getenv("ARCWYN_CRASH_AT_FRAME");
+    if (!at || !*at) return;
+    const uint64_t frame = std::strtoull(at, nullptr, 10);
+    static volatile uintptr_t wild = 8;
+    world.AddFrameHook(engine::FramePhase::Input, [&world, frame] {
+        if (world.time().frameCount == frame) *reinterpret_cast<volatile int*>(wild) = 1;
+    });
+}
+#endif
 
 }  // namespace
 
@@ -119,29 +167,30 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Application::SetArguments(std::vector<std::string>(argv + 1, argv + argc));
-    if (cl->headless && cl->seconds <= 0) {
-        std::fprintf(stderr, "arcwyn: --headless needs --seconds S\n");
-        return 2;
-    }
-    engine::ScriptedInput script;
+    engine::RunScript script;
     if (!cl->inputFile.empty()) {
         std::string text;
         if (!engine::ReadFile(cl->inputFile, text)) {
             std::fprintf(stderr, "arcwyn: cannot read the input file %s\n", cl->inputFile.c_str());
             return 2;
         }
-        if (!engine::ParseInputScript(text, script, error)) {
+        if (!engine::ParseRunScript(text, script, error)) {
             std::fprintf(stderr, "arcwyn: %s: %s\n", cl->inputFile.c_str(), error.c_str());
             return 2;
         }
     }
+    if (cl->headless && cl->seconds <= 0 && !script.frames) {
+        std::fprintf(stderr, "arcwyn: --headless needs --seconds S (or an --input recording with its length)\n");
+        return 2;
+    }
     if (!cl->dataDir.empty()) engine::SetDataFolder(cl->dataDir);
-    engine::SetLogFile(engine::DataFolder() + "/arcwyn.log");
-    if (cl->seed) engine::Random::Seed(*cl->seed);
+    const std::string logPath = engine::DataFolder() + "/arcwyn.log";
+    engine::SetLogFile(logPath);
+    if (const auto seed = cl->seed ? cl->seed : script.seed) engine::Random::Seed(*seed);
 
     engine::World world;
     engine::RegisterAllScenes(world);
-    const std::string scene = cl->scene.empty() ? DefaultScene(world) : cl->scene;
+    std::string scene = !cl->scene.empty() ? cl->scene : !script.scene.empty() ? script.scene : DefaultScene(world);
     if (!world.HasScene(scene)) {
         std::string known;
         for (const auto& n : world.SceneNames()) known += " " + n;
@@ -149,9 +198,40 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Presentation presentation(world);
-    engine::Input::Script().Append(script);
+    OpenSound(cl->headless);
+    world.AddFrameHook(engine::FramePhase::Draw, [] { engine::Audio::Update(); });
+    engine::RunRecorder recorder(world);
+    engine::BlackBox blackBox;
+    recorder.AddSink(&blackBox);
+    blackBox.ArmReports(engine::DataFolder() + "/reports", logPath);
+    std::unique_ptr<engine::RecordFile> record;
+    if (!cl->recordFile.empty()) {
+        record = std::make_unique<engine::RecordFile>(cl->recordFile);
+        if (!record->ok()) {
+            std::fprintf(stderr, "arcwyn: %s\n", record->error().c_str());
+            return 2;
+        }
+        recorder.AddSink(record.get());
+    }
+    std::optional<engine::RunReplayer> replayer;
+    if (!cl->inputFile.empty()) replayer.emplace(world, std::move(script));
+#ifdef ARCWYN_CRASH_HOOK
+    ArmCrashHook(world);
+#endif
     world.LoadSceneNow(scene);
-    const int code = cl->headless ? RunHeadless(world, presentation, *cl) : RunWindowed(world, presentation, *cl);
+    int code = 0;
+    if (cl->headless) {
+        const uint64_t frames = cl->seconds > 0 ? static_cast<uint64_t>(cl->seconds * 60.0 + 0.5) : *replayer->framesToPlay();
+        code = RunHeadless(world, presentation, *cl, frames);
+    } else {
+        code = RunWindowed(world, presentation, *cl);
+    }
+    if (record && !record->Finish(world.time().frameCount)) {
+        std::fprintf(stderr, "arcwyn: %s\n", record->error().c_str());
+        code = code ? code : 1;
+    }
+    engine::Audio::Close();
+    engine::Haptics::Close();
     SDL_Quit();
     return code;
 }

@@ -1,5 +1,6 @@
 #include "characters/player.h"
 
+#include "engine/core/float_text.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_api.h"
@@ -10,26 +11,24 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "gesture/float_text.h"
+#include "game/constants.h"
 #include "spells/base_spells.h"
 #include "spells/cast.h"
 #include "spells/combos/combo.h"
-#include "spells/constants.h"
 #include "spells/database/combo_database.h"
 #include "spells/database/spell_database.h"
 #include "spells/effects/buff_effect.h"
 #include "spells/effects/cooldown.h"
 #include "spells/effects/poison_effect.h"
+#include "spells/message_line.h"
 #include "spells/spell_upgrade.h"
-#include "ui/ui_messages.h"
 
 namespace Arcwyn::Characters {
 
 using Constant::Constants;
-using Gestures::FormatFloat;
+using engine::FormatFloat;
 
 engine::Ref<Player> Player::Instance;
-std::function<void()> Player::ShowGameOverPanel;
 
 namespace {
 
@@ -58,7 +57,7 @@ void Player::OnStart() {
     isDead = false;
     side = false;
     name.clear();
-    if (engine::GameObject* hud = engine::Find("UI")) message = hud->GetComponent<UI::UIMessages>();
+    if (engine::GameObject* hud = engine::Find("UI")) message = hud->GetComponent<Spells::MessageLine>();
     pCast = gameObject().GetComponent<Cast>();
     projMult = 1.0f;
     dmgMult = 1.0f;
@@ -196,7 +195,7 @@ void Player::UpdateScoreText() {
 
 void Player::Die() {
     if (!isDead) {
-        if (ShowGameOverPanel) ShowGameOverPanel();
+        OnDied.Raise();
         if (engine::Text* text = TextOf("Yourscore")) text->text = "Your score: " + std::to_string(score);
         CancelInvoke();
     }

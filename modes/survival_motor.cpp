@@ -35,7 +35,10 @@ int BossHp(int level) { return 20 + 10 * level; }
 engine::Ref<SurvivalMotor> SurvivalMotor::Instance;
 std::string SurvivalMotor::matchID;
 
-void SurvivalMotor::OnCreate() { Instance = this; }
+void SurvivalMotor::OnCreate() {
+    EnemyPause::OnCreate();
+    Instance = this;
+}
 
 void SurvivalMotor::VisitRefs(engine::RefVisitor& v) {
     v(levelInfo);
@@ -66,7 +69,7 @@ void SurvivalMotor::UpdateText() {
 }
 
 void SurvivalMotor::OnUpdate() {
-    if (aiPause_) return;
+    if (AIPause()) return;
     const Player* player = Player::Instance.get();
     if (!player || player->IsDead()) return;
 
@@ -100,7 +103,7 @@ void SurvivalMotor::LevelUp() {
         talents->DisplaySlots();
     }
     if (engine::Window* panel = upgradeUI.get()) panel->Show();
-    aiPause_ = true;
+    SetAIPause(true);
     timeBetweenNextLevel += kLevelGrowthSeconds;
     UpdateText();
 }
@@ -132,7 +135,7 @@ void SurvivalMotor::SpawnBoss() {
     enemy->SetLevel(level_);
 }
 
-void SurvivalMotor::OnUpgradeUIClosed() { aiPause_ = false; }
+void SurvivalMotor::OnUpgradeUIClosed() { SetAIPause(false); }
 
 void SurvivalMotor::CloseUpgradeUI() {
     if (engine::Window* panel = upgradeUI.get()) panel->Close();

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "engine/core/scene_registry.h"
+#include "game/constants.h"
 #include "scenes/book_page.h"
-#include "spells/constants.h"
 #include "spells/database/combo_database.h"
 #include "ui/combos_menu.h"
 

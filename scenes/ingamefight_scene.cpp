@@ -8,9 +8,9 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
-#include "gesture/ingame_main.h"
-#include "gesture/main.h"
 #include "modes/journey/in_game_fight.h"
+#include "modes/journey/ingame_main.h"
+#include "modes/main.h"
 #include "modes/survival_motor.h"
 #include "scenes/survival_autoplay.h"
 #include "scenes/survival_characters.h"
@@ -38,7 +38,8 @@ void BuildInGameFight(World& w) {
 
     survival::BuildWaveDriver(w, hud);
 
-    // This driver keeps no game-over panel of its own; the player shows this scene's.
+    // This driver records no game-over panel of its own; it shows the one set here when the
+    // player dies.
     const survival::GameOverPanel gameOver = survival::BuildGameOverPanel(w, hud.canvas->transform(), fightDriver);
     Main::widget = gameOver.window;
     // "Play again" fights this battle again rather than starting a survival run.
@@ -47,9 +48,6 @@ void BuildInGameFight(World& w) {
             again->onClick.RemoveAllListeners();
             again->onClick.AddListener([] { LoadScene("ingamefight"); });
         }
-    Arcwyn::Characters::Player::ShowGameOverPanel = [] {
-        if (Window* panel = Main::widget.get()) panel->Show();
-    };
 
     driver->gestureOnScreenPrefab = survival::BuildTrailTemplate(w);
     driver->wannaInstantiate = true;

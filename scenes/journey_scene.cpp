@@ -10,6 +10,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/window.h"
+#include "game/constants.h"
 #include "modes/journey/child_grid.h"
 #include "modes/journey/in_game_ui_creator.h"
 #include "modes/journey/ingame_menu.h"
@@ -19,7 +20,6 @@
 #include "scenes/survival_stage.h"
 #include "scenes/ui_kit.h"
 #include "services/player_data/character_data_handler.h"
-#include "spells/constants.h"
 
 using namespace engine;
 using ui_kit::Label;

@@ -1,9 +1,9 @@
 // "skills": the spell book. A big icon on the left; name, damage type, cooldown, gesture and
 // description in the middle; a drawing of the gesture on the right.
 #include "engine/core/scene_registry.h"
+#include "game/constants.h"
 #include "scenes/book_page.h"
 #include "scenes/learning_screen.h"
-#include "spells/constants.h"
 #include "ui/skills_menu.h"
 
 using namespace engine;

@@ -15,7 +15,7 @@
 #include "engine/platform/resources.h"
 #include "engine/render/screen.h"
 #include "engine/ui/rect_transform.h"
-#include "gesture/fight_driver.h"
+#include "modes/fight_driver.h"
 #include "modes/survival_motor.h"
 #include "spells/base_spells.h"
 #include "spells/cast.h"

@@ -4,7 +4,8 @@
 #include "engine/platform/application.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/window.h"
-#include "gesture/main.h"
+#include "game/constants.h"
+#include "modes/main.h"
 #include "modes/survival_motor.h"
 #include "modes/talent_manager.h"
 #include "modes/ui_slot.h"
@@ -12,7 +13,6 @@
 #include "scenes/survival_hint.h"
 #include "scenes/survival_icon_row.h"
 #include "scenes/ui_kit.h"
-#include "spells/constants.h"
 #include "ui/ui_messages.h"
 
 using namespace engine;

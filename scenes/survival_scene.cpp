@@ -8,7 +8,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
-#include "gesture/main.h"
+#include "modes/main.h"
 #include "modes/survival_motor.h"
 #include "scenes/survival_autoplay.h"
 #include "scenes/survival_characters.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/scroll_list.h"
 #include "engine/ui/window.h"
-#include "gesture/main.h"
+#include "modes/main.h"
 #include "modes/training_motor.h"
 #include "scenes/survival_characters.h"
 #include "scenes/survival_hud.h"

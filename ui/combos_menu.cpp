@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_api.h"
 #include "engine/ui/image.h"
-#include "spells/constants.h"
+#include "game/constants.h"
 #include "spells/database/combo_database.h"
 #include "spells/database/spell_database.h"
 

@@ -4,18 +4,18 @@
 #include <random>
 #include <string>
 
+#include "characters/enemy/enemy_pause.h"
 #include "characters/player.h"
+#include "engine/core/float_text.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_api.h"
 #include "engine/core/time.h"
 #include "engine/render/animator.h"
-#include "gesture/float_text.h"
-#include "modes/survival_motor.h"
 #include "spells/base_spells.h"
-#include "spells/spell_upgrade.h"
 #include "spells/effects/poison_effect.h"
+#include "spells/spell_upgrade.h"
 
 namespace Arcwyn::Characters::Enemy {
 
@@ -91,7 +91,7 @@ const engine::Ref<engine::GameObject>& Enemy::IconFor(DamageTypes type) const {
 }
 
 void Enemy::OnUpdate() {
-    if (SurvivalMotor* motor = SurvivalMotor::Instance.get(); motor && motor->AIPause()) return;
+    if (const EnemyPause* pause = EnemyPause::Current.get(); pause && pause->AIPause()) return;
     if (horizontal == 0 || isDead_) return;
 
     const float now = engine::Time::time();
@@ -161,7 +161,7 @@ void Enemy::TakeSpell(Arcwyn::Spells::BaseSpells* spell, const std::vector<Spell
 }
 
 void Enemy::TakeDamage(float amount) {
-    engine::Log("Hp was: " + Arcwyn::Gestures::FormatFloat(hp_));
+    engine::Log("Hp was: " + engine::FormatFloat(hp_));
     SetTrigger(engine::Random::Range(1, 3) == 1 ? "hit_1" : "hit_2");
     hp_ -= amount;
     if (hp_ <= 0) Die();

@@ -11,7 +11,8 @@
 #include "engine/ui/text.h"
 #include "spells/database/combo_database.h"
 #include "spells/database/spell_database.h"
-#include "tests/engine/test_support.h"
+#include "spells/spell_icon.h"
+#include "tests/support/test_support.h"
 #include "ui/book_spells.h"
 #include "ui/combos_menu.h"
 #include "ui/skills_menu.h"
@@ -95,7 +96,7 @@ TEST_F(BookScenes, TheComboBookHasAnImageForEveryElementOfEveryCombo) {
                 ASSERT_NE(image, nullptr) << prefix << i + 1;
                 const auto* spell = SpellDatabase::Instance()->FindSpellByID((*ids)[i]);
                 ASSERT_NE(spell, nullptr) << combo->ComboName() << " names spell " << (*ids)[i];
-                EXPECT_EQ(image->sprite, Arcwyn::UI::IconSprite(spell));
+                EXPECT_EQ(image->sprite, Arcwyn::Spells::IconSprite(spell));
                 EXPECT_TRUE(image->enabled);
             }
         }

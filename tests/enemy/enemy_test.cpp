@@ -16,7 +16,7 @@
 #include "spells/base_spells.h"
 #include "spells/effects/poison_effect.h"
 #include "spells/spell_upgrade.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/resources.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 using namespace engine;
 

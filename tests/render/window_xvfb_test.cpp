@@ -18,7 +18,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/window_backend.h"
 #include "engine/ui/presentation.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 using namespace engine;
 

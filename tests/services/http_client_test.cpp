@@ -5,10 +5,10 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/http.h"
 #include "engine/platform/http_exchange.h"
-#include "tests/engine/test_support.h"
 #include "tests/server/server_process.h"
-#include "tests/services/stub_server.h"
 #include "tests/services/test_authority.h"
+#include "tests/support/stub_server.h"
+#include "tests/support/test_support.h"
 
 using namespace engine;
 using client_testing::ScopedEnv;

@@ -9,8 +9,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_list.h"
 #include "engine/ui/text.h"
-#include "tests/engine/test_support.h"
-#include "tests/services/stub_server.h"
+#include "tests/support/stub_server.h"
+#include "tests/support/test_support.h"
 
 using namespace engine;
 using client_testing::ScopedEnv;

@@ -23,10 +23,10 @@
 #include "engine/ui/presentation.h"
 #include "engine/ui/text.h"
 #include "gesture/gesture_file.h"
-#include "gesture/training.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 #include "tests/training/training_catalogue.h"
 #include "ui/skills_menu.h"
+#include "ui/training.h"
 #include "ui/training_ui.h"
 
 using namespace engine;
