@@ -199,6 +199,28 @@ TEST(FightDriver, SaveKeepsATypedNameFromLeavingTheDataFolder) {
     EXPECT_EQ(read->points.size(), 3u);
 }
 
+TEST(FightDriver, ANameTooLongForAFileNameIsSavedWholeInsideAShortenedFileName) {
+    FightWorld w;
+    Main& main = w.Load<Main>();
+    w.Stroke(kFree, 3);
+    const std::string longName = std::string(150, 'a') + "\xC3\xA9" + std::string(148, 'b');  // 300 bytes
+    for (const std::string& name : {longName, longName.substr(0, 299) + "c"}) {
+        main.newGestureName = name;
+        main.Save();
+        EXPECT_EQ(main.newGestureName, "") << "the save failed";
+        EXPECT_EQ(main.trainingSet.back().name(), name);
+    }
+    const auto files = FilesIn(w.dataDir);
+    ASSERT_EQ(files.size(), 2u);  // two names, two files, however alike their starts
+    for (const std::string& file : files) {
+        EXPECT_LE(file.size(), Arcwyn::Gestures::kMaxFileNameBytes) << file;
+        EXPECT_EQ(file.rfind(std::string(150, 'a'), 0), 0u) << file;
+        const auto read = Arcwyn::Gestures::ReadGestureDrawingFile(w.dataDir + "/" + file);
+        ASSERT_TRUE(read) << file;
+        EXPECT_EQ(read->name.size(), 300u);  // the name inside the file is whole
+    }
+}
+
 TEST(FightDriver, SaveWithoutADrawingWritesNothing) {
     FightWorld w;
     Main& main = w.Load<Main>();
