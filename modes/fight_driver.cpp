@@ -1,5 +1,6 @@
 #include "modes/fight_driver.h"
 
+#include <cmath>
 #include <optional>
 
 #include "characters/player.h"
@@ -11,10 +12,12 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/resources.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
 #include "game/constants.h"
+#include "game/sound_cues.h"
 #include "gesture/gesture_file.h"
 #include "gesture/recognizer.h"
 #include "modes/survival_motor.h"
@@ -156,13 +159,14 @@ void FightDriver::LoadTrainingSet() {
 
 void FightDriver::OnUpdate() {
     const PointerFrame pointer = ReadPointer();
-    if (pointer.overUi) return;
-    if (!AcceptsInput()) return;
+    const bool drawing = !pointer.overUi && AcceptsInput() && (pointer.began || pointer.continues);
+    SoundTheStroke(drawing, pointer.began, pointer.screen);
+    if (!drawing) return;
     if (pointer.began) {
         if (const auto hit = PointOnPlane(objPlane, pointer.screen)) startPos = *hit;
         thisTrail = NewTrail();
         ++strokeId;
-    } else if (pointer.continues) {
+    } else {
         const auto hit = PointOnPlane(objPlane, pointer.screen);
         if (!hit) return;
         points.push_back({hit->x, hit->y, strokeId});
@@ -171,6 +175,16 @@ void FightDriver::OnUpdate() {
         else
             thisTrail = NewTrail();
     }
+}
+
+// The stroke's sound follows the finger: its speed in screen heights a second.
+void FightDriver::SoundTheStroke(bool drawing, bool began, Vec3 screen) {
+    float speed = 0.0f;
+    if (drawing && !began && Time::unscaledDeltaTime() > 0.0f && Screen::height() > 0)
+        speed = std::hypot(screen.x - strokeScreen_.x, screen.y - strokeScreen_.y) / Time::unscaledDeltaTime() / static_cast<float>(Screen::height());
+    strokeScreen_ = screen;
+    const Camera* camera = Camera::main();
+    Arcwyn::Sound::Stroke(speed, camera ? camera->ScreenToWorldPoint(screen).x : 0.0f);
 }
 
 GameObject* FightDriver::NewTrail() const {
@@ -191,7 +205,10 @@ void FightDriver::Cast() {
     points.clear();
     Log(Describe(player.get()));
     player->Casting(result.name);
-    if (!AnySpellAnswers(result.name)) ShowMessage(kMissMessage);
+    if (!AnySpellAnswers(result.name)) {
+        Arcwyn::Sound::NoMatch();
+        ShowMessage(kMissMessage);
+    }
 }
 
 void FightDriver::Save() {

@@ -65,4 +65,7 @@ private:
     void FindPlayerCharacter();
     void LoadTrainingSet();
     engine::GameObject* NewTrail() const;
+    void SoundTheStroke(bool drawing, bool began, engine::Vec3 screen);
+
+    engine::Vec3 strokeScreen_{};  // the pointer at the last frame, for the stroke's speed
 };
