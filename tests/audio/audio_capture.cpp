@@ -20,10 +20,7 @@ namespace testing_support {
 AudioCapture::AudioCapture() : file_(MakeTempDir("audio") + "/mixed.raw") {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
-    // A 23 ms buffer every 10 ms: the sound runs about twice as fast as real time, which still
-    // leaves a sanitizer build on a busy machine the time to step each frame before its sound
-    // is due, so the frames keep in step with the audio clock (at 4 ms they fell behind it).
-    setenv("SDL_DISKAUDIODELAY", "10", 1);
+    setenv("SDL_DISKAUDIODELAY", "4", 1);  // a 23 ms buffer every 4 ms
     ok_ = engine::Audio::Open();
     rate_ = engine::Audio::SampleRate();
 }

@@ -1,6 +1,7 @@
 // A scripted survival fight with the real mixer on SDL's disk driver: what the player hears.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -32,8 +33,10 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         ASSERT_TRUE(capture.ok());
+        // Every frame waits for 1/60 s more of sound, as the headless game does with sound; a
+        // frame that took longer than its sound (a slow build) does not make the next ones race.
         world.AddFrameHook(FramePhase::Draw, [this] {
-            clock += 1.0 / 60.0;
+            clock = std::max(clock, static_cast<double>(capture.Now()) / capture.rate()) + 1.0 / 60.0;
             capture.FollowClock(clock);
             Audio::Update();
         });
@@ -44,10 +47,6 @@ protected:
         Arcwyn::Settings::kMusicVolume.Set(0);
         Arcwyn::Settings::kEffectsVolume.Set(100);
         world.LoadSceneNow("survival");
-        // Every frame waits for the sound of its 1/60 s, as the headless game does with sound,
-        // from the end of the scene's load on (a slow load, in a sanitizer build, would leave the
-        // sound ahead of the frames, and the frames would no longer wait for it).
-        clock = static_cast<double>(capture.Now()) / capture.rate();
     }
     void TearDown() override {
         Audio::SetCueListener(nullptr);
