@@ -76,7 +76,7 @@ std::vector<std::string> ReportsIn(const std::string& folder, const std::string&
 }  // namespace
 
 TEST(ReplayRun, TheSameSeedPlaysTheSameRunInEveryFightScene) {
-    for (const char* scene : {"survival", "ingamefight"}) {
+    for (const char* scene : {"survival", "training", "ingamefight"}) {
         SCOPED_TRACE(scene);
         auto play = [&](int seed) {
             const GameRun run = RunGame(GameProgram(), "--headless --autoplay --seconds 300 --scene " + std::string(scene) +
