@@ -35,6 +35,8 @@ TEST_F(ScoreAtFall, AKillAfterTheFallCountsNowhere) {
     Enemy* enemy = world.FindObjectOfType<Enemy>();
     ASSERT_NE(enemy, nullptr);
     enemy->SetHp(1);
+    bool killed = false;
+    enemy->OnDied.Subscribe([&killed] { killed = true; });
     auto* player = Arcwyn::Characters::Player::Instance.get();
     player->GiveScore(3);  // as if from earlier kills
 
@@ -43,7 +45,7 @@ TEST_F(ScoreAtFall, AKillAfterTheFallCountsNowhere) {
     player->TakeDamage(500);  // ...as the player falls
     ASSERT_TRUE(player->IsDead());
     world.Run(4.0f);
-    ASSERT_TRUE(enemy->IsDead()) << "the spell in flight should still kill";
+    ASSERT_TRUE(killed) << "the spell in flight should still kill";
 
     EXPECT_EQ(player->score, 3);
     EXPECT_EQ(TextOf("Score"), "Score: 3");
