@@ -70,7 +70,7 @@ void SurvivalMotor::UpdateText() {
 }
 
 void SurvivalMotor::OnUpdate() {
-    if (AIPause()) return;
+    if (AIPause() || stopped_) return;
     const Player* player = Player::Instance.get();
     if (!player || player->IsDead()) return;
 
@@ -136,6 +136,11 @@ void SurvivalMotor::SpawnBoss() {
     Arcwyn::Sound::BossArrived();
     enemy->SetHp(static_cast<float>(BossHp(level_)));
     enemy->SetLevel(level_);
+}
+
+void SurvivalMotor::Stop() {
+    stopped_ = true;
+    CloseUpgradeUI();
 }
 
 void SurvivalMotor::OnUpgradeUIClosed() { SetAIPause(false); }

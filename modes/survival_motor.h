@@ -43,6 +43,10 @@ public:
     void OnUpdate() override;
     void VisitRefs(engine::RefVisitor& v) override;
 
+    // The fight is won: no more waves or level-ups, and the talent panel closes.
+    void Stop();
+    bool stopped() const { return stopped_; }
+
     void OnUpgradeUIClosed();
     void CloseUpgradeUI();
     void UpdateText();
@@ -55,6 +59,7 @@ private:
 
     int level_ = 0;
     int wave_ = 0;
+    bool stopped_ = false;
     float levelTimer_ = 0;
     float waveTimer_ = 0;
     engine::Vec3 mapRight_{};
