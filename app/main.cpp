@@ -28,6 +28,7 @@
 #include "engine/platform/haptics.h"
 #include "engine/platform/resources.h"
 #include "engine/render/offscreen_backend.h"
+#include "engine/render/screen.h"
 #include "engine/render/window_backend.h"
 #include "engine/replay/black_box.h"
 #include "engine/replay/record_file.h"
@@ -93,10 +94,11 @@ bool SaveScreenshot(engine::RenderBackend& backend, const std::string& path) {
 
 int RunHeadless(engine::World& world, engine::Presentation& presentation, const CommandLine& cl, uint64_t frames) {
     const auto start = Clock::now();
-    // Only the last frame is drawn, and only when it is wanted as a picture.
+    // Only the last frame is drawn, and only when it is wanted as a picture, at the screen's size
+    // (1280×720 unless a recording's screen lines say otherwise: a phone's, say).
     std::unique_ptr<engine::OffscreenBackend> offscreen;
     auto drawFromNowOn = [&] {
-        offscreen = std::make_unique<engine::OffscreenBackend>(1280, 720);
+        offscreen = std::make_unique<engine::OffscreenBackend>(engine::Screen::width(), engine::Screen::height());
         presentation.SetBackend(offscreen.get());
     };
     for (uint64_t i = 0; i < frames && !engine::Application::quitRequested(); ++i) {

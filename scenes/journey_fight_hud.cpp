@@ -19,7 +19,8 @@ namespace journey_fight {
 
 void BuildGoalPlate(World& w, Transform& canvas, LevelGoal& goal) {
     const Vec2 size{300, 100};
-    Image* plate = hud_kit::Plate(w, canvas, "Goal Plate", {{1, 1}, {-16, -136}, size, {1, 1}});
+    // Under the cooldown icons, so the player's own state reads down the left edge.
+    Image* plate = hud_kit::Plate(w, canvas, "Goal Plate", {{0, 1}, {24, -214}, size, {0, 1}});
     Transform& p = plate->transform();
     goal.goalCaption = Label(w, p, "Goal Caption", "", hud_kit::kMinText, {{0.5f, 1}, {0, -6}, {284, 40}, {0.5f, 1}},
                              TextAnchor::MiddleCenter, kCream);

@@ -1,6 +1,6 @@
 #pragma once
-// The journey fight's own HUD pieces, wired to its LevelGoal: the goal plate under the pause
-// control ("Level 2: defeat 7" over "3 / 7") and the victory panel (the level, its stars, the
+// The journey fight's own HUD pieces, wired to its LevelGoal: the goal plate under the cooldown
+// icons ("Level 2: defeat 7" over "3 / 7") and the victory panel (the level, its stars, the
 // score and the gold, Next level and Journey).
 #include "engine/core/world.h"
 

@@ -88,9 +88,10 @@ void BuildWalker(World& w) {
     walker->AddComponent<Arcwyn::Characters::PlayerMovement>();
 }
 
-// A closed panel of the widget pack with a title.
-Window* Panel(World& w, Transform& canvas, const std::string& name, const std::string& title, Vec2 size) {
-    GameObject* panel = ui_kit::Panel(w, canvas, name, {{0.5f, 0.5f}, {0, -12}, size});  // under the title
+// A closed panel of the widget pack with a title, `drop` below the middle of the screen (clear
+// of the scene's title and Menu button).
+Window* Panel(World& w, Transform& canvas, const std::string& name, const std::string& title, Vec2 size, float drop = 12) {
+    GameObject* panel = ui_kit::Panel(w, canvas, name, {{0.5f, 0.5f}, {0, -drop}, size});
     panel->AddComponent<CanvasGroup>();
     Picture(w, panel->transform(), name + " Frame", kPanel, {{0.5f, 0.5f}, {0, 0}, size});
     Label(w, panel->transform(), name + " Title", title, 44, {{0.5f, 1}, {0, -34}, {size.x - 80, 60}, {0.5f, 1}},
@@ -165,20 +166,20 @@ void BuildRecordPages(World& w, const Ref<IngameMenu>& m, GameObject& journey, W
 
 // The level select: eight levels a page in two rows, the page buttons and Close under them.
 void BuildLevelSelect(World& w, Transform& c, const Ref<IngameMenu>& m, InGameUICreator& creator) {
-    const Vec2 size{1040, 640};
+    const Vec2 size{1040, 560};
     const Vec2 cell{170, 130};
-    Window* levelSelect = Panel(w, c, "LevelSelect", "Choose a level", size);
-    GameObject* levels = ui_kit::Panel(w, levelSelect->transform(), "Levels", {{0.5f, 0.5f}, {0, 36}, {800, 290}});
+    Window* levelSelect = Panel(w, c, "LevelSelect", "Choose a level", size, 56);
+    GameObject* levels = ui_kit::Panel(w, levelSelect->transform(), "Levels", {{0.5f, 0.5f}, {0, 20}, {800, 290}});
     auto* levelGrid = levels->AddComponent<ChildGrid>();
     levelGrid->columns = 4;
     levelGrid->cellSize = cell;
     levelGrid->spacing = {30, 22};
-    GameObject* pages = ui_kit::Panel(w, levelSelect->transform(), "Pages", {{0.5f, 0}, {0, 32}, {560, kTouch}, {0.5f, 0}});
+    GameObject* pages = ui_kit::Panel(w, levelSelect->transform(), "Pages", {{0.5f, 0}, {0, 28}, {560, kTouch}, {0.5f, 0}});
     auto* pageRow = pages->AddComponent<ChildGrid>();
     pageRow->columns = 8;
     pageRow->cellSize = {kTouch, kTouch};
     pageRow->spacing = {16, 0};
-    CloseButton(w, *levelSelect, m, {{1, 0}, {-40, 32}, {200, kTouch}, {1, 0}});
+    CloseButton(w, *levelSelect, m, {{1, 0}, {-40, 28}, {200, kTouch}, {1, 0}});
 
     creator.GridButtonSelected = ButtonTemplate(w, "Page Current", kGold, {kTouch, kTouch}, Color::White(), 38);
     creator.GridButtonUnSelected = ButtonTemplate(w, "Page", kSlot, {kTouch, kTouch}, Color::White(), 38);

@@ -7,6 +7,7 @@
 #include "characters/enemy/enemy.h"
 #include "characters/player.h"
 #include "engine/core/log.h"
+#include "engine/core/run_report.h"
 #include "engine/core/scene_api.h"
 #include "engine/core/time.h"
 #include "engine/ui/text.h"
@@ -87,6 +88,8 @@ void LevelGoal::OnStart() {
     });
     if (map_) SetText(goalCaption, Caption(level_, *map_));
     ShowProgress();
+    engine::RunReport::Set("journey_level", level_);
+    engine::RunReport::Set("journey_won", false);
 }
 
 void LevelGoal::OnDestroy() { Enemy::OnAnyDefeated().Unsubscribe(defeatToken_); }
@@ -132,6 +135,8 @@ void LevelGoal::Win(Player& player) {
     engine::Log("journey fight: level " + std::to_string(level_) + " won with " + std::to_string(result_.stars) +
                 " stars (" + std::to_string(result_.newStars) + " new) and " + std::to_string(result_.gold) + " gold" +
                 (saved ? "; the record is saved" : "; the record is NOT saved"));
+    engine::RunReport::Set("journey_won", true);
+    engine::RunReport::Set("journey_stars", result_.stars);
     Arcwyn::Sound::Victory();
     ShowVictory(saved);
 }
