@@ -1,7 +1,9 @@
 #pragma once
 // The "Leaderboard" screen: downloads the whole board once, when created, and builds one row
-// per entry under `container` from the row template `sample` (children "place", "mid",
-// "username", "score", each with a text).
+// per entry, for the first MaxRows() entries, under `container` from the row template `sample`
+// (children "place", "mid", "username", "score", each with a text). When the board cannot be
+// had, `status` says so in one line and `retry` (a control bound to Retry) is shown; the details
+// go to the log.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,10 +11,21 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 
+namespace engine {
+class Text;
+}
+
 class LeaderboardHandler : public engine::ComponentT<LeaderboardHandler> {
 public:
     engine::Ref<engine::GameObject> container;
     engine::Ref<engine::GameObject> sample;
+    engine::Ref<engine::Text> status;
+    engine::Ref<engine::GameObject> retry;
+
+    // The lines `status` shows.
+    static constexpr const char* kOffline = "Cannot reach the leaderboard. Check your connection.";
+    static constexpr const char* kUnavailable = "The leaderboard is not answering. Try again soon.";
+    static constexpr const char* kEmpty = "No scores yet. Be the first!";
 
     // The same base URL as Post::URL().
     static std::string URL();
@@ -27,18 +40,29 @@ public:
         int32_t current_season = 0;
         std::vector<Leaderboard> matches;
     };
-    // Fills the record by field name: unknown keys are ignored, missing ones keep their defaults.
+    // Rows shown at most: setting "leaderboard_max_rows" (1 to kMostRows), default 100, the
+    // board our server sends by default; a phone screen shows about ten at a time.
+    static constexpr int kDefaultMaxRows = 100;
+    static constexpr int kMostRows = 100000;
+    static int MaxRows();
+
+    // Fills the record by field name, with at most `maxRows` entries (the first ones): unknown
+    // keys are ignored, missing ones keep their defaults. An answer of the wrong shape (not an
+    // object, or "matches" not an array) gives an empty record and its log line in `problem`.
     // Throws nlohmann::json::exception on text that is not JSON.
-    static LeaderboardCont Parse(const std::string& body);
+    static LeaderboardCont Parse(const std::string& body, int maxRows = kDefaultMaxRows, std::string* problem = nullptr);
 
     void OnCreate() override;
     void Back();
-    void VisitRefs(engine::RefVisitor& v) override {
-        v(container);
-        v(sample);
-    }
+    // Bound to `retry`: the rows shown so far go and the board is downloaded again.
+    void Retry();
+    void VisitRefs(engine::RefVisitor& v) override;
 
 private:
     void GetLeaderboard();
     void AddRow(int place, const Leaderboard& entry);
+    // `text` in the status line; the retry control shows with a failure.
+    void ShowStatus(const std::string& text, bool failed);
+
+    std::vector<engine::Ref<engine::GameObject>> rows_;
 };
