@@ -70,9 +70,13 @@ void SurvivalMotor::UpdateText() {
 }
 
 void SurvivalMotor::OnUpdate() {
-    if (AIPause() || stopped_) return;
     const Player* player = Player::Instance.get();
-    if (!player || player->IsDead()) return;
+    if (player && player->IsDead()) {
+        // The run is over: an open talent offer goes, and the game-over panel stands alone.
+        if (engine::Window* panel = upgradeUI.get(); panel && panel->isOpen()) panel->Close();
+        return;
+    }
+    if (AIPause() || stopped_ || !player) return;
 
     const float dt = engine::Time::deltaTime();
     levelTimer_ -= dt;
@@ -150,7 +154,7 @@ void SurvivalMotor::OpenUpgradeUI() {
     TalentManager* talents = TalentManager::Instance.get();
     const Player* player = Player::Instance.get();
     if (!panel || panel->isOpen() || !talents || talents->spendablePoints <= 0) return;
-    if (!player || player->IsDead()) return;
+    if (stopped_ || !player || player->IsDead()) return;
     talents->DisplaySlots();
     panel->Show();
     SetAIPause(true);

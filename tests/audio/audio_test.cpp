@@ -25,7 +25,10 @@ public:
         : capture_(capture), t_(static_cast<double>(capture.Now()) / capture.rate()) {}
     void Run(double seconds) {
         for (double end = t_ + seconds; t_ < end - 1e-9;) {
-            t_ += kFrame;
+            // At least one frame of new sound a frame, even after a frame slower than its sound.
+            const double heard = static_cast<double>(capture_.Now()) / capture_.rate();
+            end += std::max(0.0, heard - t_);
+            t_ = std::max(t_, heard) + kFrame;
             capture_.FollowClock(t_);
             Audio::Update();
         }
@@ -194,6 +197,38 @@ TEST(Audio, TheSameThemeCarriesOnAndAnotherFadesIn) {
     EXPECT_GT(QuietestWindow(heard, again, change, Frames(capture, 0.05)), 0.3 * level);
     EXPECT_LT(QuietestWindow(heard, change, change + Frames(capture, 0.5), Frames(capture, 0.05)), 0.3 * level);
     EXPECT_GT(testing_support::Rms(heard, change + Frames(capture, 0.6), change + Frames(capture, 1.0)), 0.01);
+}
+
+}  // namespace
+
+namespace {
+
+// The fight theme as a fight shapes it: a boss brings in the rising layer, a pause lowers it all.
+TEST(Audio, TheFightThemeRisesWithABossAndDucksWhilePaused) {
+    AudioCapture capture;
+    ASSERT_TRUE(capture.ok());
+    Clock clock(capture);
+    Audio::PlayMusic("fight");
+    clock.Run(1.0);
+    const uint64_t plain = capture.Now();
+    clock.Run(1.0);
+    Audio::SetMusicRise(1.0f);  // a boss arrives
+    clock.Run(2.0);             // the layer comes in over 1.5 s
+    const uint64_t risen = capture.Now();
+    clock.Run(1.0);
+    Audio::SetMusicDucked(true);  // the fight is paused
+    clock.Run(0.6);
+    const uint64_t ducked = capture.Now();
+    clock.Run(1.0);
+    Audio::SetMusicDucked(false);
+    Audio::SetMusicRise(0.0f);
+    const std::vector<float> heard = capture.Finish();
+    const double plainLevel = testing_support::Rms(heard, plain, plain + Frames(capture, 1.0));
+    const double risenLevel = testing_support::Rms(heard, risen, risen + Frames(capture, 1.0));
+    const double duckedLevel = testing_support::Rms(heard, ducked, ducked + Frames(capture, 1.0));
+    EXPECT_GT(risenLevel, 1.15 * plainLevel) << plainLevel << " " << risenLevel;
+    EXPECT_LT(duckedLevel, 0.5 * risenLevel) << risenLevel << " " << duckedLevel;
+    EXPECT_GT(duckedLevel, 0.2 * risenLevel) << "lowered, not silenced";
 }
 
 }  // namespace
