@@ -50,7 +50,7 @@ public:
     void OnUpgradeUIClosed();
     void CloseUpgradeUI();
     // The HUD's talent control: opens the panel again, as a level-up does, while talent points
-    // remain unspent (and the player stands).
+    // remain unspent (the player stands and the fight goes on).
     void OpenUpgradeUI();
     void UpdateText();
     void SpawnEnemy();

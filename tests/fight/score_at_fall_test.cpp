@@ -42,8 +42,10 @@ TEST_F(ScoreAtFall, AKillAfterTheFallCountsNowhere) {
     TapCast();
     player->TakeDamage(500);  // ...as the player falls
     ASSERT_TRUE(player->IsDead());
+    const engine::Ref<Enemy> target(enemy);
     world.Run(4.0f);
-    ASSERT_TRUE(enemy->IsDead()) << "the spell in flight should still kill";
+    // Struck down, and removed a second after its fall.
+    ASSERT_TRUE(!target || target->IsDead()) << "the spell in flight should still kill";
 
     EXPECT_EQ(player->score, 3);
     EXPECT_EQ(TextOf("Score"), "Score: 3");
