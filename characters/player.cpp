@@ -153,6 +153,7 @@ void Player::TakeDamage(float amount) {
     if (amount > 0.0f) {
         ++hitsTaken;
         Sound::PlayerHurt();
+        OnHurt.Raise(amount);
     }
     ShowDamageNumber(amount);
     UpdateHpBar();
