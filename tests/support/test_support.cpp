@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -17,10 +18,14 @@ namespace testing_support {
 
 namespace {
 // Every folder a test program made, removed when the program ends (by the process that made it,
-// never by a forked child), unless ARCWYN_KEEP_TEST_DIRS is set for a look afterwards.
+// never by a forked child), unless ARCWYN_KEEP_TEST_DIRS is set for a look afterwards. Tests make
+// folders from several threads at once (servers started together), hence the lock.
 class MadeFolders {
 public:
-    void Add(const std::string& path) { paths_.push_back(path); }
+    void Add(const std::string& path) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        paths_.push_back(path);
+    }
     ~MadeFolders() {
         if (::getpid() != owner_ || std::getenv("ARCWYN_KEEP_TEST_DIRS")) return;
         std::error_code ignored;
@@ -29,6 +34,7 @@ public:
 
 private:
     pid_t owner_ = ::getpid();
+    std::mutex lock_;
     std::vector<std::string> paths_;
 };
 
