@@ -18,12 +18,12 @@ namespace testing_support {
 
 namespace {
 // Every folder a test program made, removed when the program ends (by the process that made it,
-// never by a forked child), unless ARCWYN_KEEP_TEST_DIRS is set for a look afterwards. Tests make
-// folders from several threads at once (servers started together), hence the lock.
+// never by a forked child), unless ARCWYN_KEEP_TEST_DIRS is set for a look afterwards.
 class MadeFolders {
 public:
+    // Tests make folders from several threads at once (servers started together).
     void Add(const std::string& path) {
-        const std::lock_guard<std::mutex> hold(lock_);
+        std::lock_guard lock(mutex_);
         paths_.push_back(path);
     }
     ~MadeFolders() {
@@ -34,7 +34,7 @@ public:
 
 private:
     pid_t owner_ = ::getpid();
-    std::mutex lock_;
+    std::mutex mutex_;
     std::vector<std::string> paths_;
 };
 
