@@ -1,22 +1,27 @@
 #include "modes/fight_driver.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "characters/player.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/run_report.h"
 #include "engine/core/scene_api.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/resources.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
 #include "game/constants.h"
+#include "gesture/cast_settings.h"
 #include "gesture/gesture_file.h"
-#include "gesture/recognizer.h"
+#include "modes/drawing_fizzle.h"
+#include "modes/fight_gestures.h"
 #include "modes/survival_motor.h"
 #include "services/leaderboard/post.h"
 #include "spells/base_spells.h"
@@ -38,6 +43,8 @@ constexpr const char* kMissMessage = "No match";
 struct PointerFrame {
     bool began = false;      // a stroke starts
     bool continues = false;  // a stroke goes on (finger moved, mouse button held)
+    bool lifted = false;     // the finger or the button came up this frame
+    bool down = false;       // a finger touches, or the button is held
     Vec3 screen{};
     bool overUi = false;
 };
@@ -48,12 +55,16 @@ PointerFrame ReadPointer() {
         const Touch touch = Input::GetTouch(0);
         p.began = touch.phase == TouchPhase::Began;
         p.continues = touch.phase == TouchPhase::Moved;
+        p.lifted = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+        p.down = !p.lifted;
         p.screen = {touch.position.x, touch.position.y, 0};
         p.overUi = EventSystem::IsPointerOverGameObject(touch.fingerId);
         return p;
     }
     p.began = Input::GetMouseButtonDown(0);
     p.continues = Input::GetMouseButton(0);
+    p.lifted = Input::GetMouseButtonUp(0);
+    p.down = p.continues;
     p.screen = Input::mousePosition();
     p.screen.z = 0;
     p.overUi = EventSystem::IsPointerOverGameObject();
@@ -142,18 +153,14 @@ void FightDriver::LoadTrainingSet() {
         }
         return;
     }
-    for (const auto& asset : Resources::LoadAllText("xmls")) {
-        std::string error;
-        auto t = Arcwyn::Gestures::ReadGestureFromText(asset.text, &error);
-        if (!t) {
-            Log(asset.path + ": " + error);
-            return;
-        }
-        trainingSet.push_back(std::move(*t));
-    }
+    trainingSet = fight_gestures::FightTrainingSet();
 }
 
 void FightDriver::OnUpdate() {
+    if (HeldOff()) {
+        ClearDrawing();
+        return;
+    }
     const PointerFrame pointer = ReadPointer();
     if (pointer.overUi) return;
     if (!AcceptsInput()) return;
@@ -170,6 +177,43 @@ void FightDriver::OnUpdate() {
         else
             thisTrail = NewTrail();
     }
+    if (pointer.down)
+        quickCastAt_ = -1;  // a stroke in progress: the drawing is not finished
+    RunQuickCast(pointer.lifted);
+}
+
+void FightDriver::RunQuickCast(bool strokeLifted) {
+    if (!Arcwyn::Gestures::QuickCastOn()) {
+        quickCastAt_ = -1;
+        return;
+    }
+    if (strokeLifted && strokeId >= 0) quickCastAt_ = Time::time() + kQuickCastSeconds;
+    if (quickCastAt_ >= 0 && Time::time() >= quickCastAt_) Cast();
+}
+
+bool FightDriver::HeldOff() const {
+    if (pause) return true;
+    if (const SurvivalMotor* motor = SurvivalMotor::Instance.get(); motor && motor->AIPause()) return true;
+    const Window* gameOver = widget.get();
+    return gameOver && gameOver->isOpen();
+}
+
+void FightDriver::ClearDrawing() {
+    quickCastAt_ = -1;
+    if (points.empty() && strokeId == -1) return;
+    for (GameObject* trail : FindGameObjectsWithTag(kGestureTag)) Destroy(trail);
+    strokeId = -1;
+    points.clear();
+}
+
+Arcwyn::Gestures::AcceptanceRules FightDriver::CurrentRules() const {
+    Arcwyn::Gestures::AcceptanceRules rules;
+    rules.threshold = Arcwyn::Gestures::AcceptanceThreshold(Arcwyn::Gestures::SavedStrictness());
+    // The screen's shorter side in world units, on the drawing plane.
+    const float side = static_cast<float>(std::min(Screen::width(), Screen::height()));
+    const auto from = PointOnPlane(objPlane, {0, 0, 0}), to = PointOnPlane(objPlane, {side, 0, 0});
+    if (from && to) rules.minExtent = Arcwyn::Gestures::kSmallestShapeOfScreen * (*to - *from).Length();
+    return rules;
 }
 
 GameObject* FightDriver::NewTrail() const {
@@ -178,19 +222,36 @@ GameObject* FightDriver::NewTrail() const {
 }
 
 void FightDriver::Cast() {
-    if (points.empty()) return;
+    quickCastAt_ = -1;
+    // Nothing drawn since the last cast: nothing to judge. A tap began a stroke and is judged.
+    if (HeldOff() || (points.empty() && strokeId == -1)) return;
     if (!player) {
         Log("cast: no player character in the scene");
         return;
     }
-    const GestureTemplate candidate(points, "");
-    const auto result = Arcwyn::Gestures::Classify(candidate, trainingSet);
+    lastJudgement_ = Arcwyn::Gestures::JudgeDrawing(points, trainingSet, CurrentRules());
+    if (!lastJudgement_.casts()) {
+        Reject();
+        return;
+    }
     for (GameObject* trail : FindGameObjectsWithTag(kGestureTag)) Destroy(trail);
     strokeId = -1;
     points.clear();
     Log(Describe(player.get()));
-    player->Casting(result.name);
-    if (!AnySpellAnswers(result.name)) ShowMiss();
+    player->Casting(lastJudgement_.nearest.name);
+    if (!AnySpellAnswers(lastJudgement_.nearest.name)) ShowMiss();
+}
+
+void FightDriver::Reject() {
+    for (GameObject* trail : FindGameObjectsWithTag(kGestureTag)) {
+        trail->tag = "Untagged";  // no longer part of a drawing
+        trail->AddComponent<DrawingFizzle>();
+    }
+    thisTrail = nullptr;  // a fizzling trail follows no finger
+    strokeId = -1;
+    points.clear();
+    RunReport::Add("no_match", 1);
+    ShowMiss();
 }
 
 void FightDriver::Save() {
@@ -202,7 +263,7 @@ void FightDriver::Save() {
         DataFolder() + "/" + GestureFileStem(newGestureName) + "-" + std::to_string(LocalFileTime()) + ".xml";
     std::string error;
     if (!Arcwyn::Gestures::WriteGestureFile(points, newGestureName, path, &error)) Log("save: " + error);
-    trainingSet.emplace_back(points, newGestureName);
+    trainingSet.push_back(Arcwyn::Gestures::TemplateFromDrawing(points, newGestureName));
     newGestureName.clear();
 }
 
@@ -210,6 +271,7 @@ void FightDriver::SetGestureName(const Text& text) { newGestureName = text.text;
 
 void FightDriver::Pause() {
     if (Time::timeScale() != 0) {
+        ClearDrawing();
         pause = true;
         Time::SetTimeScale(0);
     } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -17,6 +18,7 @@ constexpr int kSketchPixels = 256;
 const engine::Color kStroke = engine::Color::Rgb(255, 244, 214);
 const engine::Color kGlow = engine::Color::Rgb(120, 170, 255);
 const engine::Color kStart = engine::Color::Rgb(255, 196, 64);
+const engine::Color kPen = engine::Color::Rgb(255, 255, 255);
 
 // The first shipped drawing of every gesture name, read once.
 const std::map<std::string, std::vector<Gestures::Point>>& ShippedDrawings() {
@@ -48,6 +50,10 @@ std::vector<std::vector<engine::Vec2>> SplitStrokes(std::span<const Gestures::Po
 }  // namespace
 
 engine::Image2D DrawGesture(std::span<const Gestures::Point> points, int size) {
+    return DrawGesturePart(points, size, 1.0f);
+}
+
+engine::Image2D DrawGesturePart(std::span<const Gestures::Point> points, int size, float fraction) {
     engine::Image2D image(size, size);
     if (points.empty()) return image;
 
@@ -68,27 +74,51 @@ engine::Image2D DrawGesture(std::span<const Gestures::Point> points, int size) {
         return engine::Vec2{size / 2.0f + (p.x - centre.x) * scale, size / 2.0f - (p.y - centre.y) * scale};
     };
 
-    const float thickness = size * 0.045f;
-    for (auto& stroke : SplitStrokes(points)) {
+    std::vector<std::vector<engine::Vec2>> strokes = SplitStrokes(points);
+    float total = 0;
+    for (auto& stroke : strokes) {
         for (auto& p : stroke) p = toPixels(p);
+        for (size_t i = 1; i < stroke.size(); ++i) total += (stroke[i] - stroke[i - 1]).Length();
+    }
+    float left = std::clamp(fraction, 0.0f, 1.0f) * total;  // path still to draw
+    std::optional<engine::Vec2> pen;
+
+    const float thickness = size * 0.045f;
+    const bool whole = fraction >= 1;
+    for (const auto& stroke : strokes) {
+        if (!whole && left <= 0) break;
+        pen = stroke.front();
         // Segment by segment: one pass over a whole stroke's box tests every pixel against
         // every segment, which is far too slow for the long shipped strokes. The paint is
         // opaque, so joints drawn twice look the same.
-        for (size_t i = 1; i < stroke.size(); ++i)
-            image.DrawLine(stroke[i - 1], stroke[i], thickness, engine::Paint::Solid(kStroke));
+        for (size_t i = 1; i < stroke.size() && (whole || left > 0); ++i) {
+            const engine::Vec2 a = stroke[i - 1], b = stroke[i];
+            const float length = (b - a).Length();
+            const engine::Vec2 end = whole || length <= left ? b : a + (b - a) * (left / length);
+            image.DrawLine(a, end, thickness, engine::Paint::Solid(kStroke));
+            left -= length;
+            pen = end;
+        }
         image.FillCircle(stroke.front(), thickness * 1.1f, engine::Paint::Solid(kStart));
     }
     image.Glow(static_cast<int>(thickness), kGlow, 0.8f);
+    if (!whole && pen) image.FillCircle(*pen, thickness * 1.6f, engine::Paint::Solid(kPen));
     return image;
+}
+
+std::span<const Gestures::Point> ShippedDrawing(const std::string& gestureName) {
+    const auto& drawings = ShippedDrawings();
+    const auto drawing = drawings.find(gestureName);
+    if (drawing == drawings.end()) return {};
+    return drawing->second;
 }
 
 engine::SpritePtr GestureSketch(const std::string& gestureName) {
     static std::map<std::string, engine::SpritePtr> made;
     if (auto it = made.find(gestureName); it != made.end()) return it->second;
-    const auto& drawings = ShippedDrawings();
-    const auto drawing = drawings.find(gestureName);
+    const std::span<const Gestures::Point> drawing = ShippedDrawing(gestureName);
     engine::SpritePtr sketch;
-    if (drawing != drawings.end()) sketch = engine::Sprite::FromImage(DrawGesture(drawing->second, kSketchPixels));
+    if (!drawing.empty()) sketch = engine::Sprite::FromImage(DrawGesture(drawing, kSketchPixels));
     made.emplace(gestureName, sketch);
     return sketch;
 }

@@ -18,4 +18,13 @@ engine::SpritePtr GestureSketch(const std::string& gestureName);
 // `size` pixels with a margin; a clear image when there are no points.
 engine::Image2D DrawGesture(std::span<const Gestures::Point> points, int size);
 
+// The same picture while it is being drawn: only the first `fraction` of the path (0 to 1,
+// in drawing order), with a bright dot where the finger is. The frame of the whole drawing is
+// kept, so the pictures of one drawing line up.
+engine::Image2D DrawGesturePart(std::span<const Gestures::Point> points, int size, float fraction);
+
+// The first shipped drawing of that gesture name (resources "xmls/" in path order); empty when
+// no shipped template has the name.
+std::span<const Gestures::Point> ShippedDrawing(const std::string& gestureName);
+
 }  // namespace Arcwyn::UI

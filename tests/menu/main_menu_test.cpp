@@ -108,6 +108,7 @@ TEST_F(MenuFixture, PagesSwitchAndButtonsOpenTheirScenes) {
     EXPECT_EQ(page1->alpha, 1.0f);
     EXPECT_EQ(page2->alpha, 0.0f);
 
+    Prefs::SetInt(MainMenu::kTutorialOffered, 1);  // past the first Play
     w.Find("Play")->GetComponent<Button>()->onClick.Invoke();
     w.Frames(1);
     EXPECT_EQ(w.sceneName(), w.HasScene("survival") ? "survival" : "Menu");
