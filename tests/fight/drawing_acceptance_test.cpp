@@ -117,12 +117,15 @@ TEST_F(DrawingsInTheFight, PauseClearsTheDrawingAndCastDoesNothingWhilePaused) {
     EXPECT_TRUE(main().points.empty());
     EXPECT_EQ(world.FindGameObjectsWithTag("Gesture").size(), 0u);
 
-    // Even a drawing that is somehow there does not cast while paused.
-    main().points = {{0, 0, 0}, {1, -2, 0}, {2, 0, 0}};
-    main().strokeId = 0;
     TapCast();
+    EXPECT_TRUE(casts.empty());
+    // Even a drawing that is somehow there does not cast while paused.
+    main().points = {{-1, 1, 0}, {0, -1, 0}, {1, 1, 0}};
+    main().strokeId = 0;
     main().Cast();
     EXPECT_TRUE(casts.empty());
+    world.Frames(1);
+    EXPECT_TRUE(main().points.empty());
 
     Tap("PauseButton");
     ASSERT_FALSE(main().pause);

@@ -105,17 +105,26 @@ Drawing RawScribble(ScribbleKind kind, std::mt19937& rng) {
     return out;
 }
 
+struct Box {
+    float min_x, max_x, min_y, max_y;
+};
+
+Box BoundsOf(const Drawing& drawing) {
+    Box b{drawing[0].x, drawing[0].x, drawing[0].y, drawing[0].y};
+    for (const Point& p : drawing) {
+        b.min_x = std::min(b.min_x, p.x);
+        b.max_x = std::max(b.max_x, p.x);
+        b.min_y = std::min(b.min_y, p.y);
+        b.max_y = std::max(b.max_y, p.y);
+    }
+    return b;
+}
+
 // Moved so that its bounding box lies at a random place on the screen.
 Drawing PlacedOnScreen(Drawing drawing, std::mt19937& rng) {
-    float min_x = drawing[0].x, max_x = min_x, min_y = drawing[0].y, max_y = min_y;
-    for (const Point& p : drawing) {
-        min_x = std::min(min_x, p.x);
-        max_x = std::max(max_x, p.x);
-        min_y = std::min(min_y, p.y);
-        max_y = std::max(max_y, p.y);
-    }
-    const float dx = Uniform(rng, 0, std::max(0.0f, kScreenAspect - (max_x - min_x))) - min_x;
-    const float dy = Uniform(rng, 0, std::max(0.0f, 1 - (max_y - min_y))) - min_y;
+    const Box b = BoundsOf(drawing);
+    const float dx = Uniform(rng, 0, std::max(0.0f, kScreenAspect - (b.max_x - b.min_x))) - b.min_x;
+    const float dy = Uniform(rng, 0, std::max(0.0f, 1 - (b.max_y - b.min_y))) - b.min_y;
     for (Point& p : drawing) {
         p.x += dx;
         p.y += dy;
@@ -140,14 +149,8 @@ std::string NameOf(ScribbleKind kind) {
 Drawing ScaledTo(const Drawing& drawing, float size) {
     const float extent = Arcwyn::Gestures::DrawingExtent(drawing);
     if (drawing.empty() || extent <= 0) return drawing;
-    float min_x = drawing[0].x, max_x = min_x, min_y = drawing[0].y, max_y = min_y;
-    for (const Point& p : drawing) {
-        min_x = std::min(min_x, p.x);
-        max_x = std::max(max_x, p.x);
-        min_y = std::min(min_y, p.y);
-        max_y = std::max(max_y, p.y);
-    }
-    const float cx = (min_x + max_x) / 2, cy = (min_y + max_y) / 2, k = size / extent;
+    const Box b = BoundsOf(drawing);
+    const float cx = (b.min_x + b.max_x) / 2, cy = (b.min_y + b.max_y) / 2, k = size / extent;
     Drawing out = drawing;
     for (Point& p : out) {
         p.x = cx + (p.x - cx) * k;
