@@ -19,6 +19,7 @@
 #include "engine/core/random.h"
 #include "engine/core/run_report.h"
 #include "engine/core/scene_registry.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
@@ -34,6 +35,9 @@
 #include "engine/replay/run_replayer.h"
 #include "engine/replay/world_digest.h"
 #include "engine/ui/presentation.h"
+#include "engine/ui/window.h"
+#include "game/sound_cues.h"
+#include "game/sound_settings.h"
 
 namespace {
 
@@ -63,7 +67,15 @@ void WaitForTheSound(uint64_t framesDone) {
 }
 
 // Sound with a window, always; headless only when the environment names an audio driver.
-void OpenSound(bool headless) {
+// The player's settings apply from the first frame; panels sound as they open and close, and
+// a game standing still (paused) lowers its music.
+void OpenSound(engine::World& world, bool headless) {
+    Arcwyn::SoundSettings::Apply();
+    engine::Window::SetMoveListener([](bool opening) { opening ? Arcwyn::Sound::WindowOpened() : Arcwyn::Sound::WindowClosed(); });
+    world.AddFrameHook(engine::FramePhase::Draw, [] {
+        engine::Audio::SetMusicDucked(engine::Time::timeScale() == 0.0f);
+        engine::Audio::Update();
+    });
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     if (headless && !(driver && *driver)) return;
     engine::Audio::Open();
@@ -198,8 +210,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Presentation presentation(world);
-    OpenSound(cl->headless);
-    world.AddFrameHook(engine::FramePhase::Draw, [] { engine::Audio::Update(); });
+    OpenSound(world, cl->headless);
     engine::RunRecorder recorder(world);
     engine::BlackBox blackBox;
     recorder.AddSink(&blackBox);

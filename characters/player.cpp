@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/constants.h"
+#include "game/sound_cues.h"
 #include "spells/base_spells.h"
 #include "spells/cast.h"
 #include "spells/combos/combo.h"
@@ -130,6 +131,7 @@ void Player::CheckCombo() {
         for (const auto& combo : db->combos) {
             if (cast == JoinedIds(combo->ComboChain())) {
                 SetComboText(combo->ComboName());
+                Sound::ComboFired();
                 if (Cast* caster = pCast.get()) caster->ComboCasting(combo.get());
                 break;
             }
@@ -148,6 +150,7 @@ void Player::SetComboText(const std::string& text) const {
 void Player::TakeDamage(float amount) {
     if (isDead) return;
     hp -= amount;
+    if (amount > 0.0f) Sound::PlayerHurt();
     ShowDamageNumber(amount);
     UpdateHpBar();
     if (hp <= 0.0f) Die();
@@ -195,6 +198,7 @@ void Player::UpdateScoreText() {
 
 void Player::Die() {
     if (!isDead) {
+        Sound::PlayerFell();
         OnDied.Raise();
         if (engine::Text* text = TextOf("Yourscore")) text->text = "Your score: " + std::to_string(score);
         CancelInvoke();

@@ -1,6 +1,7 @@
 #include "modes/fight_driver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "characters/player.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
 #include "game/constants.h"
+#include "game/sound_cues.h"
 #include "gesture/cast_settings.h"
 #include "gesture/gesture_file.h"
 #include "modes/drawing_fizzle.h"
@@ -92,6 +94,7 @@ bool AnySpellAnswers(const std::string& gestureName) {
 
 // A drawing that casts nothing is told on the HUD's timed message line.
 void ShowMiss() {
+    Arcwyn::Sound::NoMatch();
     GameObject* ui = Find("UI");
     auto* messages = ui ? ui->GetComponent<Arcwyn::Spells::MessageLine>() : nullptr;
     if (!messages) return;
@@ -157,29 +160,32 @@ void FightDriver::LoadTrainingSet() {
 }
 
 void FightDriver::OnUpdate() {
-    if (HeldOff()) {
-        ClearDrawing();
-        return;
-    }
     const PointerFrame pointer = ReadPointer();
-    if (pointer.overUi) return;
-    if (!AcceptsInput()) return;
-    if (pointer.began) {
-        if (const auto hit = PointOnPlane(objPlane, pointer.screen)) startPos = *hit;
+    const bool heldOff = HeldOff();
+    if (heldOff) ClearDrawing();
+    const bool drawing = !heldOff && !pointer.overUi && AcceptsInput() && (pointer.began || pointer.continues);
+    SoundTheStroke(drawing, pointer.began, pointer.screen);
+    if (heldOff) return;
+    if (drawing) Draw(pointer.began, pointer.screen);
+    if (pointer.down) quickCastAt_ = -1;  // a stroke in progress: the drawing is not finished
+    RunQuickCast(pointer.lifted);
+}
+
+// A stroke begins (no point recorded), or goes on with the point under the pointer.
+void FightDriver::Draw(bool began, Vec3 screen) {
+    if (began) {
+        if (const auto hit = PointOnPlane(objPlane, screen)) startPos = *hit;
         thisTrail = NewTrail();
         ++strokeId;
-    } else if (pointer.continues) {
-        const auto hit = PointOnPlane(objPlane, pointer.screen);
-        if (!hit) return;
-        points.push_back({hit->x, hit->y, strokeId});
-        if (GameObject* trail = thisTrail.get())
-            trail->transform().SetPosition(*hit);
-        else
-            thisTrail = NewTrail();
+        return;
     }
-    if (pointer.down)
-        quickCastAt_ = -1;  // a stroke in progress: the drawing is not finished
-    RunQuickCast(pointer.lifted);
+    const auto hit = PointOnPlane(objPlane, screen);
+    if (!hit) return;
+    points.push_back({hit->x, hit->y, strokeId});
+    if (GameObject* trail = thisTrail.get())
+        trail->transform().SetPosition(*hit);
+    else
+        thisTrail = NewTrail();
 }
 
 void FightDriver::RunQuickCast(bool strokeLifted) {
@@ -214,6 +220,16 @@ Arcwyn::Gestures::AcceptanceRules FightDriver::CurrentRules() const {
     const auto from = PointOnPlane(objPlane, {0, 0, 0}), to = PointOnPlane(objPlane, {side, 0, 0});
     if (from && to) rules.minExtent = Arcwyn::Gestures::kSmallestShapeOfScreen * (*to - *from).Length();
     return rules;
+}
+
+// The stroke's sound follows the finger: its speed in screen heights a second.
+void FightDriver::SoundTheStroke(bool drawing, bool began, Vec3 screen) {
+    float speed = 0.0f;
+    if (drawing && !began && Time::unscaledDeltaTime() > 0.0f && Screen::height() > 0)
+        speed = std::hypot(screen.x - strokeScreen_.x, screen.y - strokeScreen_.y) / Time::unscaledDeltaTime() / static_cast<float>(Screen::height());
+    strokeScreen_ = screen;
+    const Camera* camera = Camera::main();
+    Arcwyn::Sound::Stroke(speed, camera ? camera->ScreenToWorldPoint(screen).x : 0.0f);
 }
 
 GameObject* FightDriver::NewTrail() const {

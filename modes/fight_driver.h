@@ -81,12 +81,15 @@ private:
     void FindPlayerCharacter();
     void LoadTrainingSet();
     engine::GameObject* NewTrail() const;
+    void Draw(bool began, engine::Vec3 screen);
     // Paused, or a panel that stops the fight is open.
     bool HeldOff() const;
     // A drawing that casts nothing: "No match", and its trails fizzle out.
     void Reject();
     void RunQuickCast(bool strokeLifted);
+    void SoundTheStroke(bool drawing, bool began, engine::Vec3 screen);
 
     Arcwyn::Gestures::Judgement lastJudgement_;
     double quickCastAt_ = -1;  // game time the drawing casts itself; < 0: not armed
+    engine::Vec3 strokeScreen_{};  // the pointer at the last frame, for the stroke's speed
 };

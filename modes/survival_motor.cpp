@@ -14,6 +14,7 @@
 #include "engine/render/screen.h"
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
+#include "game/sound_cues.h"
 #include "modes/talent_manager.h"
 
 using Arcwyn::Characters::Player;
@@ -93,6 +94,7 @@ void SurvivalMotor::OnUpdate() {
 }
 
 void SurvivalMotor::LevelUp() {
+    Arcwyn::Sound::LevelUp();
     level_ += 1;
     wave_ = 1;
     levelTimer_ = timeBetweenNextLevel;
@@ -131,6 +133,7 @@ void SurvivalMotor::SpawnBoss() {
     Enemy* enemy = copy->GetComponent<Enemy>();
     if (!enemy) return;
     enemy->Boss = true;
+    Arcwyn::Sound::BossArrived();
     enemy->SetHp(static_cast<float>(BossHp(level_)));
     enemy->SetLevel(level_);
 }

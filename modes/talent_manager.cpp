@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
+#include "game/sound_cues.h"
 #include "modes/survival_motor.h"
 #include "modes/talent_draw.h"
 #include "services/ads/ad_manager.h"
@@ -118,6 +119,7 @@ void TalentManager::Choose(const std::string& slot) {
     spendablePoints -= 1;
     ShowPoints();
     if (chosen) {
+        Arcwyn::Sound::TalentTaken();
         engine::Log(chosen->spellUpgrade->name);
         if (Player* player = Player::Instance.get()) player->AddToUpgradesList(chosen->spellUpgrade);
     }

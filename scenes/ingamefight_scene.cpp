@@ -8,6 +8,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
+#include "game/sound_cues.h"
 #include "modes/journey/in_game_fight.h"
 #include "modes/journey/ingame_main.h"
 #include "modes/main.h"
@@ -25,6 +26,7 @@ using namespace engine;
 namespace {
 
 void BuildInGameFight(World& w) {
+    Arcwyn::Sound::FightMusic();
     survival::BuildCamera(w);
     survival::BuildScenery(w);
     w.CreateObject("UI")->AddComponent<Arcwyn::UI::UIMessages>();

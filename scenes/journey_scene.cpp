@@ -11,6 +11,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/window.h"
 #include "game/constants.h"
+#include "game/sound_cues.h"
 #include "modes/journey/child_grid.h"
 #include "modes/journey/in_game_ui_creator.h"
 #include "modes/journey/ingame_menu.h"
@@ -125,6 +126,7 @@ GameObject* ButtonTemplate(World& w, const std::string& name, const char* sprite
 }
 
 void BuildJourney(World& w) {
+    Arcwyn::Sound::MenuMusic();
     BuildMap(w);
     BuildWalker(w);
 

@@ -3,6 +3,7 @@
 #include "engine/core/scene_registry.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_list.h"
+#include "game/sound_cues.h"
 #include "scenes/ui_kit.h"
 #include "services/leaderboard/leaderboard_handler.h"
 
@@ -48,6 +49,7 @@ GameObject* BuildRowTemplate(World& w, Transform& content) {
 }
 
 void BuildLeaderboard(World& w) {
+    Arcwyn::Sound::MenuMusic();
     GameObject* canvas = ui_kit::Canvas(w, "Canvas");
     ui_kit::Picture(w, canvas->transform(), "Background", "sprites/scenery/background.png", {{0.5f, 0.5f}, {0, 0}, {1280, 720}});
     ui_kit::Picture(w, canvas->transform(), "Shade", "", {{0.5f, 0.5f}, {0, 0}, {1280, 720}}, Color::Rgb(0, 0, 0, 120));

@@ -2,6 +2,7 @@
 // description in the middle; a drawing of the gesture on the right.
 #include "engine/core/scene_registry.h"
 #include "game/constants.h"
+#include "game/sound_cues.h"
 #include "scenes/book_page.h"
 #include "scenes/learning_screen.h"
 #include "ui/skills_menu.h"
@@ -23,6 +24,7 @@ void Field(World& w, Transform& page, const std::string& caption, const char* va
 }
 
 void BuildSkills(World& w) {
+    Arcwyn::Sound::MenuMusic();
     const book_page::Page page = book_page::Build(w, "SPELL BOOK");
     Transform& p = page.frame->transform();
 

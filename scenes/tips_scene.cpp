@@ -7,6 +7,7 @@
 #include "engine/core/scene_registry.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/window.h"
+#include "game/sound_cues.h"
 #include "scenes/book_page.h"
 #include "spells/database/combo_database.h"
 #include "spells/database/spell_database.h"
@@ -181,6 +182,7 @@ Window* TipWindow(World& w, Transform& page, const Tip& tip, size_t index, size_
 }
 
 void BuildTips(World& w) {
+    Arcwyn::Sound::MenuMusic();
     const book_page::Page page = book_page::Build(w, "TIPS");
     auto* menu = w.CreateObject("TipsMenu")->AddComponent<TipsMenu>();
     const std::vector<Tip> tips = Tips();

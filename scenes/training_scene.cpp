@@ -6,6 +6,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/scroll_list.h"
 #include "engine/ui/window.h"
+#include "game/sound_cues.h"
 #include "modes/main.h"
 #include "modes/training_motor.h"
 #include "scenes/survival_characters.h"
@@ -106,6 +107,7 @@ void BuildFallenPanel(World& w, Transform& canvas) {
 }
 
 void BuildTraining(World& w) {
+    Arcwyn::Sound::FightMusic();
     survival::BuildCamera(w);
     // Practice enemies come in two units above the bottom edge; with the view one unit lower
     // than in survival, that is where the ground is.

@@ -13,6 +13,7 @@
 #include "engine/core/scene_api.h"
 #include "engine/core/time.h"
 #include "engine/render/animator.h"
+#include "game/sound_cues.h"
 #include "spells/base_spells.h"
 #include "spells/effects/poison_effect.h"
 #include "spells/spell_upgrade.h"
@@ -141,6 +142,7 @@ void Enemy::TakeSpell(Arcwyn::Spells::BaseSpells* spell, const std::vector<Spell
     engine::Log("TakeSpell Enemy");
     if (!spell) return;
     const float factor = spell->DmgType() == weakness ? kWeaknessFactor : kOtherTypeFactor;
+    if (!isDead_) Sound::SpellHit(static_cast<int>(spell->DmgType()), factor > 1.0f, transform().position().x);
     if (auto* attack = dynamic_cast<Arcwyn::Spells::Attack*>(spell)) {
         float valueSum = 0;
         float typeSum = 0;
@@ -168,6 +170,7 @@ void Enemy::TakeDamage(float amount) {
 }
 
 void Enemy::Die() {
+    if (!isDead_) Sound::EnemyDied(Boss, transform().position().x);
     if (!isDead_ && !isTraining_) {
         if (Player* player = Player::Instance.get()) player->GiveScore(Boss ? level + 5 : level);
     }

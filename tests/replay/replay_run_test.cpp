@@ -2,6 +2,9 @@
 // its run again, and a crash leaves a black box that plays the run up to the crash.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -116,6 +119,36 @@ TEST(ReplayRun, ARecordedRunWithScriptedTouchesPlaysAgainToTheSameExitLine) {
     EXPECT_NE(fresh.exitLine.value("state", ""), played.exitLine.value("state", ""));
 }
 
+TEST(ReplayRun, AWindowedRunRecordedOnScreenPlaysAgainHeadless) {
+    const std::string dir = MakeTempDir("windowed");
+    const std::string touches = Write(dir + "/touches.txt", SurvivalTouches(3));
+    const std::string recording = dir + "/run.txt";
+    // Other programs may be starting X servers at the same moment; a lost race is retried.
+    GameRun played;
+    bool displayed = false;
+    for (int attempt = 0; attempt < 3 && !played.exitLine.is_object(); ++attempt) {
+        testing_support::VirtualDisplay xvfb;
+        if (xvfb.display().empty()) continue;
+        displayed = true;
+        played = RunGame(GameProgram(), "--scene survival --seconds 4 --seed 5 --input " + touches + " --record " + recording +
+                                            " --data-dir " + MakeTempDir("windowed-data"),
+                         "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy DISPLAY=" + xvfb.display());
+    }
+    if (!displayed) GTEST_SKIP() << "Xvfb is not available";
+    ASSERT_TRUE(played.exitLine.is_object()) << "the windowed run did not end normally";
+    ASSERT_TRUE(played.exitLine.contains("renderer")) << played.exitLine;
+    // The window's frames are whole 1/60 s frames, however the real time went.
+    const int frames = played.exitLine.value("frames", 0);
+    EXPECT_GT(frames, 60);
+    EXPECT_NEAR(played.exitLine.value("game_seconds", 0.0), frames / 60.0, 1e-3);
+
+    const GameRun replayed = RunGame(GameProgram(), "--headless --input " + recording + " --data-dir " + MakeTempDir("windowed-replay"));
+    ASSERT_EQ(replayed.exitCode, 0);
+    nlohmann::json onScreen = WithoutWallTime(played.exitLine);
+    onScreen.erase("renderer");
+    EXPECT_EQ(WithoutWallTime(replayed.exitLine), onScreen);
+}
+
 TEST(ReplayRun, ACrashLeavesABlackBoxThatPlaysTheRunUpToTheCrash) {
     const std::string dir = MakeTempDir("crash");
     const std::string data = dir + "/data";
@@ -143,4 +176,29 @@ TEST(ReplayRun, ACrashLeavesABlackBoxThatPlaysTheRunUpToTheCrash) {
     ASSERT_EQ(replayed.exitCode, 0);
     EXPECT_EQ(replayed.exitLine.value("frames", 0), 2000);
     EXPECT_FALSE(replayed.exitLine.contains("replay_diverged_at")) << replayed.exitLine;
+}
+
+TEST(ReplayRun, ReplayCheckPassesARecordingAndCatchesOneThatWentItsOwnWay) {
+    const std::string dir = MakeTempDir("replay-check");
+    const std::string touches = Write(dir + "/touches.txt", SurvivalTouches(3));
+    const std::string recording = dir + "/run.txt";
+    ASSERT_EQ(RunGame(GameProgram(), "--headless --scene survival --seconds 20 --input " + touches + " --record " +
+                                         recording + " --data-dir " + MakeTempDir("replay-check-data"))
+                  .exitCode,
+              0);
+    auto check = [&](const std::string& file) {
+        const std::string command = std::string(ARCWYN_SOURCE_DIR) + "/tools/replay_check.sh " + file + " --program " +
+                                    GameProgram() + " >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(check(recording), 0);
+
+    // A recording whose state checks the game no longer meets.
+    std::string text = Read(recording);
+    const size_t at = text.find(" check ");
+    ASSERT_NE(at, std::string::npos);
+    text[at + 7] = text[at + 7] == '0' ? '1' : '0';
+    EXPECT_EQ(check(Write(dir + "/tampered.txt", text)), 1);
+    EXPECT_EQ(check(dir + "/missing.txt"), 2);
 }

@@ -1,6 +1,8 @@
 #include "tests/support/test_support.h"
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +33,32 @@ void TestWorld::Run(float seconds, float frameSeconds) {
 
 void TestWorld::Frames(int n, float frameSeconds) {
     for (int i = 0; i < n; ++i) Step(frameSeconds);
+}
+
+VirtualDisplay::VirtualDisplay() {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::close(fds[0]);
+        if (!std::freopen("/dev/null", "w", stderr)) _exit(127);  // a lost race for a display number is retried quietly
+        const std::string fd = std::to_string(fds[1]);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                 static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ::close(fds[1]);
+    char buf[16] = {};
+    const ssize_t n = pid_ > 0 ? ::read(fds[0], buf, sizeof buf - 1) : -1;
+    ::close(fds[0]);
+    if (n > 0) display_ = ":" + std::string(buf, buf + n - (buf[n - 1] == '\n' ? 1 : 0));
+}
+
+VirtualDisplay::~VirtualDisplay() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
 }
 
 GameRun RunGame(const std::string& program, const std::string& arguments, const std::string& environment) {

@@ -20,6 +20,21 @@ public:
     std::string dataDir;
 };
 
+// Starts Xvfb (1280×720) on a free display, which it reports through a pipe, and stops it at
+// the end. display() is empty when Xvfb could not start.
+class VirtualDisplay {
+public:
+    VirtualDisplay();
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+    const std::string& display() const { return display_; }
+
+private:
+    int pid_ = -1;
+    std::string display_;
+};
+
 // A run of `program` (GameProgram()) with `arguments` and, before the command, `environment`
 // ("NAME=value ..."); its stderr is dropped.
 struct GameRun {
