@@ -228,3 +228,33 @@ TEST_F(DrawingsInTheFight, ARecordedDrawingChangesWhatTheFightCastsUntilItIsDele
     castHook();
     EXPECT_TRUE(casts.empty());
 }
+
+// The settings window's Matching buttons decide what the fight accepts: a V with a tail (it
+// scores about 0.925 against the shipped V's) casts at normal and is "No match" at strict.
+TEST_F(DrawingsInTheFight, TheMatchingSettingDecidesWhatCasts) {
+    const Path tailedV = {{560, 520}, {660, 320}, {760, 520}, {820, 470}};
+    auto chooseInTheMenu = [&](const char* button) {
+        world.LoadSceneNow("Menu");
+        world.Frames(2);
+        Tap("Settings");
+        world.Run(0.3f);
+        Tap(button);
+        world.LoadSceneNow("survival");
+        world.Frames(3);
+        casts.clear();
+        Arcwyn::Characters::Player::Instance->OnCast.Subscribe(
+            [this](Arcwyn::Spells::BaseSpells* s) { casts.push_back(s ? s->SpellName() : "?"); });
+    };
+    chooseInTheMenu("MatchStrict");
+    EXPECT_EQ(Arcwyn::Gestures::SavedStrictness(), Arcwyn::Gestures::Strictness::Strict);
+    Stroke(tailedV);
+    TapCast();
+    EXPECT_TRUE(casts.empty());
+    EXPECT_EQ(main().lastJudgement().verdict, Verdict::NotClose);
+    EXPECT_EQ(main().lastJudgement().nearest.name, "V");
+
+    chooseInTheMenu("MatchNormal");
+    Stroke(tailedV);
+    TapCast();
+    EXPECT_EQ(casts, (std::vector<std::string>{"Fireball"}));
+}
