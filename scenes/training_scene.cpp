@@ -9,8 +9,10 @@
 #include "game/sound_cues.h"
 #include "modes/main.h"
 #include "modes/training_motor.h"
+#include "scenes/survival_autoplay.h"
 #include "scenes/survival_characters.h"
 #include "scenes/survival_hud.h"
+#include "scenes/survival_report.h"
 #include "scenes/survival_stage.h"
 #include "scenes/ui_kit.h"
 #include "ui/gesture_trace.h"
@@ -136,6 +138,10 @@ void BuildTraining(World& w) {
     main->gestureOnScreenPrefab = survival::BuildTrailTemplate(w);
     main->wannaInstantiate = true;
     main->playerObject = survival::BuildPlayerTemplate(w, hud.damageNumber);
+
+    GameObject* referee = w.CreateObject("Run Report");
+    referee->AddComponent<survival::RunFacts>();
+    if (autoplay::Requested()) referee->AddComponent<autoplay::Bot>();
 }
 
 }  // namespace

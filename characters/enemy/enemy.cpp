@@ -1,7 +1,6 @@
 #include "characters/enemy/enemy.h"
 
 #include <cmath>
-#include <random>
 #include <string>
 
 #include "characters/enemy/enemy_pause.h"
@@ -73,9 +72,8 @@ void Enemy::OnStart() {
 
 void Enemy::DrawWeakness() {
     // A fresh clock-seeded generator per enemy, as the shared one is kept for the rest.
-    std::mt19937 generator = engine::ClockSeededGenerator();
-    std::uniform_int_distribution<int> pick(0, Arcwyn::Spells::kDamageTypeCount - 1);
-    const auto drawn = static_cast<DamageTypes>(pick(generator));
+    engine::Rng generator = engine::ClockSeededGenerator();
+    const auto drawn = static_cast<DamageTypes>(generator.Range(0, Arcwyn::Spells::kDamageTypeCount));
     if (const engine::GameObject* icon = IconFor(drawn).get()) engine::Instantiate(*icon, &transform());
     weakness = drawn;
 }

@@ -1,6 +1,7 @@
 #include "engine/core/random.h"
 
 #include <chrono>
+#include <random>
 
 namespace engine {
 
@@ -130,11 +131,7 @@ void Restore(const State& s) {
 
 }  // namespace Random
 
-std::mt19937 ClockSeededGenerator() {
-    const uint64_t seed = Random::FreshSeed();
-    std::seed_seq seq{static_cast<uint32_t>(seed), static_cast<uint32_t>(seed >> 32)};
-    return std::mt19937(seq);
-}
+Rng ClockSeededGenerator() { return Rng(Random::FreshSeed()); }
 
 std::string NewGuidHex() {
     Generators& g = G();

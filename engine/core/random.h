@@ -15,7 +15,6 @@
 #include <deque>
 #include <functional>
 #include <limits>
-#include <random>
 #include <string>
 
 namespace engine {
@@ -80,7 +79,7 @@ void Restore(const State& state);
 }  // namespace Random
 
 // A generator seeded from the system clock (in a seeded run: from the run's seed).
-std::mt19937 ClockSeededGenerator();
+Rng ClockSeededGenerator();
 
 // A new random 128-bit identifier as 32 lowercase hexadecimal digits.
 std::string NewGuidHex();

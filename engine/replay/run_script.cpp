@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "engine/input/key_code.h"
 
@@ -146,7 +147,8 @@ bool ParseLoad(std::istringstream& in, uint64_t frame, std::string& scene, RunAn
     a.frame = frame;
     Random::State& r = a.random;
     return static_cast<bool>(in >> scene >> a.time >> a.fixedTime >> a.unscaledTime >> a.deltaTime >>
-                             a.unscaledDeltaTime >> r.sharedState >> r.sharedIncrement >> r.freshDrawn >> r.guidsDrawn);
+                             a.unscaledDeltaTime >> r.sharedState >> r.sharedIncrement >> r.freshDrawn >> r.guidsDrawn >>
+                             a.nextInstanceId);
 }
 
 // What happens at a frame besides input.
@@ -293,13 +295,14 @@ std::string Load(const std::string& scene, const RunAnchor& a) {
     return "frame " + std::to_string(a.frame) + " load " + scene + " " + D(a.time) + " " + D(a.fixedTime) + " " +
            D(a.unscaledTime) + " " + F(a.deltaTime) + " " + F(a.unscaledDeltaTime) + " " +
            std::to_string(r.sharedState) + " " + std::to_string(r.sharedIncrement) + " " +
-           std::to_string(r.freshDrawn) + " " + std::to_string(r.guidsDrawn);
+           std::to_string(r.freshDrawn) + " " + std::to_string(r.guidsDrawn) + " " + std::to_string(a.nextInstanceId);
 }
 
 }  // namespace RunLine
 
 RunAnchor AnchorOf(const TimeState& t) {
-    return {t.frameCount, t.time, t.fixedTime, t.unscaledTime, t.deltaTime, t.unscaledDeltaTime, Random::Save()};
+    return {t.frameCount, t.time, t.fixedTime, t.unscaledTime, t.deltaTime, t.unscaledDeltaTime, Random::Save(),
+            Object::NextInstanceId()};
 }
 
 void ApplyAnchor(const RunAnchor& a, TimeState& t) {
@@ -310,6 +313,7 @@ void ApplyAnchor(const RunAnchor& a, TimeState& t) {
     t.deltaTime = a.deltaTime;
     t.unscaledDeltaTime = a.unscaledDeltaTime;
     Random::Restore(a.random);
+    Object::SetNextInstanceId(a.nextInstanceId);
 }
 
 }  // namespace engine

@@ -19,9 +19,9 @@
 //   frame N app pause|resume  the application was sent to the background / brought back
 //   frame N clock SEED    a fresh generator took this clock seed (runs without --seed)
 //   frame N check DIGEST  the state digest at the end of the frame
-//   frame N load NAME TIME FIXED UNSCALED DELTA UNSCALED_DELTA RANDOM...
-//                         the scene NAME was loaded in frame N, with the clock and generators
-//                         as they stood; a recording whose first start is such a line (a black
+//   frame N load NAME TIME FIXED UNSCALED DELTA UNSCALED_DELTA RANDOM... NEXT_ID
+//                         the scene NAME was loaded in frame N, with the clock, generators and
+//                         next instance id as they stood; a recording whose first start is such a line (a black
 //                         box that kept only its last scenes) begins there.
 #include <cstdint>
 #include <deque>
@@ -37,12 +37,13 @@ namespace engine {
 
 struct TimeState;
 
-// The world's clock and the generators as a scene load found them.
+// The world's clock, the generators and the next instance id as a scene load found them.
 struct RunAnchor {
     uint64_t frame = 0;
     double time = 0, fixedTime = 0, unscaledTime = 0;
     float deltaTime = 0, unscaledDeltaTime = 0;
     Random::State random;
+    int32_t nextInstanceId = 1;
     bool operator==(const RunAnchor&) const = default;
 };
 

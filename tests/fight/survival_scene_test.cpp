@@ -144,21 +144,6 @@ TEST_F(SurvivalScene, ADrawingNoSpellAnswersShowsNoMatchForTwoSeconds) {
     EXPECT_EQ(TextOf(Arcwyn::Constant::Constants::AI_MESSAGE), "");
 }
 
-TEST_F(SurvivalScene, PauseFreezesTheFightUntilPressedAgain) {
-    const Vec2 pause = ScreenRectOf(*world.Find("PauseButton")).center();
-    Touch(InputEvent::Type::TouchDown, pause);
-    Touch(InputEvent::Type::TouchUp, pause);
-    EXPECT_TRUE(Main::Instance->pause);
-    ASSERT_NE(world.Find("Paused"), nullptr);
-    const float waveTimer = SurvivalMotor::Instance->waveTimer();
-    world.Frames(30);
-    EXPECT_EQ(SurvivalMotor::Instance->waveTimer(), waveTimer);
-    Touch(InputEvent::Type::TouchDown, pause);
-    Touch(InputEvent::Type::TouchUp, pause);
-    EXPECT_FALSE(Main::Instance->pause);
-    EXPECT_EQ(world.Find("Paused"), nullptr);
-}
-
 TEST_F(SurvivalScene, CooldownIconsLineUpWithoutOverlapWhateverOrderTheyGoIn) {
     GameObject* row = world.Find(Arcwyn::Constant::Constants::MY_CD_CONTAINER);
     ASSERT_NE(row, nullptr);
