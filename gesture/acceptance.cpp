@@ -15,25 +15,10 @@ constexpr float kMostEvenPoints = 4096;  // a long scribble gets coarser steps, 
 
 bool IsFinite(const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-struct StrictnessLevel {
-    Strictness strictness;
-    std::string_view name;
-    float threshold;
-};
-
 // Chosen from measurements of human drawings and synthetic scribbles (arcwyn-gestures
-// acceptance): "normal" lets at least 99% of people's drawings of the shipped shapes cast.
-constexpr StrictnessLevel kLevels[] = {
-    {Strictness::Strict, "strict", 0.93f},
-    {Strictness::Normal, "normal", 0.90f},
-    {Strictness::Relaxed, "relaxed", 0.87f},
-};
-
-const StrictnessLevel& LevelOf(Strictness strictness) {
-    for (const StrictnessLevel& level : kLevels)
-        if (level.strictness == strictness) return level;
-    return kLevels[1];
-}
+// acceptance): "normal" lets at least 99% of people's drawings of the shipped shapes cast and
+// turns down at least 90% of the scribbles; in the order of Strictness.
+constexpr float kThresholds[] = {0.93f, 0.90f, 0.87f};
 
 double PathLength(std::span<const Point> points) {
     double length = 0;
@@ -55,15 +40,7 @@ float MostInkOf(const std::string& name, std::span<const GestureTemplate> traini
 
 }  // namespace
 
-float AcceptanceThreshold(Strictness strictness) { return LevelOf(strictness).threshold; }
-
-std::string_view StrictnessName(Strictness strictness) { return LevelOf(strictness).name; }
-
-std::optional<Strictness> StrictnessNamed(std::string_view name) {
-    for (const StrictnessLevel& level : kLevels)
-        if (level.name == name) return level.strictness;
-    return std::nullopt;
-}
+float AcceptanceThreshold(Strictness strictness) { return kThresholds[static_cast<int>(strictness)]; }
 
 float DrawingExtent(std::span<const Point> drawing) {
     float min_x = std::numeric_limits<float>::max(), max_x = std::numeric_limits<float>::lowest();

@@ -10,7 +10,6 @@
 // Everything else is "No match". The drawing is compared from evenly spaced points, so a fast
 // stroke weighs as much as a slow one; templates made from a player's drawings are built the
 // same way.
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,12 +25,12 @@ namespace Arcwyn::Gestures {
 enum class Strictness { Strict, Normal, Relaxed };
 
 inline constexpr Strictness kDefaultStrictness = Strictness::Normal;
+// How the settings show each strictness, in the order of the enumeration.
+inline constexpr const char* kStrictnessNames[] = {"strict", "normal", "relaxed"};
 
 // The lowest score that casts at each strictness.
 float AcceptanceThreshold(Strictness strictness);
-// "strict", "normal", "relaxed": how the settings show and store it.
-std::string_view StrictnessName(Strictness strictness);
-std::optional<Strictness> StrictnessNamed(std::string_view name);
+inline std::string_view StrictnessName(Strictness strictness) { return kStrictnessNames[static_cast<int>(strictness)]; }
 
 inline constexpr int kMinPoints = 3;
 // The smallest drawing that can be a shape: its larger side, as a fraction of the screen's

@@ -20,7 +20,7 @@
 #include "engine/ui/window.h"
 #include "game/constants.h"
 #include "game/sound_cues.h"
-#include "gesture/cast_settings.h"
+#include "game/settings.h"
 #include "gesture/gesture_file.h"
 #include "modes/drawing_fizzle.h"
 #include "modes/fight_gestures.h"
@@ -189,7 +189,7 @@ void FightDriver::Draw(bool began, Vec3 screen) {
 }
 
 void FightDriver::RunQuickCast(bool strokeLifted) {
-    if (!Arcwyn::Gestures::QuickCastOn()) {
+    if (!Arcwyn::Settings::kQuickCast.Get()) {
         quickCastAt_ = -1;
         return;
     }
@@ -214,7 +214,7 @@ void FightDriver::ClearDrawing() {
 
 Arcwyn::Gestures::AcceptanceRules FightDriver::CurrentRules() const {
     Arcwyn::Gestures::AcceptanceRules rules;
-    rules.threshold = Arcwyn::Gestures::AcceptanceThreshold(Arcwyn::Gestures::SavedStrictness());
+    rules.threshold = Arcwyn::Gestures::AcceptanceThreshold(Arcwyn::Settings::Matching());
     // The screen's shorter side in world units, on the drawing plane.
     const float side = static_cast<float>(std::min(Screen::width(), Screen::height()));
     const auto from = PointOnPlane(objPlane, {0, 0, 0}), to = PointOnPlane(objPlane, {side, 0, 0});

@@ -6,7 +6,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/window.h"
 #include "game/sound_cues.h"
-#include "scenes/drawing_settings_rows.h"
 #include "scenes/sound_settings_rows.h"
 #include "scenes/ui_kit.h"
 #include "ui/main_menu.h"
@@ -48,18 +47,17 @@ GameObject* BuildTutorialOffer(World& w, Transform& canvas, Call call) {
     return offer;
 }
 
-// The sound and drawing settings: a window over the menu, opened from the top right corner.
+// The sound settings: a window over the menu, opened from the top right corner.
 void BuildSettingsWindow(World& w, Transform& canvas) {
-    const Vec2 size{640, 700};
+    const Vec2 size{640, 480};
     GameObject* panel = ui_kit::Panel(w, canvas, "SettingsWindow", {{0.5f, 0.5f}, {0, 0}, size});
     panel->AddComponent<CanvasGroup>();
     const Ref<Window> window(panel->AddComponent<Window>());
     panel->SetActive(false);
     ui_kit::Picture(w, panel->transform(), "Frame", "sprites/hud/panel.png", {{0.5f, 0.5f}, {0, 0}, size});
-    ui_kit::Label(w, panel->transform(), "Title", "Settings", 44, {{0.5f, 1.0f}, {0, -50}, {560, 64}});
-    ui_kit::SoundSettingsRows(w, panel->transform(), {{0.5f, 1.0f}, {0, -215}, {560, 250}});
-    ui_kit::DrawingSettingsRows(w, panel->transform(), {{0.5f, 1.0f}, {0, -470}, {560, 250}});
-    ui_kit::TextButton(w, panel->transform(), "Close", "Close", kButton, {{0.5f, 0.0f}, {0, 56}, {240, 76}}, [window] {
+    ui_kit::Label(w, panel->transform(), "Title", "Settings", 44, {{0.5f, 1.0f}, {0, -55}, {560, 64}});
+    ui_kit::SoundSettingsRows(w, panel->transform(), {{0.5f, 1.0f}, {0, -225}, {560, 250}});
+    ui_kit::TextButton(w, panel->transform(), "Close", "Close", kButton, {{0.5f, 0.0f}, {0, 60}, {240, 76}}, [window] {
         if (Window* win = window.get()) win->Close();
     });
     ui_kit::TextButton(w, canvas, "Settings", "Settings", kButton, {{1.0f, 1.0f}, {-140, -62}, {240, 80}}, [window] {

@@ -24,6 +24,8 @@ struct RowSpec {
 // The rows, in the order they are shown.
 const RowSpec kSettingRows[] = {
     {"Shape hints", Arcwyn::Settings::kShapeHints},
+    {"Matching", Arcwyn::Settings::kMatching},
+    {"Quick cast", Arcwyn::Settings::kQuickCast},
 };
 
 constexpr float kRowHeight = 116;

@@ -14,7 +14,7 @@
 #include "engine/render/screen.h"
 #include "engine/ui/gui.h"
 #include "gesture/acceptance.h"
-#include "gesture/cast_settings.h"
+#include "game/settings.h"
 #include "gesture/gesture_file.h"
 #include "modes/fight_gestures.h"
 #include "spells/base_spells.h"
@@ -218,7 +218,7 @@ void Training::Recognize() {
     std::vector<Arcwyn::Gestures::Point> upright = points;
     for (Arcwyn::Gestures::Point& p : upright) p.y = -p.y;
     Arcwyn::Gestures::AcceptanceRules rules;
-    rules.threshold = Arcwyn::Gestures::AcceptanceThreshold(Arcwyn::Gestures::SavedStrictness());
+    rules.threshold = Arcwyn::Gestures::AcceptanceThreshold(Arcwyn::Settings::Matching());
     rules.minExtent = Arcwyn::Gestures::kSmallestShapeOfScreen * static_cast<float>(std::min(Screen::width(), Screen::height()));
     const Arcwyn::Gestures::Judgement j = Arcwyn::Gestures::JudgeDrawing(upright, trainingSet, rules);
     const std::string percent = std::to_string(std::lround(100 * j.nearest.score)) + "%";

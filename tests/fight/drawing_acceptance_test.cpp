@@ -11,7 +11,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
 #include "game/constants.h"
-#include "gesture/cast_settings.h"
+#include "game/settings.h"
 #include "modes/drawing_fizzle.h"
 #include "modes/main.h"
 #include "modes/survival_motor.h"
@@ -59,6 +59,11 @@ struct DrawingsInTheFight : testing_support::SceneTest {
         return line ? line->GetComponentInChildren<Text>()->text : "<no message line>";
     }
     Main& main() const { return *Main::Instance; }
+    std::string TextOf(const std::string& name) const {
+        GameObject* o = world.FindIncludingInactive(name);
+        const Text* t = o ? o->GetComponentInChildren<Text>(true) : nullptr;
+        return t ? t->text : "<missing " + name + ">";
+    }
 };
 
 const Path kV = {{560, 520}, {660, 320}, {760, 520}};
@@ -127,7 +132,8 @@ TEST_F(DrawingsInTheFight, PauseClearsTheDrawingAndCastDoesNothingWhilePaused) {
     world.Frames(1);
     EXPECT_TRUE(main().points.empty());
 
-    Tap("PauseButton");
+    Tap("Resume");
+    world.Frames(20);
     ASSERT_FALSE(main().pause);
     Draw({kV});
     TapCast();
@@ -153,7 +159,7 @@ TEST_F(DrawingsInTheFight, TheDrawingIsClearedWhenTheTalentPanelOpens) {
 // With quick cast on, a drawing casts itself half a second of game time after the last stroke
 // lifts, which leaves time to start the second stroke of a cross; CAST still casts at once.
 TEST_F(DrawingsInTheFight, QuickCastCastsAMomentAfterTheLastStrokeLifts) {
-    Arcwyn::Gestures::SetQuickCast(true);
+    Arcwyn::Settings::kQuickCast.Set(true);
     Draw({kV});
     world.Run(0.4f);
     EXPECT_TRUE(casts.empty());
@@ -175,7 +181,6 @@ TEST_F(DrawingsInTheFight, QuickCastCastsAMomentAfterTheLastStrokeLifts) {
     EXPECT_EQ(casts.size(), 3u);
     world.Run(1.0f);
     EXPECT_EQ(casts.size(), 3u);  // cast once, not again by itself
-    Arcwyn::Gestures::SetQuickCast(false);
 }
 
 TEST_F(DrawingsInTheFight, QuickCastIsOffUnlessTheSettingIsOn) {
@@ -229,32 +234,42 @@ TEST_F(DrawingsInTheFight, ARecordedDrawingChangesWhatTheFightCastsUntilItIsDele
     EXPECT_TRUE(casts.empty());
 }
 
-// The settings window's Matching buttons decide what the fight accepts: a V with a tail (it
-// scores about 0.925 against the shipped V's) casts at normal and is "No match" at strict.
-TEST_F(DrawingsInTheFight, TheMatchingSettingDecidesWhatCasts) {
+// The pause panel's settings decide what the fight does: Matching at strict turns down a V with
+// a tail (it scores about 0.925 against the shipped V's) that casts at normal; Quick cast on
+// casts a drawing by itself.
+TEST_F(DrawingsInTheFight, ThePausePanelsSettingsMatchingAndQuickCastTakeEffect) {
     const Path tailedV = {{560, 520}, {660, 320}, {760, 520}, {820, 470}};
-    auto chooseInTheMenu = [&](const char* button) {
-        world.LoadSceneNow("Menu");
-        world.Frames(2);
+    auto inSettings = [&](auto change) {
+        Tap("PauseButton");
+        world.Frames(20);
         Tap("Settings");
-        world.Run(0.3f);
-        Tap(button);
-        world.LoadSceneNow("survival");
-        world.Frames(3);
-        casts.clear();
-        Arcwyn::Characters::Player::Instance->OnCast.Subscribe(
-            [this](Arcwyn::Spells::BaseSpells* s) { casts.push_back(s ? s->SpellName() : "?"); });
+        world.Frames(20);
+        change();
+        Tap("Settings Back");
+        world.Frames(20);
+        Tap("Resume");
+        world.Frames(20);
+        ASSERT_FALSE(main().pause);
     };
-    chooseInTheMenu("MatchStrict");
-    EXPECT_EQ(Arcwyn::Gestures::SavedStrictness(), Arcwyn::Gestures::Strictness::Strict);
+    inSettings([&] {
+        EXPECT_EQ(TextOf("Matching Value"), "normal");
+        EXPECT_EQ(TextOf("Quick cast Value"), "Off");
+        while (TextOf("Matching Value") != "strict") Tap("Matching Value");
+    });
+    EXPECT_EQ(Arcwyn::Settings::Matching(), Arcwyn::Gestures::Strictness::Strict);
     Stroke(tailedV);
     TapCast();
     EXPECT_TRUE(casts.empty());
     EXPECT_EQ(main().lastJudgement().verdict, Verdict::NotClose);
     EXPECT_EQ(main().lastJudgement().nearest.name, "V");
 
-    chooseInTheMenu("MatchNormal");
+    inSettings([&] {
+        Tap("Matching Value");  // after strict comes normal
+        EXPECT_EQ(TextOf("Matching Value"), "normal");
+        Tap("Quick cast Value");
+        EXPECT_EQ(TextOf("Quick cast Value"), "On");
+    });
     Stroke(tailedV);
-    TapCast();
+    world.Run(0.6f);  // no CAST: quick cast
     EXPECT_EQ(casts, (std::vector<std::string>{"Fireball"}));
 }

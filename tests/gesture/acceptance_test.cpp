@@ -1,15 +1,12 @@
 // Which drawings may cast: too small, not close enough, too busy, or a shape; the evenly spaced
-// points a drawing is compared from; the player's settings.
+// points a drawing is compared from; the strictness levels.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <vector>
 
-#include "engine/platform/prefs.h"
 #include "gesture/acceptance.h"
-#include "gesture/cast_settings.h"
-#include "tests/support/test_support.h"
 
 namespace {
 
@@ -130,23 +127,13 @@ TEST(Acceptance, ADrawingIsComparedAsIfDrawnAtAnEvenPace) {
     }
 }
 
-TEST(CastSettings, StrictnessAndQuickCastAreKeptInThePreferences) {
-    testing_support::TestWorld world;  // a fresh data folder
-    EXPECT_EQ(SavedStrictness(), Strictness::Normal);
-    EXPECT_FALSE(QuickCastOn());
-    for (const Strictness s : {Strictness::Strict, Strictness::Relaxed, Strictness::Normal}) {
-        SaveStrictness(s);
-        engine::Prefs::Reload();
-        EXPECT_EQ(SavedStrictness(), s);
-        EXPECT_EQ(StrictnessNamed(StrictnessName(s)), s);
-    }
-    engine::Prefs::SetString(kStrictnessKey, "Strict");  // not a level: the default
-    EXPECT_EQ(SavedStrictness(), Strictness::Normal);
-    SetQuickCast(true);
-    engine::Prefs::Reload();
-    EXPECT_TRUE(QuickCastOn());
+TEST(Acceptance, StrictLevelsAskMoreAndAreNamedInOrder) {
     EXPECT_GT(AcceptanceThreshold(Strictness::Strict), AcceptanceThreshold(Strictness::Normal));
     EXPECT_GT(AcceptanceThreshold(Strictness::Normal), AcceptanceThreshold(Strictness::Relaxed));
+    EXPECT_EQ(StrictnessName(Strictness::Strict), "strict");
+    EXPECT_EQ(StrictnessName(Strictness::Normal), "normal");
+    EXPECT_EQ(StrictnessName(Strictness::Relaxed), "relaxed");
+    EXPECT_EQ(kDefaultStrictness, Strictness::Normal);
 }
 
 }  // namespace
