@@ -187,6 +187,8 @@ void Player::UpdateHpBar() {
 }
 
 void Player::GiveScore(int32_t points) {
+    // The score stops at the fall: the game-over panel has shown it and it may be sent.
+    if (isDead) return;
     score += points;
     UpdateScoreText();
 }

@@ -61,6 +61,7 @@ public:
     void TakeDamage(float amount) override;
     void Die() override;
     void TakeSpell(Spells::BaseSpells* spell, const std::vector<SpellUpgrade*>& upgrades) override;
+    // Adds points and shows them; nothing once the player has fallen.
     void GiveScore(int32_t points);
     int32_t GetScore() const { return score; }
     bool IsDead() const { return isDead; }

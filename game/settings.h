@@ -56,4 +56,9 @@ inline Gestures::Strictness Matching() { return static_cast<Gestures::Strictness
 // A drawing casts by itself a moment after its last stroke lifts.
 inline constexpr Switch kQuickCast{"quick_cast", false};
 
+// The sound: music and effects volumes in percent, and vibration on a cast or a hit.
+inline constexpr Level kMusicVolume{"MusicVolume", 70};
+inline constexpr Level kEffectsVolume{"EffectsVolume", 100};
+inline constexpr Switch kVibration{"Vibration", true};
+
 }  // namespace Arcwyn::Settings

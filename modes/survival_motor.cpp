@@ -140,6 +140,17 @@ void SurvivalMotor::SpawnBoss() {
 
 void SurvivalMotor::OnUpgradeUIClosed() { SetAIPause(false); }
 
+void SurvivalMotor::OpenUpgradeUI() {
+    engine::Window* panel = upgradeUI.get();
+    TalentManager* talents = TalentManager::Instance.get();
+    const Player* player = Player::Instance.get();
+    if (!panel || panel->isOpen() || !talents || talents->spendablePoints <= 0) return;
+    if (!player || player->IsDead()) return;
+    talents->DisplaySlots();
+    panel->Show();
+    SetAIPause(true);
+}
+
 void SurvivalMotor::CloseUpgradeUI() {
     if (engine::Window* panel = upgradeUI.get()) panel->Close();
 }

@@ -45,6 +45,9 @@ public:
 
     void OnUpgradeUIClosed();
     void CloseUpgradeUI();
+    // The HUD's talent control: opens the panel again, as a level-up does, while talent points
+    // remain unspent (and the player stands).
+    void OpenUpgradeUI();
     void UpdateText();
     void SpawnEnemy();
     void SpawnBoss();

@@ -12,6 +12,7 @@
 #include "scenes/survival_characters.h"
 #include "scenes/survival_hint.h"
 #include "scenes/survival_icon_row.h"
+#include "scenes/survival_talent_button.h"
 #include "scenes/pause_panel.h"
 #include "scenes/hud_kit.h"
 #include "scenes/ui_kit.h"
@@ -90,6 +91,24 @@ Hud BuildHud(World& w, const Ref<FightDriver>& driver) {
     return hud;
 }
 
+namespace {
+
+// Top right, beside the pause control; shown while talent points wait to be spent.
+void BuildTalentButton(World& w, Transform& canvas, const Ref<SurvivalMotor>& motor) {
+    const Vec2 size{240, hud_kit::kTouch};
+    GameObject* holder = ui_kit::Panel(w, canvas, "Talent Control", {{1, 1}, {-136, -16}, size, {1, 1}});
+    auto* control = holder->AddComponent<TalentButton>();
+    Button* button = hud_kit::Button(w, holder->transform(), "TalentButton", "Talents", "button_gold",
+                                     {{0.5f, 0.5f}, {0, 0}, size}, [motor] {
+                                         if (SurvivalMotor* m = motor.get()) m->OpenUpgradeUI();
+                                     }, 32);
+    control->button = &button->gameObject();
+    control->label = button->gameObject().GetComponentInChildren<Text>(true);
+    button->gameObject().SetActive(false);
+}
+
+}  // namespace
+
 SurvivalMotor* BuildWaveDriver(World& w, const Hud& hud) {
     GameObject* motorObject = w.CreateObject("SurvivalMotor");
     auto* motor = motorObject->AddComponent<SurvivalMotor>();
@@ -97,6 +116,7 @@ SurvivalMotor* BuildWaveDriver(World& w, const Hud& hud) {
     const EnemyTemplates foes = BuildEnemyTemplates(w);
     for (GameObject* kind : foes.kinds) motor->enemies.push_back(kind);
     motor->boss = foes.boss;
+    BuildTalentButton(w, hud.canvas->transform(), motor);
     motor->upgradeUI = BuildTalentPanel(w, hud.canvas->transform(), motor);
     return motor;
 }

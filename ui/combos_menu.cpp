@@ -65,6 +65,13 @@ void CombosMenu::ShowIcons(const std::string& prefix, const std::vector<int32_t>
         if (!spell) engine::Log("Combo book: no spell with id " + std::to_string(spellIds[i]));
         Arcwyn::UI::ShowIcon(*image, spell);
     }
+    // The slots past this combo's length stay empty, whatever an earlier combo showed there.
+    for (size_t i = spellIds.size();; ++i) {
+        engine::GameObject* object = engine::Find(prefix + std::to_string(i + 1));
+        engine::Image* image = object ? object->GetComponent<engine::Image>() : nullptr;
+        if (!image) break;
+        Arcwyn::UI::ShowIcon(*image, nullptr);
+    }
 }
 
 Arcwyn::Spells::BaseSpells* CombosMenu::FindSpellByID(int32_t ID) const {

@@ -5,7 +5,6 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
-#include "engine/platform/audio.h"
 #include "engine/render/screen.h"
 #include "engine/ui/event_system.h"
 
@@ -86,7 +85,6 @@ bool WindowBackend::PumpEvents(World& world) {
     auto pause = [&](bool paused) {
         if (paused == paused_) return;
         paused_ = paused;
-        Audio::SetInBackground(paused);
         world.NotifyApplicationPause(paused);
     };
     SDL_Event ev;

@@ -54,17 +54,34 @@ LeaderboardHandler::LeaderboardCont LeaderboardHandler::Parse(const std::string&
 
 void LeaderboardHandler::OnCreate() { GetLeaderboard(); }
 
+void LeaderboardHandler::VisitRefs(RefVisitor& v) {
+    v(container);
+    v(sample);
+    v(status);
+    v(retry);
+    for (auto& row : rows_) v(row);
+}
+
 void LeaderboardHandler::Back() { world().LoadScene("Menu"); }
+
+void LeaderboardHandler::Retry() {
+    for (const auto& row : rows_)
+        if (GameObject* o = row.get()) world().Destroy(o);
+    rows_.clear();
+    GetLeaderboard();
+}
 
 void LeaderboardHandler::GetLeaderboard() {
     const HttpResponse answer = HttpGet(URL() + GET_METHOD);
     if (answer.networkError) {
         Log(answer.error);
+        ShowStatus(kOffline, true);
         return;
     }
     Log(answer.body);
     if (answer.status < 200 || answer.status >= 300) {
         Log("Error response code:" + std::to_string(answer.status));
+        ShowStatus(kUnavailable, true);
         return;
     }
     LeaderboardCont board;
@@ -72,6 +89,7 @@ void LeaderboardHandler::GetLeaderboard() {
         board = Parse(answer.body);
     } catch (const nlohmann::json::exception& e) {
         Log(e.what());
+        ShowStatus(kUnavailable, true);
         return;
     }
     GameObject* row = sample.get();
@@ -83,10 +101,20 @@ void LeaderboardHandler::GetLeaderboard() {
     int place = 0;
     for (const Leaderboard& entry : board.matches) AddRow(++place, entry);
     row->SetActive(false);
+    ShowStatus(board.matches.empty() ? kEmpty : "", false);
+}
+
+void LeaderboardHandler::ShowStatus(const std::string& text, bool failed) {
+    if (Text* line = status.get()) {
+        line->text = text;
+        line->gameObject().SetActive(!text.empty());
+    }
+    if (GameObject* control = retry.get()) control->SetActive(failed);
 }
 
 void LeaderboardHandler::AddRow(int place, const Leaderboard& entry) {
     GameObject* row = world().Instantiate(*sample, &container->transform());
+    rows_.push_back(row);
     SetChildText(*row, "place", std::to_string(place) + ".");
     SetChildText(*row, "mid", entry.match_id);
     SetChildText(*row, "username", entry.username);
