@@ -1,5 +1,6 @@
 #include "scenes/survival_characters.h"
 
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -8,14 +9,19 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/animator.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/constants.h"
 #include "scenes/survival_enemy_bar.h"
 #include "scenes/survival_player_pose.h"
 #include "scenes/survival_sprites.h"
 #include "spells/cast.h"
+#include "spells/damage_types.h"
+#include "ui/badge_layout.h"
+#include "ui/weakness_badge.h"
 
 using namespace engine;
+using Arcwyn::Spells::DamageTypes;
 
 namespace survival {
 
@@ -25,6 +31,7 @@ namespace {
 constexpr Vec2 kFeet{0.5f, 0.07f};
 constexpr int kCharacterSorting = 10;
 constexpr int kBadgeSorting = 20;
+constexpr float kBadgeAboveBar = 0.3f;  // from the badge height to the badge's centre, above the health bar
 
 AnimationClip Clip(const std::string& folder, std::initializer_list<const char*> frames, float fps, bool loop) {
     AnimationClip clip;
@@ -79,14 +86,25 @@ AnimatorControllerPtr PlayerController() {
     return c;
 }
 
-// A weakness badge floating over an enemy of the given height.
-GameObject* Badge(World& world, const std::string& kind, const char* type, float height) {
-    GameObject* badge = world.CreateTemplate(kind + " " + type + " weakness");
-    badge->transform().SetLocalPosition({0, height, 0});
-    badge->transform().SetLocalScale({0.85f, 0.85f, 1});
+// A weakness badge over an enemy whose head is at the given height; the scene's BadgeLayout
+// places it from there.
+GameObject* Badge(World& world, const std::string& kind, DamageTypes type, float height) {
+    std::string file = Arcwyn::Spells::DamageTypeName(type);
+    for (char& c : file) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    GameObject* badge = world.CreateTemplate(kind + " " + file + " weakness");
+    badge->transform().SetLocalPosition({0, height + kBadgeAboveBar, 0});
     auto* sprite = badge->AddComponent<SpriteRenderer>();
-    sprite->sprite = LoadSprite(std::string("weakness/") + type);
     sprite->sortingOrder = kBadgeSorting;
+    auto* look = badge->AddComponent<Arcwyn::UI::WeaknessBadge>();
+    look->type = type;
+    look->icon = LoadSprite("weakness/" + file);
+    GameObject* stem = World::AddTemplateChild(*badge, "Badge Stem");
+    auto* line = stem->AddComponent<LineRenderer>();
+    line->width = 0.04f;
+    line->color = Color::Rgb(255, 240, 200, 170);
+    line->sortingOrder = kBadgeSorting - 1;
+    line->enabled = false;
+    look->stem = line;
     return badge;
 }
 
@@ -94,7 +112,7 @@ GameObject* Badge(World& world, const std::string& kind, const char* type, float
 void AddHealthBar(GameObject& enemy, float height) {
     GameObject* bar = World::AddTemplateChild(enemy, "Health Bar");
     bar->transform().SetLocalPosition({0, height, 0});
-    bar->transform().SetLocalScale({0.24f, 0.3f, 1});
+    bar->transform().SetLocalScale({0.28f, 0.4f, 1});
     auto* frame = bar->AddComponent<SpriteRenderer>();
     frame->sprite = LoadSprite("hud/bar_frame");
     frame->sortingOrder = kBadgeSorting;
@@ -133,11 +151,11 @@ GameObject* BuildEnemy(World& world, const EnemyLook& look) {
     box->isTrigger = true;
     auto* e = enemy->AddComponent<Arcwyn::Characters::Enemy::Enemy>();
     const std::string kind = look.name;
-    e->physicalWeakness = Badge(world, kind, "physical", look.badgeHeight);
-    e->fireWeakness = Badge(world, kind, "fire", look.badgeHeight);
-    e->iceWeakness = Badge(world, kind, "ice", look.badgeHeight);
-    e->coldWeakness = Badge(world, kind, "cold", look.badgeHeight);
-    e->poisonWeakness = Badge(world, kind, "poison", look.badgeHeight);
+    e->physicalWeakness = Badge(world, kind, DamageTypes::Physical, look.badgeHeight);
+    e->fireWeakness = Badge(world, kind, DamageTypes::Fire, look.badgeHeight);
+    e->iceWeakness = Badge(world, kind, DamageTypes::Ice, look.badgeHeight);
+    e->coldWeakness = Badge(world, kind, DamageTypes::Cold, look.badgeHeight);
+    e->poisonWeakness = Badge(world, kind, DamageTypes::Poison, look.badgeHeight);
     AddHealthBar(*enemy, look.badgeHeight - 0.48f);
     return enemy;
 }
@@ -169,6 +187,7 @@ GameObject* BuildPlayerTemplate(World& world, GameObject* damageNumber) {
 
 EnemyTemplates BuildEnemyTemplates(World& world) {
     EnemyTemplates t;
+    world.CreateObject("Badge Layout")->AddComponent<Arcwyn::UI::BadgeLayout>();
     t.kinds.push_back(BuildEnemy(world, {"Goblin", "goblin", {0.7f, 1.0f}, 1.6f, 1.0f}));
     t.kinds.push_back(BuildEnemy(world, {"Skeleton", "skeleton", {0.6f, 1.4f}, 1.95f, 1.0f}));
     t.kinds.push_back(BuildEnemy(world, {"Golem", "golem", {1.0f, 1.2f}, 1.8f, 1.05f}));

@@ -15,9 +15,6 @@ namespace Arcwyn::UI {
 namespace {
 
 constexpr int kSketchPixels = 256;
-const engine::Color kStroke = engine::Color::Rgb(255, 244, 214);
-const engine::Color kGlow = engine::Color::Rgb(120, 170, 255);
-const engine::Color kStart = engine::Color::Rgb(255, 196, 64);
 const engine::Color kPen = engine::Color::Rgb(255, 255, 255);
 
 // The first shipped drawing of every gesture name, read once.
@@ -47,13 +44,42 @@ std::vector<std::vector<engine::Vec2>> SplitStrokes(std::span<const Gestures::Po
     return strokes;
 }
 
-}  // namespace
-
-engine::Image2D DrawGesture(std::span<const Gestures::Point> points, int size) {
-    return DrawGesturePart(points, size, 1.0f);
+// The strokes cut where `fraction` of their whole path has been drawn; `pen` is where that is.
+std::vector<std::vector<engine::Vec2>> FirstPartOf(const std::vector<std::vector<engine::Vec2>>& strokes, float fraction,
+                                                   std::optional<engine::Vec2>& pen) {
+    float total = 0;
+    for (const auto& stroke : strokes)
+        for (size_t i = 1; i < stroke.size(); ++i) total += (stroke[i] - stroke[i - 1]).Length();
+    float left = std::clamp(fraction, 0.0f, 1.0f) * total;  // path still to draw
+    std::vector<std::vector<engine::Vec2>> part;
+    for (const auto& stroke : strokes) {
+        if (left <= 0) break;
+        part.push_back({stroke.front()});
+        for (size_t i = 1; i < stroke.size() && left > 0; ++i) {
+            const engine::Vec2 a = stroke[i - 1], b = stroke[i];
+            const float length = (b - a).Length();
+            part.back().push_back(length <= left ? b : a + (b - a) * (left / length));
+            left -= length;
+        }
+        pen = part.back().back();
+    }
+    return part;
 }
 
-engine::Image2D DrawGesturePart(std::span<const Gestures::Point> points, int size, float fraction) {
+}  // namespace
+
+std::span<const Gestures::Point> ShippedDrawing(const std::string& gestureName) {
+    const auto& drawings = ShippedDrawings();
+    const auto drawing = drawings.find(gestureName);
+    if (drawing == drawings.end()) return {};
+    return drawing->second;
+}
+
+engine::Image2D DrawGesture(std::span<const Gestures::Point> points, int size, const SketchStyle& style) {
+    return DrawGesturePart(points, size, 1.0f, style);
+}
+
+engine::Image2D DrawGesturePart(std::span<const Gestures::Point> points, int size, float fraction, const SketchStyle& style) {
     engine::Image2D image(size, size);
     if (points.empty()) return image;
 
@@ -65,7 +91,7 @@ engine::Image2D DrawGesturePart(std::span<const Gestures::Point> points, int siz
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    const float margin = size * 0.14f;
+    const float margin = size * style.margin;
     const float extent = std::max(maxX - minX, maxY - minY);
     const float scale = extent > 0 ? (size - 2 * margin) / extent : 1.0f;
     const engine::Vec2 centre{(minX + maxX) / 2, (minY + maxY) / 2};
@@ -74,51 +100,34 @@ engine::Image2D DrawGesturePart(std::span<const Gestures::Point> points, int siz
         return engine::Vec2{size / 2.0f + (p.x - centre.x) * scale, size / 2.0f - (p.y - centre.y) * scale};
     };
 
-    std::vector<std::vector<engine::Vec2>> strokes = SplitStrokes(points);
-    float total = 0;
-    for (auto& stroke : strokes) {
+    auto strokes = SplitStrokes(points);
+    for (auto& stroke : strokes)
         for (auto& p : stroke) p = toPixels(p);
-        for (size_t i = 1; i < stroke.size(); ++i) total += (stroke[i] - stroke[i - 1]).Length();
-    }
-    float left = std::clamp(fraction, 0.0f, 1.0f) * total;  // path still to draw
     std::optional<engine::Vec2> pen;
-
-    const float thickness = size * 0.045f;
-    const bool whole = fraction >= 1;
-    for (const auto& stroke : strokes) {
-        if (!whole && left <= 0) break;
-        pen = stroke.front();
-        // Segment by segment: one pass over a whole stroke's box tests every pixel against
-        // every segment, which is far too slow for the long shipped strokes. The paint is
-        // opaque, so joints drawn twice look the same.
-        for (size_t i = 1; i < stroke.size() && (whole || left > 0); ++i) {
-            const engine::Vec2 a = stroke[i - 1], b = stroke[i];
-            const float length = (b - a).Length();
-            const engine::Vec2 end = whole || length <= left ? b : a + (b - a) * (left / length);
-            image.DrawLine(a, end, thickness, engine::Paint::Solid(kStroke));
-            left -= length;
-            pen = end;
-        }
-        image.FillCircle(stroke.front(), thickness * 1.1f, engine::Paint::Solid(kStart));
-    }
-    image.Glow(static_cast<int>(thickness), kGlow, 0.8f);
-    if (!whole && pen) image.FillCircle(*pen, thickness * 1.6f, engine::Paint::Solid(kPen));
+    if (fraction < 1) strokes = FirstPartOf(strokes, fraction, pen);
+    // Segment by segment: one pass over a whole stroke's box tests every pixel against every
+    // segment, which is far too slow for the long shipped strokes. The paint is opaque, so
+    // joints drawn twice look the same.
+    auto draw = [&](float thickness, engine::Color colour) {
+        for (const auto& stroke : strokes)
+            for (size_t i = 1; i < stroke.size(); ++i)
+                image.DrawLine(stroke[i - 1], stroke[i], thickness, engine::Paint::Solid(colour));
+    };
+    const float thickness = size * style.thickness;
+    if (style.outlineThickness > 0) draw(size * style.outlineThickness, style.outline);
+    draw(thickness, style.stroke);
+    for (const auto& stroke : strokes) image.FillCircle(stroke.front(), thickness * 1.1f, engine::Paint::Solid(style.startDot));
+    if (style.glowStrength > 0) image.Glow(static_cast<int>(thickness), style.glow, style.glowStrength);
+    if (pen) image.FillCircle(*pen, thickness * 1.6f, engine::Paint::Solid(kPen));
     return image;
-}
-
-std::span<const Gestures::Point> ShippedDrawing(const std::string& gestureName) {
-    const auto& drawings = ShippedDrawings();
-    const auto drawing = drawings.find(gestureName);
-    if (drawing == drawings.end()) return {};
-    return drawing->second;
 }
 
 engine::SpritePtr GestureSketch(const std::string& gestureName) {
     static std::map<std::string, engine::SpritePtr> made;
     if (auto it = made.find(gestureName); it != made.end()) return it->second;
-    const std::span<const Gestures::Point> drawing = ShippedDrawing(gestureName);
+    const auto points = ShippedDrawing(gestureName);
     engine::SpritePtr sketch;
-    if (!drawing.empty()) sketch = engine::Sprite::FromImage(DrawGesture(drawing, kSketchPixels));
+    if (!points.empty()) sketch = engine::Sprite::FromImage(DrawGesture(points, kSketchPixels));
     made.emplace(gestureName, sketch);
     return sketch;
 }

@@ -25,7 +25,10 @@ public:
         : capture_(capture), t_(static_cast<double>(capture.Now()) / capture.rate()) {}
     void Run(double seconds) {
         for (double end = t_ + seconds; t_ < end - 1e-9;) {
-            t_ += kFrame;
+            // At least one frame of new sound a frame, even after a frame slower than its sound.
+            const double heard = static_cast<double>(capture_.Now()) / capture_.rate();
+            end += std::max(0.0, heard - t_);
+            t_ = std::max(t_, heard) + kFrame;
             capture_.FollowClock(t_);
             Audio::Update();
         }

@@ -1,6 +1,7 @@
 // A scripted survival fight with the real mixer on SDL's disk driver: what the player hears.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -32,10 +33,10 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         ASSERT_TRUE(capture.ok());
-        // Every frame waits for the sound of its 1/60 s, as the headless game does with sound.
-        clock = static_cast<double>(capture.Now()) / capture.rate();
+        // Every frame waits for 1/60 s more of sound, as the headless game does with sound; a
+        // frame that took longer than its sound (a slow build) does not make the next ones race.
         world.AddFrameHook(FramePhase::Draw, [this] {
-            clock += 1.0 / 60.0;
+            clock = std::max(clock, static_cast<double>(capture.Now()) / capture.rate()) + 1.0 / 60.0;
             capture.FollowClock(clock);
             Audio::Update();
         });
