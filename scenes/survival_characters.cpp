@@ -17,7 +17,11 @@
 #include "scenes/survival_sprites.h"
 #include "spells/cast.h"
 #include "spells/damage_types.h"
+#include "engine/render/particle_system.h"
 #include "ui/badge_layout.h"
+#include "ui/enemy_feel.h"
+#include "ui/hit_flash.h"
+#include "ui/player_feel.h"
 #include "ui/weakness_badge.h"
 
 using namespace engine;
@@ -88,7 +92,7 @@ AnimatorControllerPtr PlayerController() {
 
 // A weakness badge over an enemy whose head is at the given height; the scene's BadgeLayout
 // places it from there.
-GameObject* Badge(World& world, const std::string& kind, DamageTypes type, float height) {
+GameObject* Badge(World& world, const std::string& kind, DamageTypes type, float height, float diameter) {
     std::string file = Arcwyn::Spells::DamageTypeName(type);
     for (char& c : file) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     GameObject* badge = world.CreateTemplate(kind + " " + file + " weakness");
@@ -98,6 +102,7 @@ GameObject* Badge(World& world, const std::string& kind, DamageTypes type, float
     auto* look = badge->AddComponent<Arcwyn::UI::WeaknessBadge>();
     look->type = type;
     look->icon = LoadSprite("weakness/" + file);
+    look->diameter = diameter;
     GameObject* stem = World::AddTemplateChild(*badge, "Badge Stem");
     auto* line = stem->AddComponent<LineRenderer>();
     line->width = 0.04f;
@@ -132,7 +137,29 @@ struct EnemyLook {
     Vec2 body;         // collider size in world units
     float badgeHeight; // above the feet
     float scale;
+    bool boss = false;  // larger badges, an aura, and its health bar on the HUD instead of over it
 };
+
+// Dark embers rising round a boss, behind it.
+void AddAura(GameObject& boss) {
+    GameObject* aura = World::AddTemplateChild(boss, "Aura");
+    aura->transform().SetLocalPosition({0, 0.9f, 0.1f});
+    auto* p = aura->AddComponent<ParticleSystem>();
+    p->main.duration = 2.0f;
+    p->main.startLifetime = 1.3f;
+    p->main.startSpeed = 0.7f;
+    p->main.startSize = 0.22f;
+    p->main.startColor = Color::Rgb(255, 90, 60, 200);
+    p->main.worldSpace = false;
+    p->emission.rateOverTime = 16;
+    p->shape.radius = 0.8f;
+    p->shape.angle = 20;
+    p->colorOverLifetime.enabled = true;
+    p->colorOverLifetime.startColor = Color::White();
+    p->colorOverLifetime.endColor = Color::Rgb(90, 20, 120, 0);
+    p->colorOverLifetime.endSize = 0.4f;
+    p->sortingOrder = kCharacterSorting - 1;
+}
 
 GameObject* BuildEnemy(World& world, const EnemyLook& look) {
     GameObject* enemy = world.CreateTemplate(look.name);
@@ -151,12 +178,16 @@ GameObject* BuildEnemy(World& world, const EnemyLook& look) {
     box->isTrigger = true;
     auto* e = enemy->AddComponent<Arcwyn::Characters::Enemy::Enemy>();
     const std::string kind = look.name;
-    e->physicalWeakness = Badge(world, kind, DamageTypes::Physical, look.badgeHeight);
-    e->fireWeakness = Badge(world, kind, DamageTypes::Fire, look.badgeHeight);
-    e->iceWeakness = Badge(world, kind, DamageTypes::Ice, look.badgeHeight);
-    e->coldWeakness = Badge(world, kind, DamageTypes::Cold, look.badgeHeight);
-    e->poisonWeakness = Badge(world, kind, DamageTypes::Poison, look.badgeHeight);
-    AddHealthBar(*enemy, look.badgeHeight - 0.48f);
+    const float badge = look.boss ? 1.45f : 1.17f;  // world units
+    e->physicalWeakness = Badge(world, kind, DamageTypes::Physical, look.badgeHeight, badge);
+    e->fireWeakness = Badge(world, kind, DamageTypes::Fire, look.badgeHeight, badge);
+    e->iceWeakness = Badge(world, kind, DamageTypes::Ice, look.badgeHeight, badge);
+    e->coldWeakness = Badge(world, kind, DamageTypes::Cold, look.badgeHeight, badge);
+    e->poisonWeakness = Badge(world, kind, DamageTypes::Poison, look.badgeHeight, badge);
+    if (look.boss) AddAura(*enemy);
+    else AddHealthBar(*enemy, look.badgeHeight - 0.48f);
+    enemy->AddComponent<Arcwyn::UI::HitFlash>();
+    enemy->AddComponent<Arcwyn::UI::EnemyFeel>()->numberHeight = look.badgeHeight - 0.3f;
     return enemy;
 }
 
@@ -180,6 +211,8 @@ GameObject* BuildPlayerTemplate(World& world, GameObject* damageNumber) {
     player->AddComponent<Arcwyn::Characters::Cast>();
     auto* p = player->AddComponent<Arcwyn::Characters::Player>();
     player->AddComponent<PlayerPose>();
+    player->AddComponent<Arcwyn::UI::HitFlash>()->color = Color::Rgb(255, 70, 60);
+    player->AddComponent<Arcwyn::UI::PlayerFeel>();
     p->anim = animator;
     p->DmgObject = damageNumber;
     return player;
@@ -191,7 +224,7 @@ EnemyTemplates BuildEnemyTemplates(World& world) {
     t.kinds.push_back(BuildEnemy(world, {"Goblin", "goblin", {0.7f, 1.0f}, 1.6f, 1.0f}));
     t.kinds.push_back(BuildEnemy(world, {"Skeleton", "skeleton", {0.6f, 1.4f}, 1.95f, 1.0f}));
     t.kinds.push_back(BuildEnemy(world, {"Golem", "golem", {1.0f, 1.2f}, 1.8f, 1.05f}));
-    t.boss = BuildEnemy(world, {"Demon Lord", "demon", {1.4f, 2.3f}, 2.95f, 1.0f});
+    t.boss = BuildEnemy(world, {"Demon Lord", "demon", {1.4f, 2.3f}, 2.95f, 1.3f, true});
     return t;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_api.h"
 #include "engine/platform/application.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/window.h"
 #include "game/constants.h"
@@ -16,6 +17,7 @@
 #include "scenes/pause_panel.h"
 #include "scenes/hud_kit.h"
 #include "scenes/ui_kit.h"
+#include "ui/boss_watch.h"
 #include "ui/pause_menu.h"
 #include "ui/ui_messages.h"
 
@@ -32,6 +34,42 @@ using hud_kit::Panel;
 using hud_kit::Plate;
 
 namespace survival {
+
+namespace {
+
+// A boss's health bar at the top of the screen, under the combo line, and the banner that says
+// it has come; neither catches touches, so drawing goes on under them.
+void BuildBossWatch(World& w, Transform& c, const Ref<FightDriver>& driver) {
+    auto* watch = w.CreateObject("Boss Watch")->AddComponent<Arcwyn::UI::BossWatch>();
+    watch->driver = driver;
+    Image* frame = Picture(w, c, "BossBar", HudSprite("bar_frame"), {{0.5f, 1}, {0, -160}, {600, 56}, {0.5f, 1}});
+    frame->raycastTarget = false;
+    Image* fill = Picture(w, frame->transform(), "Boss Fill", HudSprite("bar_fill"), {{0.5f, 0.5f}, {0, 0}, {566, 36}},
+                          Color::Rgb(200, 120, 255));
+    fill->fillMethod = FillMethod::Horizontal;
+    fill->raycastTarget = false;
+    watch->barName = Label(w, frame->transform(), "Boss Name", "", 30, {{0.5f, 0.5f}, {0, 0}, {560, 44}},
+                           TextAnchor::MiddleCenter, kCream);
+    watch->barName->outlineWidth = 2;
+    watch->barFill = fill;
+    watch->bar = &frame->gameObject();
+    frame->gameObject().AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    frame->gameObject().SetActive(false);
+
+    Image* banner = Plate(w, c, "BossBanner", {{0.5f, 1}, {0, watch->bannerY}, {780, 134}, {0.5f, 1}});
+    banner->raycastTarget = false;
+    banner->color = {0.25f, 0.02f, 0.08f, 0.7f};
+    banner->gameObject().AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    Label(w, banner->transform(), "Boss Banner Title", "A BOSS COMES", 56, {{0.5f, 1}, {0, -8}, {760, 72}, {0.5f, 1}},
+          TextAnchor::MiddleCenter, Color::Rgb(255, 120, 90))
+        ->outlineWidth = 3;
+    watch->bannerName = Label(w, banner->transform(), "Boss Banner Name", "", 36, {{0.5f, 0}, {0, 8}, {760, 48}, {0.5f, 0}},
+                              TextAnchor::MiddleCenter, kGold);
+    watch->banner = &banner->gameObject();
+    banner->gameObject().SetActive(false);
+}
+
+}  // namespace
 
 Hud BuildHud(World& w, const Ref<FightDriver>& driver) {
     Hud hud;
@@ -55,6 +93,8 @@ Hud BuildHud(World& w, const Ref<FightDriver>& driver) {
     hud.levelInfo = Label(w, levelPlate->transform(), "LevelInfo", "level: 1\nwave: 0", 30,
                           {{0.5f, 0.5f}, {0, 0}, {230, 80}}, TextAnchor::MiddleCenter, kCream);
     Label(w, c, "Combo", "", 36, {{0.5f, 1}, {0, -104}, {520, 50}, {0.5f, 1}}, TextAnchor::MiddleCenter, kGold)->outlineWidth = 2;
+
+    BuildBossWatch(w, c, driver);
 
     // Messages in the middle of the screen.
     Label(w, c, Constants::AI_MESSAGE, "", 42, {{0.5f, 0.5f}, {0, 170}, {900, 60}}, TextAnchor::MiddleCenter, kCream);

@@ -19,6 +19,7 @@
 #include "scenes/survival_stage.h"
 #include "services/ads/ad_manager.h"
 #include "services/leaderboard/post.h"
+#include "ui/camera_shake.h"
 #include "ui/cloud_behaviour.h"
 #include "ui/ui_messages.h"
 
@@ -38,6 +39,7 @@ void BuildCamera(World& w) {
     auto* c = Camera::CreateMain(w);
     c->orthographicSize = 5.0f;
     c->backgroundColor = Color::Rgb(28, 42, 90);
+    c->gameObject().AddComponent<Arcwyn::UI::CameraShake>();
 }
 
 void BuildScenery(World& w) {
