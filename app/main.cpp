@@ -1,5 +1,6 @@
 // arcwyn: the game. With a window it runs frames in real time until the window closes (or
-// --seconds end); headless runs step fixed 1/60 s frames. Both print one JSON line at exit.
+// --seconds end); headless runs step fixed 1/60 s frames. Both print one JSON line at exit. In the
+// browser the page's animation frames drive the windowed run.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
@@ -7,7 +8,6 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
-#include <thread>
 
 #include "app/command_line.h"
 #include "engine/core/log.h"
@@ -18,6 +18,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/main_loop.h"
 #include "engine/platform/resources.h"
 #include "engine/render/offscreen_backend.h"
 #include "engine/render/window_backend.h"
@@ -88,20 +89,21 @@ int RunWindowed(engine::World& world, engine::Presentation& presentation, const 
     presentation.SetBackend(&window);
     const auto start = Clock::now();
     auto last = start;
-    while (window.PumpEvents(world) && !engine::Application::quitRequested()) {
-        const auto now = Clock::now();
-        const float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        world.Step(dt);
-        if (cl.seconds > 0 && std::chrono::duration<double>(Clock::now() - start).count() >= cl.seconds) break;
-        // Without vsync a frame still takes about 1/60 s, so an idle game does not spin a core.
-        const auto spent = Clock::now() - now;
-        if (spent < std::chrono::duration<float>(kFrame)) std::this_thread::sleep_for(std::chrono::duration<float>(kFrame) - spent);
-    }
     int code = 0;
-    if (!cl.screenshot.empty() && !SaveScreenshot(window, cl.screenshot)) code = 1;
-    presentation.SetBackend(nullptr);
-    PrintExitLine(world, std::chrono::duration<double>(Clock::now() - start).count());
+    engine::RunFrames(
+        [&] {
+            if (!window.PumpEvents(world) || engine::Application::quitRequested()) return false;
+            const auto now = Clock::now();
+            const float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            world.Step(dt);
+            return !(cl.seconds > 0 && std::chrono::duration<double>(Clock::now() - start).count() >= cl.seconds);
+        },
+        [&] {
+            if (!cl.screenshot.empty() && !SaveScreenshot(window, cl.screenshot)) code = 1;
+            presentation.SetBackend(nullptr);
+            PrintExitLine(world, std::chrono::duration<double>(Clock::now() - start).count());
+        });
     return code;
 }
 

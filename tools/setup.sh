@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, playing and testing Arcwyn needs.
 # Idempotent: packages already present are skipped, and apt-get update runs at most once.
+# Extra package names given as arguments are installed too (tools/setup_web.sh uses this).
 set -euo pipefail
 
 PACKAGES=(
@@ -15,6 +16,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth postgresql
   chromium wrk nginx curl procps
 )
+PACKAGES+=("$@")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

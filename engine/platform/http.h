@@ -1,8 +1,10 @@
 #pragma once
-// HTTP client on libcurl. An asynchronous form POST runs on the network thread while a routine
-// waits for it (the frame never blocks); a blocking GET returns when the answer is complete.
-// Both use the time-outs of the settings below, verify TLS peers always, and speak only
-// http:// and https://.
+// HTTP client: libcurl on the desktop, the browser's fetch in the browser build. A form POST runs
+// in the background while a routine waits for it (the frame never blocks). A GET awaited the same
+// way is a blocking GET on the desktop (the frame waits for the answer) and a background one in
+// the browser, where nothing may block. Both use the time-outs of the settings below; on the
+// desktop they verify TLS peers always and speak only http:// and https:// (the browser does
+// both itself).
 //
 //   Routine Submit() {
 //       WebRequest www = WebRequest::PostForm(url, {{"match_id", id}, {"score", "12"}});
@@ -52,6 +54,8 @@ class WebRequest {
 public:
     // Prepares a POST of the form; nothing is sent before Send().
     static WebRequest PostForm(const std::string& url, const FormFields& fields);
+    // Prepares a GET; nothing is sent before Send().
+    static WebRequest Get(const std::string& url);
     WebRequest(WebRequest&&) noexcept = default;
     WebRequest& operator=(WebRequest&&) noexcept = default;
     ~WebRequest();
@@ -77,7 +81,9 @@ struct WebRequest::SendAwaiter {
     void await_resume() const noexcept {}
 };
 
-// Performs a GET and returns when the answer is complete (or has failed).
+#ifndef __EMSCRIPTEN__
+// Performs a GET and returns when the answer is complete (or has failed). Desktop only.
 HttpResponse HttpGet(const std::string& url);
+#endif
 
 }  // namespace engine

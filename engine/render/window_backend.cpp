@@ -1,6 +1,9 @@
 #include "engine/render/window_backend.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -9,6 +12,23 @@
 #include "engine/ui/event_system.h"
 
 namespace engine {
+
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// The page's own size follows the screen; the canvas does not.
+constexpr Uint32 kWindowFlags = 0;
+
+// Another tab or app in front, the screen off or the page unloading: the browser's background.
+EM_BOOL OnPageVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* window) {
+    static_cast<WindowBackend*>(window)->SetPaused(event->hidden);
+    return EM_FALSE;
+}
+#else
+constexpr Uint32 kWindowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
+
+}  // namespace
 
 WindowBackend::WindowBackend(const std::string& title, int width, int height) {
     // A touch must not arrive a second time as a mouse click, nor a click as a touch.
@@ -20,7 +40,7 @@ WindowBackend::WindowBackend(const std::string& title, int width, int height) {
         return;
     }
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               kWindowFlags);
     if (!window_) {
         error_ = std::string("cannot open the window: ") + SDL_GetError();
         return;
@@ -39,9 +59,15 @@ WindowBackend::WindowBackend(const std::string& title, int width, int height) {
         if (wanted) SDL_StartTextInput();
         else SDL_StopTextInput();
     });
+#ifdef __EMSCRIPTEN__
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, &OnPageVisibility);
+#endif
 }
 
 WindowBackend::~WindowBackend() {
+#ifdef __EMSCRIPTEN__
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+#endif
     EventSystem::SetTextInputHandler(nullptr);
     ReleaseTextures();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -81,12 +107,14 @@ bool WindowBackend::ReadFrame(Image2D& out) {
     return true;
 }
 
+void WindowBackend::SetPaused(bool paused) {
+    if (paused == paused_ || !world_) return;
+    paused_ = paused;
+    world_->NotifyApplicationPause(paused);
+}
+
 bool WindowBackend::PumpEvents(World& world) {
-    auto pause = [&](bool paused) {
-        if (paused == paused_) return;
-        paused_ = paused;
-        world.NotifyApplicationPause(paused);
-    };
+    world_ = &world;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
@@ -98,10 +126,10 @@ bool WindowBackend::PumpEvents(World& world) {
                 ReleaseTextures();
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                pause(true);
+                SetPaused(true);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
-                pause(false);
+                SetPaused(false);
                 break;
             case SDL_KEYDOWN:
                 // F11 or Alt+Enter switch between the window and the whole screen (desktop habit).
@@ -114,8 +142,8 @@ bool WindowBackend::PumpEvents(World& world) {
                 break;
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
-                if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) pause(true);
-                if (ev.window.event == SDL_WINDOWEVENT_RESTORED) pause(false);
+                if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
+                if (ev.window.event == SDL_WINDOWEVENT_RESTORED) SetPaused(false);
                 break;
             default:
                 ForwardInput(ev);
