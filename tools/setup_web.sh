@@ -19,7 +19,7 @@ PINS=(
   "pugixml 1.13"
 )
 
-bash tools/setup.sh emscripten node-acorn binaryen dpkg-dev xz-utils chromium nodejs
+bash tools/setup.sh emscripten node-acorn binaryen dpkg-dev xz-utils brotli chromium nodejs
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

@@ -27,6 +27,8 @@
   window.Module = {
     canvas: canvas,
     arguments: gameArguments(),
+    // The game's files carry their content in their names (the site's build maps them).
+    locateFile: (path, prefix) => prefix + ((window.arcwynFiles || {})[path] || path),
     // The game's log, one line per event, goes to the console.
     print: (line) => console.log(line),
     printErr: (line) => console.log(line),
@@ -72,9 +74,7 @@
   }
   document.addEventListener("touchend", firstTouch, { once: true });
   document.addEventListener("mouseup", firstTouch, { once: true });
-  document.addEventListener("touchend", resumeAudio);
-  document.addEventListener("mouseup", resumeAudio);
-  document.addEventListener("keydown", resumeAudio);
+  for (const type of ["touchend", "mousedown", "pointerup", "keydown"]) document.addEventListener(type, resumeAudio);
 
   // The game is cached for playing offline; a new release replaces it on a later visit.
   if ("serviceWorker" in navigator && location.protocol !== "file:") {
