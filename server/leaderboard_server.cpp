@@ -2,37 +2,39 @@
 
 #include <httplib.h>
 
-#include <thread>
+#include <unistd.h>
 
-#include "server/form_body.h"
-#include "server/responses.h"
+#include <thread>
 
 namespace leaderboard {
 
 namespace {
 
-constexpr const char* kJson = "application/json; charset=utf-8";
+HttpRequest FromLibrary(const httplib::Request& req) {
+    HttpRequest request;
+    request.method = req.method;
+    request.path = req.path;
+    for (const auto& [name, value] : req.headers) request.headers.emplace_back(name, value);
+    request.body = req.body;
+    request.remoteAddress = req.remote_addr;
+    return request;
+}
 
-std::string EscapeRegex(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) out += '\\';
-        out += c;
+void ToLibrary(const HttpResponse& response, httplib::Response& res) {
+    res.status = response.status;
+    for (const auto& [name, value] : response.headers) res.set_header(name, value);
+    if (!response.file) {
+        res.set_content(response.body, response.contentType);
+        return;
     }
-    return out;
-}
-
-// Paths come from the network already decoded: keep the access log one line per request.
-std::string Printable(const std::string& text) {
-    std::string out = text.substr(0, 200);
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return out;
-}
-
-void AnswerMessage(httplib::Response& res, int status, bool error, const std::string& message) {
-    res.status = status;
-    res.set_content(MessageJson(error, message), kJson);
+    // Files are sent in pieces as the socket takes them, never read whole into memory.
+    res.set_content_provider(
+        response.file->size(), response.contentType,
+        [file = response.file](size_t offset, size_t length, httplib::DataSink& sink) {
+            char buffer[64 * 1024];
+            const ssize_t got = pread(file->fd(), buffer, std::min(length, sizeof buffer), static_cast<off_t>(offset));
+            return got > 0 && sink.write(buffer, static_cast<size_t>(got));
+        });
 }
 
 }  // namespace
@@ -48,13 +50,16 @@ int DatabaseConnections(const ServerOptions& options) { return std::min(WorkerTh
 
 LeaderboardServer::LeaderboardServer(const ServerOptions& options, ScoreStore& store, LogSink accessLog,
                                      LogSink errorLog)
-    : options_(options), store_(store), limiter_(options.postsPerMinute),
-      board_(std::chrono::milliseconds(options.boardCacheMs)), accessLog_(std::move(accessLog)),
-      errorLog_(std::move(errorLog)) {}
+    : options_(options), handlers_(options, store, std::move(errorLog)), accessLog_(std::move(accessLog)) {}
 
 LeaderboardServer::~LeaderboardServer() = default;
 
 bool LeaderboardServer::Bind(std::string& error) {
+    if (!options_.webRoot.empty()) {
+        auto web = StaticFiles::Open(options_.webRoot, error);
+        if (!web) return false;
+        handlers_.ServeWebBuild(std::move(*web));
+    }
     if (!options_.tlsCert.empty()) {
         auto tls = std::make_unique<httplib::SSLServer>(options_.tlsCert.c_str(), options_.tlsKey.c_str());
         if (!tls->is_valid()) {
@@ -102,105 +107,35 @@ void LeaderboardServer::Stop() {
     if (http_) http_->stop();
 }
 
+// Every request goes to the handlers, which do their own routing.
 void LeaderboardServer::Route() {
-    const std::string base = EscapeRegex(options_.basePath);
-
-    http_->Post(base + "add", [this](const httplib::Request& req, httplib::Response& res) {
-        if (!limiter_.Allow(req.remote_addr)) {
-            AnswerMessage(res, 429, true, "Too many scores sent from your address; please wait a minute.");
-            return;
-        }
-        if (req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) != 0) {
-            AnswerMessage(res, 200, true, "The score must be sent as a web form.");
-            return;
-        }
-        const auto fields = ParseFormBody(req.body);
-        if (!fields) {
-            AnswerMessage(res, 200, true, "The submission could not be read.");
-            return;
-        }
-        const SubmissionForm form{FirstValue(*fields, "match_id"), FirstValue(*fields, "username"),
-                                  FirstValue(*fields, "score")};
-        const CheckedSubmission checked = CheckSubmission(form, options_.maxScore);
-        if (!checked.entry) {
-            AnswerMessage(res, 200, true, checked.refusal);
-            return;
-        }
-        try {
-            const SaveResult saved = store_.Save(options_.season, *checked.entry);
-            if (saved.duplicate) {
-                AnswerMessage(res, 200, true, "This match was already sent; its first score stays.");
-                return;
-            }
-            board_.Invalidate();
-            AnswerMessage(res, 200, false,
-                          "Score saved: place " + std::to_string(saved.place) + " of " + std::to_string(saved.total));
-        } catch (const StoreError& e) {
-            errorLog_(std::string("add failed: ") + e.what());
-            AnswerMessage(res, 503, true, "The leaderboard is not available right now; please try again later.");
-        }
-    });
-
-    http_->Get(base + "get", [this](const httplib::Request&, httplib::Response& res) {
-        try {
-            const auto body = board_.Get(BoardCache::Kind::Json, [this] {
-                return BoardJson(options_.season, store_.Top(options_.season, options_.boardSize));
-            });
-            res.set_content(*body, kJson);
-        } catch (const StoreError& e) {
-            errorLog_(std::string("get failed: ") + e.what());
-            AnswerMessage(res, 503, true, "The leaderboard is not available right now; please try again later.");
-        }
-    });
-
-    http_->Get(base + "board", [this](const httplib::Request&, httplib::Response& res) {
-        try {
-            const auto page = board_.Get(BoardCache::Kind::Html, [this] {
-                return BoardPage(options_.season, store_.Top(options_.season, options_.boardSize));
-            });
-            res.set_content(*page, "text/html; charset=utf-8");
-            // The page needs no script at all; forbid any that might slip in.
-            res.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'");
-            res.set_header("X-Content-Type-Options", "nosniff");
-        } catch (const StoreError& e) {
-            errorLog_(std::string("board failed: ") + e.what());
-            res.status = 503;
-            res.set_content("The leaderboard is not available right now.\n", "text/plain; charset=utf-8");
-        }
-    });
-
-    const auto health = [this](const httplib::Request&, httplib::Response& res) {
-        const bool up = store_.Healthy();
-        res.status = up ? 200 : 503;
-        res.set_content(up ? "{\"status\":\"ok\"}" : "{\"status\":\"database unavailable\"}", kJson);
+    const auto dispatch = [this](const httplib::Request& req, httplib::Response& res) {
+        ToLibrary(handlers_.Dispatch(FromLibrary(req)), res);
     };
-    http_->Get(base + "health", health);
-    http_->Get("/healthz", health);
+    http_->Get(".*", dispatch);
+    http_->Post(".*", dispatch);
+    http_->Put(".*", dispatch);
+    http_->Patch(".*", dispatch);
+    http_->Delete(".*", dispatch);
+    http_->Options(".*", dispatch);
 
+    // Answers the library makes itself (too large, unreadable) get the handlers' bodies.
     http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;
-        if (res.status == 413) AnswerMessage(res, 413, true, "The submission is too large.");
-        else if (res.status == 404) res.set_content("Not found.\n", "text/plain; charset=utf-8");
-    });
-
-    // Anything unexpected is logged here; the client gets a plain 500 without internals.
-    http_->set_exception_handler([this](const httplib::Request& req, httplib::Response& res, std::exception_ptr e) {
-        std::string what = "unknown error";
-        try {
-            std::rethrow_exception(e);
-        } catch (const std::exception& ex) {
-            what = ex.what();
-        } catch (...) {
-        }
-        errorLog_(req.method + " " + Printable(req.path) + " failed: " + what);
-        res.status = 500;
-        res.set_content("Internal error.\n", "text/plain; charset=utf-8");
+        if (res.status == 413) ToLibrary(LeaderboardHandlers::TooLarge(), res);
+        else if (res.status == 404) ToLibrary(LeaderboardHandlers::NotFound(), res);
     });
 
     http_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
         if (!accessLog_) return;
-        accessLog_(req.remote_addr + " \"" + Printable(req.method) + " " + Printable(req.path) + "\" " +
-                   std::to_string(res.status) + " " + std::to_string(res.body.size()));
+        HttpResponse logged;
+        logged.status = res.status;
+        logged.body = res.body;
+        HttpRequest request;
+        request.method = req.method;
+        request.path = req.path;
+        request.remoteAddress = req.remote_addr;
+        accessLog_(AccessLogLine(request, logged));
     });
 }
 

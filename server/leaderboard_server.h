@@ -1,16 +1,12 @@
 #pragma once
-// The leaderboard's HTTP(S) front: routes under the base path, checks, access log.
-//   <base>add     POST form match_id, username, score -> {"error": bool, "message": "..."}
-//   <base>get     the season's best entries as JSON
-//   <base>board   the same as an HTML page for people
-//   <base>health  and /healthz: 200 while the database answers
+// The leaderboard's HTTP(S) front: reads requests off the wire, hands them to the handlers
+// (server/handlers.h), writes the answers and the access log.
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "server/board_cache.h"
+#include "server/handlers.h"
 #include "server/options.h"
-#include "server/rate_limiter.h"
 #include "server/score_store.h"
 
 namespace httplib {
@@ -43,10 +39,8 @@ public:
 private:
     void Route();
     const ServerOptions options_;
-    ScoreStore& store_;
-    RateLimiter limiter_;
-    BoardCache board_;
-    LogSink accessLog_, errorLog_;
+    LeaderboardHandlers handlers_;
+    LogSink accessLog_;
     std::unique_ptr<httplib::Server> http_;
     int port_ = 0;
 };

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/platform/data_folder.h"
+#include "server/data_folder_path.h"
 #include "server/leaderboard_server.h"
 
 namespace {
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     }
     if (!parsed.options) return Fail(parsed.message);
     ServerOptions options = *parsed.options;
-    if (options.database.empty()) options.database = "sqlite:" + engine::DataFolder() + "/leaderboard.sqlite3";
+    if (options.database.empty()) options.database = DefaultDatabaseAddress();
 
     // Stop cleanly on SIGINT/SIGTERM: the signals are taken by one waiting thread, not a handler.
     sigset_t stopSignals;

@@ -52,6 +52,7 @@ std::string Usage() {
            "  --threads N            request threads (default: sixteen per processor, at least 64)\n"
            "  --board-cache-ms N     a rendered board is reused this long unless a score is saved here\n"
            "                         (default 1000; 0 = always read the database)\n"
+           "  --web-root DIR         also serve the game's web build from DIR under /play/\n"
            "  --quiet                no access log\n";
 }
 
@@ -85,6 +86,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                          "a path that starts and ends with /"}},
         {"--tls-cert", {text(o.tlsCert), "a file name"}},
         {"--tls-key", {text(o.tlsKey), "a file name"}},
+        {"--web-root", {text(o.webRoot), "a folder"}},
         {"--posts-per-minute", {integer(o.postsPerMinute, 0, 1000000000), "a whole number from 0"}},
         {"--max-body", {integer(o.maxBodyBytes, 256, 1 << 20), "a number of bytes from 256 to 1048576"}},
         {"--threads", {integer(o.threads, 1, 1024), "a whole number from 1 to 1024"}},

@@ -21,6 +21,7 @@ struct ServerOptions {
     size_t maxBodyBytes = 4096;
     int threads = 0;  // 0 = sixteen per processor (at least 64)
     int boardCacheMs = 1000;  // how long a rendered board may be served to readers; 0 = never cached
+    std::string webRoot;  // a folder with the game's web build, served under /play/; empty = none
     bool quiet = false;  // no access log
 };
 

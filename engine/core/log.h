@@ -1,16 +1,30 @@
 #pragma once
-// The diagnostic log: one plain line per event, to stderr and to the log file.
+// The diagnostic log: one plain line per event, to stderr and to the log file. Nothing outside
+// input can make it unbounded: a line longer than kLogLineMaxBytes is cut (with a note of how
+// much was cut), and the file is rotated once a line would take it past kLogFileMaxBytes: it is
+// renamed to "<path>.1", replacing the older file there, and a new file begins.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
+// Long enough for every line the game writes of its own (paths, errors, a board answer's start).
+inline constexpr size_t kLogLineMaxBytes = 4096;
+// Two files of at most this size hold hours of play, and never more than 4 MiB of a phone's space.
+inline constexpr int64_t kLogFileMaxBytes = int64_t{2} << 20;
+
 void Log(std::string_view line);
-// Also writes every line to this file (appending); an empty path stops file output.
+// Also writes every line to this file (appending, with the rotation above); an empty path stops
+// file output.
 void SetLogFile(const std::string& path);
 // Silences stderr (the file and captures still receive lines).
 void SetLogToStderr(bool on);
+
+// The line as it is logged: whole when short enough, else its first kLogLineMaxBytes bytes (never
+// half a UTF-8 character) followed by " [... 123 more bytes]".
+std::string CutLogLine(std::string_view line);
 
 // Collects the lines logged while it lives (tests read them).
 class LogCapture {

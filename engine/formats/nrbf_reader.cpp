@@ -22,10 +22,19 @@ struct ClassLayout {
     std::vector<std::pair<std::string, TypeInfo>> members;
 };
 
+// What the graph holds in memory beyond the bytes of its strings, for the memory budget: a
+// map or set node costs about this much on top of its value.
+constexpr int64_t kNodeBytes = 48;
+constexpr int64_t kObjectBytes = static_cast<int64_t>(sizeof(Object)) + 2 * kNodeBytes;  // in the graph and in `claimed_`
+constexpr int64_t kMemberBytes = static_cast<int64_t>(sizeof(Member));
+constexpr int64_t kElementBytes = static_cast<int64_t>(sizeof(Value));
+
+int64_t TypeBytes(const TypeInfo& t) { return static_cast<int64_t>(t.className.size() + t.library.size()); }
+
 class StreamReader {
 public:
     StreamReader(std::string_view bytes, const ReadLimits& limits)
-        : bytes_(bytes), limits_(limits), elementBudget_(limits.maxElements) {}
+        : bytes_(bytes), limits_(limits), elementBudget_(limits.maxElements), memoryBudget_(limits.maxMemoryBytes) {}
 
     Graph Read() {
         if (Byte() != static_cast<uint8_t>(RecordType::SerializedStreamHeader)) Fail("not a serialisation stream");
@@ -36,14 +45,13 @@ public:
         if (major != 1 || minor != 0) Fail("unsupported format version");
         for (;;) {
             const auto type = static_cast<RecordType>(Byte());
-            if (type == RecordType::MessageEnd) break;
+            if (type == RecordType::MessageEnd) break;  // whatever follows is not part of the stream
             if (type == RecordType::BinaryLibrary) {
                 ReadLibrary();
                 continue;
             }
             ReadObjectRecord(type, 0);
         }
-        if (pos_ != bytes_.size()) Fail("data after the end of the stream");
         if (!graph_.objects.count(graph_.rootId)) Fail("the root object " + std::to_string(graph_.rootId) + " is missing");
         CheckReferences();
         return std::move(graph_);
@@ -83,6 +91,7 @@ private:
             if (!(b & 0x80)) break;
         }
         Need(length);
+        Charge(length);
         std::string s(bytes_.substr(pos_, length));
         pos_ += length;
         return s;
@@ -97,6 +106,7 @@ private:
     int32_t NewObjectId() {
         const int32_t id = Int32();
         if (id == 0) Fail("object id 0");
+        Charge(kObjectBytes);
         if (!claimed_.insert(id).second) Fail("object id " + std::to_string(id) + " used twice");
         return id;
     }
@@ -104,6 +114,7 @@ private:
         const int32_t id = Int32();
         std::string name = String();
         if (name.empty()) Fail("library " + std::to_string(id) + " has no name");
+        Charge(kNodeBytes);
         if (!libraries_.emplace(id, std::move(name)).second) Fail("library id " + std::to_string(id) + " used twice");
     }
     const std::string& Library(int32_t id) const {
@@ -140,23 +151,33 @@ private:
                 const int32_t id = NewObjectId();
                 const auto meta = layouts_.find(Int32());
                 if (meta == layouts_.end()) Fail("class metadata of object " + std::to_string(id) + " not found");
-                const ClassLayout layout = meta->second;  // a copy: nested records may add layouts
-                return ReadClassValues(id, layout, depth);
+                return ReadClassValues(id, meta->second, depth);  // map nodes stay put while nested records add layouts
             }
             case RecordType::SystemClassWithMembersAndTypes:
-            case RecordType::ClassWithMembersAndTypes: {
+            case RecordType::ClassWithMembersAndTypes:
+            case RecordType::SystemClassWithMembers:
+            case RecordType::ClassWithMembers: {
                 const int32_t id = NewObjectId();
+                const bool typed = type == RecordType::SystemClassWithMembersAndTypes || type == RecordType::ClassWithMembersAndTypes;
                 ClassLayout layout;
                 layout.name = String();
                 if (layout.name.empty()) Fail("class of object " + std::to_string(id) + " has no name");
-                const int32_t count = Count("member count", 1);
+                // Each member takes at least a name byte, and with types a type byte as well.
+                const int32_t count = Count("member count", typed ? 2 : 1);
+                Charge(int64_t{count} * static_cast<int64_t>(sizeof(layout.members[0]) + sizeof(BinaryType)));
+                layout.members.reserve(static_cast<size_t>(count));
                 for (int32_t i = 0; i < count; ++i) layout.members.emplace_back(String(), TypeInfo{});
-                std::vector<BinaryType> types;
-                for (int32_t i = 0; i < count; ++i) types.push_back(BinaryTypeCode());
-                for (int32_t i = 0; i < count; ++i) layout.members[i].second = TypeDetail(types[i]);
-                if (type == RecordType::ClassWithMembersAndTypes) layout.library = Library(Int32());
-                layouts_.emplace(id, layout);
-                return ReadClassValues(id, layout, depth);
+                if (typed) {
+                    std::vector<BinaryType> types;
+                    types.reserve(static_cast<size_t>(count));
+                    for (int32_t i = 0; i < count; ++i) types.push_back(BinaryTypeCode());
+                    for (int32_t i = 0; i < count; ++i) layout.members[i].second = TypeDetail(types[i]);
+                }
+                // Without member types every value is a record of its own, as for an Object member.
+                const bool system = type == RecordType::SystemClassWithMembersAndTypes || type == RecordType::SystemClassWithMembers;
+                if (!system) layout.library = Library(Int32());
+                const ClassLayout& kept = layouts_.emplace(id, std::move(layout)).first->second;
+                return ReadClassValues(id, kept, depth);
             }
             case RecordType::BinaryObjectString: {
                 const int32_t id = NewObjectId();
@@ -191,13 +212,17 @@ private:
                                        PrimitiveType::Int32, {}, {}};
                 return ReadArrayElements(id, element, length, depth);
             }
-            case RecordType::SystemClassWithMembers:
-            case RecordType::ClassWithMembers: Fail("class records without member types are not supported");
             default: Fail("unexpected record " + std::to_string(static_cast<int>(type)) + " at byte " + std::to_string(pos_ - 1));
         }
     }
 
     int32_t ReadClassValues(int32_t id, const ClassLayout& layout, int depth) {
+        // Every value takes at least one byte; and each object holds its own copy of the layout's
+        // names, which a ClassWithId record of a few bytes can repeat: both are paid for first.
+        if (layout.members.size() > Remaining()) Fail("member values larger than the stream");
+        int64_t copy = static_cast<int64_t>(layout.name.size() + layout.library.size());
+        for (const auto& [name, type] : layout.members) copy += kMemberBytes + static_cast<int64_t>(name.size()) + TypeBytes(type);
+        Charge(copy);
         ClassObject c{layout.name, layout.library, {}};
         c.members.reserve(layout.members.size());
         for (const auto& [name, type] : layout.members) c.members.push_back({name, type, ReadValue(type, depth)});
@@ -208,10 +233,17 @@ private:
     void Spend(int64_t elements) {
         if (elements > elementBudget_) Fail("too many array elements");
         elementBudget_ -= elements;
+        Charge(elements * kElementBytes);
+    }
+    // Memory the graph is about to hold; the stream is refused once it would pass the budget.
+    void Charge(int64_t bytes) {
+        if (bytes > memoryBudget_) Fail("the objects need more than the " + std::to_string(limits_.maxMemoryBytes) + " bytes of memory allowed");
+        memoryBudget_ -= bytes;
     }
 
     int32_t ReadArrayElements(int32_t id, const TypeInfo& element, int32_t length, int depth) {
         Spend(length);
+        Charge(TypeBytes(element));
         ArrayObject array{element, {}};
         while (static_cast<int32_t>(array.elements.size()) < length) {
             if (element.binaryType == BinaryType::Primitive) {
@@ -245,7 +277,7 @@ private:
             case RecordType::ObjectNull: return Null{};
             case RecordType::MemberReference: {
                 const int32_t id = Int32();
-                references_.push_back({id, declared});
+                AddReference(id, declared);
                 return Reference{id};
             }
             case RecordType::MemberPrimitiveTyped:
@@ -253,10 +285,17 @@ private:
                 return ReadPrimitive(PrimitiveCode());
             default: {
                 const int32_t id = ReadObjectRecord(type, depth + 1);
-                references_.push_back({id, declared});
+                AddReference(id, declared);
                 return Reference{id};
             }
         }
+    }
+
+    // Only the kind of the declared type is kept: a copy of its names per reference would let a
+    // few bytes of stream cost a long class name's worth of memory.
+    void AddReference(int32_t id, const TypeInfo& declared) {
+        Charge(sizeof(references_[0]));
+        references_.emplace_back(id, declared.binaryType);
     }
 
     // Every reference names an object of the stream, of the kind its declared type allows.
@@ -266,7 +305,7 @@ private:
             if (it == graph_.objects.end()) Fail("reference to undefined object " + std::to_string(id));
             const Object& target = it->second;
             bool fits = true;
-            switch (declared.binaryType) {
+            switch (declared) {
                 case BinaryType::String: fits = std::holds_alternative<StringObject>(target); break;
                 case BinaryType::SystemClass:  // "Name[]": an array of that class
                 case BinaryType::Class: fits = !std::holds_alternative<StringObject>(target); break;
@@ -283,11 +322,12 @@ private:
     size_t pos_ = 0;
     const ReadLimits limits_;
     int64_t elementBudget_;
+    int64_t memoryBudget_;
     Graph graph_;
     std::set<int32_t> claimed_;
     std::map<int32_t, std::string> libraries_;
     std::map<int32_t, ClassLayout> layouts_;
-    std::vector<std::pair<int32_t, TypeInfo>> references_;
+    std::vector<std::pair<int32_t, BinaryType>> references_;
 };
 
 }  // namespace

@@ -2,22 +2,66 @@
 
 #include <cstdlib>
 
+#include "engine/platform/http_exchange.h"
 #include "engine/platform/resources.h"
 
 namespace engine {
 
 namespace {
 
-long SecondsSettingMs(const char* key, long fallbackMs) {
+// A positive number from a setting, else the fallback.
+double PositiveSetting(const char* key, double fallback, double most) {
     const std::string text = Setting(key, "");
-    if (text.empty()) return fallbackMs;
+    if (text.empty()) return fallback;
     char* end = nullptr;
-    const double seconds = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || !(seconds > 0) || seconds > 600) return fallbackMs;
-    return static_cast<long>(seconds * 1000);
+    const double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !(value > 0) || value > most) return fallback;
+    return value;
+}
+
+long SecondsSettingMs(const char* key, long fallbackMs) {
+    return static_cast<long>(PositiveSetting(key, fallbackMs / 1000.0, 600) * 1000);
+}
+
+std::string SizeText(int64_t bytes) {
+    if (bytes >= (1 << 20) && bytes % (1 << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+    if (bytes >= (1 << 10) && bytes % (1 << 10) == 0) return std::to_string(bytes >> 10) + " KiB";
+    return std::to_string(bytes) + " bytes";
 }
 
 }  // namespace
+
+ExchangeLimits::ExchangeLimits(const HttpOptions& options, Clock::time_point start)
+    : options_(options), deadline_(start + std::chrono::milliseconds(options.totalTimeoutMs)) {}
+
+bool ExchangeLimits::Receive(std::string_view piece, HttpResponse& response, Clock::time_point now) {
+    if (stopped_ || PastDeadline(response, now)) return false;
+    if (static_cast<int64_t>(response.body.size() + piece.size()) > options_.maxAnswerBytes) {
+        Stop(response, TooLargeText(options_.maxAnswerBytes));
+        return false;
+    }
+    response.body.append(piece);
+    return true;
+}
+
+bool ExchangeLimits::PastDeadline(HttpResponse& response, Clock::time_point now) {
+    if (stopped_) return true;
+    if (now < deadline_) return false;
+    Stop(response, TimedOutText(options_.totalTimeoutMs));
+    return true;
+}
+
+void ExchangeLimits::Stop(HttpResponse& response, std::string text) {
+    stopped_ = true;
+    response.networkError = true;
+    response.error = std::move(text);
+    response.body.clear();
+    response.body.shrink_to_fit();
+}
+
+std::string ExchangeLimits::TooLargeText(int64_t maxBytes) { return "the answer is larger than the " + SizeText(maxBytes) + " allowed"; }
+
+std::string ExchangeLimits::TimedOutText(long totalTimeoutMs) { return "timed out after " + std::to_string(totalTimeoutMs) + " milliseconds"; }
 
 std::string PercentEncode(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -51,8 +95,77 @@ HttpOptions HttpOptionsFromSettings() {
     HttpOptions options;
     options.connectTimeoutMs = SecondsSettingMs("http_connect_timeout_seconds", options.connectTimeoutMs);
     options.totalTimeoutMs = SecondsSettingMs("http_timeout_seconds", options.totalTimeoutMs);
+    options.maxAnswerBytes = static_cast<int64_t>(PositiveSetting("http_max_answer_bytes", static_cast<double>(options.maxAnswerBytes), 1e12));
     options.extraCaFile = Setting("http_ca_file", "");
     return options;
 }
+
+WebRequest WebRequest::PostForm(const std::string& url, const FormFields& fields) {
+    auto state = std::make_shared<State>(HttpOptionsFromSettings());
+    state->url = url;
+    state->body = EncodeForm(fields);
+    state->response.url = url;
+    return WebRequest(std::move(state));
+}
+
+WebRequest WebRequest::Get(const std::string& url) {
+    auto state = std::make_shared<State>(HttpOptionsFromSettings());
+    state->url = url;
+    state->get = true;
+    state->response.url = url;
+    return WebRequest(std::move(state));
+}
+
+WebRequest::~WebRequest() {
+    // A routine that ends (or is destroyed with its component) before the answer no longer waits.
+    if (state_ && state_->sent) state_->abandoned = true;
+}
+
+WebRequest::SendAwaiter WebRequest::Send() { return SendAwaiter{state_}; }
+
+namespace {
+// The game side's view: done when the transport is, or when the deadline has passed first.
+bool Settled(WebRequest::State& s) {
+    if (s.gaveUp || s.done.load(std::memory_order_acquire)) return true;
+    if (ExchangeLimits::Clock::now() < s.deadline) return false;
+    s.gaveUp = true;
+    s.abandoned = true;
+    s.givenUpResponse.url = s.url;
+    s.givenUpResponse.networkError = true;
+    s.givenUpResponse.error = ExchangeLimits::TimedOutText(s.options.totalTimeoutMs);
+    return true;
+}
+}  // namespace
+
+bool WebRequest::isDone() const { return state_ && Settled(*state_); }
+
+const HttpResponse& WebRequest::response() const { return state_->gaveUp ? state_->givenUpResponse : state_->response; }
+
+bool WebRequest::SendAwaiter::await_ready() {
+    if (!state->sent) {
+        state->sent = true;
+        state->limits = ExchangeLimits(state->options);  // the clock starts with the send
+        state->deadline = state->limits.deadline();
+        if (state->get) http_transport::StartGet(state);
+        else http_transport::StartPost(state);
+    }
+    return Settled(*state);
+}
+
+void WebRequest::SendAwaiter::await_suspend(Routine::Handle h) {
+    std::shared_ptr<State> watched = state;
+    h.promise().wait = {RoutineWait::Kind::Until, 0, [watched] { return Settled(*watched); }};
+}
+
+#ifndef __EMSCRIPTEN__
+HttpResponse HttpGet(const std::string& url) {
+    const HttpOptions options = HttpOptionsFromSettings();
+    ExchangeLimits limits(options);
+    HttpResponse response;
+    response.url = url;
+    http_transport::PerformGet(url, options, limits, response);
+    return response;
+}
+#endif
 
 }  // namespace engine

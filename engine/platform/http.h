@@ -1,10 +1,11 @@
 #pragma once
-// HTTP client: libcurl on the desktop, the browser's fetch in the browser build. A form POST runs
-// in the background while a routine waits for it (the frame never blocks). A GET awaited the same
-// way is a blocking GET on the desktop (the frame waits for the answer) and a background one in
-// the browser, where nothing may block. Both use the time-outs of the settings below; on the
-// desktop they verify TLS peers always and speak only http:// and https:// (the browser does
-// both itself).
+// HTTP client: libcurl on the desktop, the page's fetch in the browser. An asynchronous form POST
+// runs in the platform's network layer while a routine waits for it (the frame never blocks). A
+// GET awaited the same way blocks the frame on the desktop until the answer is complete, and
+// runs in the background in the browser, where nothing may block; HttpGet is the desktop's
+// blocking GET. All keep to the limits of the settings below; the desktop verifies TLS peers
+// always and speaks only http:// and https://, and the browser does both itself.
+// (http_exchange.h is what the platform transports share.)
 //
 //   Routine Submit() {
 //       WebRequest www = WebRequest::PostForm(url, {{"match_id", id}, {"score", "12"}});
@@ -12,9 +13,10 @@
 //       if (www.response().networkError) Log(www.response().error);
 //   }
 //
-// Settings: "http_connect_timeout_seconds" (default 3), "http_timeout_seconds" (whole exchange,
-// default 5), "http_ca_file" (a PEM file of extra certificate authorities to trust, e.g. a
-// test authority).
+// Settings: "http_connect_timeout_seconds" (default 3), "http_timeout_seconds" (the whole
+// exchange, a hard limit: default 5), "http_max_answer_bytes" (the largest answer body taken:
+// default 32 MiB; a larger one fails with "the answer is larger than the 32 MiB allowed"),
+// "http_ca_file" (a PEM file of extra certificate authorities to trust, e.g. a test authority).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +47,8 @@ std::string EncodeForm(const FormFields& fields);
 struct HttpOptions {
     long connectTimeoutMs = 3000;
     long totalTimeoutMs = 5000;
+    // The largest board our server sends (100,000 entries of the longest names) is about 18 MB.
+    int64_t maxAnswerBytes = int64_t{32} << 20;
     std::string extraCaFile;
 };
 // The options from the settings (read on the calling thread).
@@ -64,7 +68,8 @@ public:
     struct SendAwaiter;
     SendAwaiter Send();
     bool isDone() const;
-    // The outcome; complete once isDone().
+    // The outcome; complete once isDone() (a failure "timed out after ..." when the deadline
+    // passed first).
     const HttpResponse& response() const;
 
     struct State;

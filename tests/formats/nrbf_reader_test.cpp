@@ -6,6 +6,7 @@
 #include "engine/formats/nrbf_reader.h"
 #include "engine/formats/nrbf_writer.h"
 #include "tests/formats/nrbf_bytes.h"
+#include "tests/support/heap_limit.h"
 
 using namespace engine::nrbf;
 using nrbf_bytes::Bytes;
@@ -68,7 +69,6 @@ TEST(NrbfReader, RefusesDamagedAndHostileStreams) {
         {"not a stream", Bytes().U8(7).str(), "not a serialisation stream"},
         {"other version", Bytes().U8(0).I32(1).I32(-1).I32(2).I32(0).End().str(), "version"},
         {"no end", valid().str(), "truncated"},
-        {"bytes after the end", valid().End().U8(0).str(), "after the end"},
         {"root missing", Bytes().Header(9).Library(2, "Lib").End().str(), "root object 9"},
         {"undeclared library", [] { Bytes b; b.Header(1); return PHead(b, 1).I32(1).U8(10).End().str(); }(), "undeclared library"},
         {"nameless library", Bytes().Header(1).Library(2, "").End().str(), "no name"},
@@ -99,7 +99,12 @@ TEST(NrbfReader, RefusesDamagedAndHostileStreams) {
         {"null run in a member", [] { Bytes b; b.Header(1).Library(2, "Lib"); return PHead(b, 1).I32(1).U8(13).U8(2).End().str(); }(),
          "unexpected record 13"},
         {"rank 2", Bytes().Header(1).U8(7).I32(1).U8(2).I32(2).I32(1).I32(1).U8(2).End().str(), "single-dimension"},
-        {"class without member types", Bytes().Header(1).U8(3).I32(1).Str("P").I32(0).I32(2).End().str(), "without member types"},
+        {"untyped class of an undeclared library", Bytes().Header(1).U8(3).I32(1).Str("P").I32(0).I32(2).End().str(), "undeclared library"},
+        {"untyped member values past the end", Bytes().Header(1).U8(2).I32(1).Str("P").I32(2).Str("a").Str("b").U8(10).str(), "larger than the stream"},
+        {"class id repeating more members than bytes remain",
+         [] { Bytes b; b.Header(1).Library(2, "L").U8(5).I32(1).Str("P").I32(3).Str("a").Str("b").Str("c").U8(2).U8(2).U8(2).I32(2);
+              return b.U8(10).U8(10).U8(10).U8(1).I32(3).I32(1).U8(10).End().str(); }(),
+         "member values larger than the stream"},
         {"class id of nothing", Bytes().Header(1).U8(1).I32(1).I32(5).End().str(), "metadata"},
         {"remoting record", Bytes().Header(1).U8(21).End().str(), "unexpected record 21"},
         {"primitive where a class is declared",
@@ -107,6 +112,72 @@ TEST(NrbfReader, RefusesDamagedAndHostileStreams) {
          "primitive where a reference"},
     };
     for (const Case& c : cases) EXPECT_NE(Error(c.bytes).find(c.error), std::string::npos) << c.what << ": " << Error(c.bytes);
+}
+
+TEST(NrbfReader, StopsAtTheEndRecordAndReadsClassesWithoutMemberTypes) {
+    // The members of an untyped record are records themselves: a boxed Int32, a string written
+    // inline, a null and a reference; a ClassWithId reuses the untyped layout.
+    Bytes b;
+    b.Header(1).Library(2, "Lib");
+    b.U8(3).I32(1).Str("P").I32(4).Str("n").Str("s").Str("z").Str("o").I32(2);
+    b.U8(8).U8(8).I32(7).U8(6).I32(5).Str("text").U8(10).U8(9).I32(3);
+    b.U8(1).I32(3).I32(1).U8(8).U8(8).I32(-2).U8(10).U8(10).U8(2).I32(4).Str("S").I32(0);
+    b.End();
+    const std::string stream = b.str();
+    for (const std::string& trailer : {std::string(), std::string("\n"), std::string("\0\x0B garbage", 10)}) {
+        Graph g;
+        std::string error;
+        ASSERT_TRUE(ReadGraph(stream + trailer, g, error)) << error;
+        const auto* root = g.Get<ClassObject>(1);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->library, "Lib");
+        EXPECT_EQ(root->Find("n")->value, Value{Primitive::Int32(7)});
+        EXPECT_EQ(root->Find("n")->type.binaryType, BinaryType::Object);
+        ASSERT_NE(g.Deref<StringObject>(root->Find("s")->value), nullptr);
+        EXPECT_EQ(g.Deref<StringObject>(root->Find("s")->value)->value, "text");
+        EXPECT_EQ(root->Find("z")->value, Value{Null{}});
+        const auto* other = g.Deref<ClassObject>(root->Find("o")->value);
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(other->name, "P");
+        EXPECT_EQ(other->Find("n")->value, Value{Primitive::Int32(-2)});
+        const auto* system = g.Get<ClassObject>(4);
+        ASSERT_NE(system, nullptr);
+        EXPECT_EQ(system->name, "S");
+        EXPECT_EQ(system->library, "");
+        // What was read writes out again as a typed stream with the same content.
+        Graph again;
+        ASSERT_TRUE(ReadGraph(WriteGraph(g), again, error)) << error;
+        EXPECT_EQ(again.Get<ClassObject>(1)->Find("n")->value, Value{Primitive::Int32(7)});
+    }
+}
+
+TEST(NrbfReader, HostileStreamsStayWithinTheMemoryBudget) {
+    // Each stream is about 164 KB; read carelessly the first needs gigabytes. Under a limit of
+    // 96 MB (six times the reader's budget) each is refused or read, never an allocation failure.
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* outcome;  // a part of the reason, or "accepted"
+    };
+    const std::vector<Case> cases = {
+        {"one layout's names copied into thousands of objects", nrbf_bytes::CopiedLayoutStream(164 * 1024), "bytes of memory allowed"},
+        {"thousands of references declared of a long class name", nrbf_bytes::ReferencesToALongClassStream(164 * 1024), "accepted"},
+        {"two billion nulls in a few bytes", Bytes().Header(1).U8(16).I32(1).I32(0x7FFFFFFF).U8(14).I32(0x7FFFFFFF).End().str(), "too many"},
+    };
+    for (const Case& c : cases) {
+        std::string outcome;
+        {
+            testing_support::HeapLimit limit(96u << 20);
+            outcome = Error(c.bytes);
+        }
+        EXPECT_NE(outcome.find(c.outcome), std::string::npos) << c.what << ": " << outcome;
+    }
+    // A smaller budget refuses what the default one takes.
+    ReadLimits tight;
+    tight.maxMemoryBytes = 4096;
+    const std::string references = nrbf_bytes::ReferencesToALongClassStream(16 * 1024);
+    EXPECT_EQ(Error(references), "accepted");
+    EXPECT_NE(Error(references, tight).find("the 4096 bytes of memory allowed"), std::string::npos) << Error(references, tight);
 }
 
 TEST(NrbfReader, BoundsNestingAndArrayElements) {

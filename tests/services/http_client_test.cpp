@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/platform/http.h"
+#include "engine/platform/http_exchange.h"
 #include "tests/engine/test_support.h"
 #include "tests/server/server_process.h"
 #include "tests/services/stub_server.h"
@@ -122,6 +123,78 @@ TEST(HttpGet, ReturnsTheBodyOrTheFailure) {
     const HttpResponse late = HttpGet("http://127.0.0.1:" + std::to_string(silent.port()) + "/get");
     EXPECT_TRUE(late.networkError);
     EXPECT_NE(late.error.find("timed out"), std::string::npos) << late.error;
+}
+
+TEST(HttpLimits, AnAnswerPastTheCapFailsWithItsTextInBothKindsOfRequest) {
+    const ScopedEnv cap("ARCWYN_HTTP_MAX_ANSWER_BYTES", "65536");
+    const ScopedEnv timeout("ARCWYN_HTTP_TIMEOUT_SECONDS", "20");
+    StubServer stub([](const httplib::Request& req, httplib::Response& res) {
+        if (req.path.ends_with("/endless")) return client_testing::AnswerForever(res);
+        const size_t size = req.path.ends_with("/fits") ? 65536 : 65537;
+        res.set_content(std::string(size, 'a'), "text/plain");
+    });
+    const std::string tooLarge = "the answer is larger than the 64 KiB allowed";
+    EXPECT_EQ(ExchangeLimits::TooLargeText(65536), tooLarge);
+    for (const char* path : {"endless", "one-byte-over"}) {
+        const HttpResponse get = HttpGet(stub.base() + path);
+        EXPECT_TRUE(get.networkError) << path;
+        EXPECT_EQ(get.error, tooLarge) << path;
+        EXPECT_TRUE(get.body.empty()) << path;
+        const HttpResponse post = SendAndWait(stub.base() + path, {{"a", "b"}});
+        EXPECT_TRUE(post.networkError) << path;
+        EXPECT_EQ(post.error, tooLarge) << path;
+        EXPECT_TRUE(post.body.empty()) << path;
+    }
+    const HttpResponse fits = HttpGet(stub.base() + "fits");
+    EXPECT_FALSE(fits.networkError) << fits.error;
+    EXPECT_EQ(fits.body.size(), 65536u);
+}
+
+TEST(HttpLimits, AnEndlessAnswerBelowTheCapEndsAtTheTimeOut) {
+    const ScopedEnv timeout("ARCWYN_HTTP_TIMEOUT_SECONDS", "0.5");
+    StubServer stub([](const httplib::Request&, httplib::Response& res) { client_testing::AnswerForever(res); });
+    const HttpResponse get = HttpGet(stub.base() + "get");
+    EXPECT_TRUE(get.networkError);
+    EXPECT_EQ(get.error, "timed out after 500 milliseconds");
+    EXPECT_TRUE(get.body.empty());
+    const HttpResponse post = SendAndWait(stub.base() + "add", {{"a", "b"}});
+    EXPECT_TRUE(post.networkError);
+    EXPECT_EQ(post.error, "timed out after 500 milliseconds");
+    EXPECT_TRUE(post.body.empty());
+}
+
+TEST(HttpLimits, TheDeadlineAndTheCapHoldForEveryPieceATransportHandsOver) {
+    // The limits every transport feeds, on a clock of the test's own.
+    HttpOptions options;
+    options.totalTimeoutMs = 1000;
+    options.maxAnswerBytes = 10;
+    const auto start = ExchangeLimits::Clock::time_point{} + std::chrono::hours(1);
+    const auto at = [&](int ms) { return start + std::chrono::milliseconds(ms); };
+
+    ExchangeLimits limits(options, start);
+    HttpResponse r;
+    EXPECT_TRUE(limits.Receive("hello", r, at(10)));
+    EXPECT_FALSE(limits.PastDeadline(r, at(999)));
+    EXPECT_TRUE(limits.Receive("world", r, at(999)));
+    EXPECT_EQ(r.body, "helloworld");
+    EXPECT_FALSE(limits.Receive("", r, at(1000)));  // a piece at the deadline is refused, however small
+    EXPECT_TRUE(r.networkError);
+    EXPECT_EQ(r.error, "timed out after 1000 milliseconds");
+    EXPECT_TRUE(r.body.empty());
+    EXPECT_TRUE(limits.stopped());
+    EXPECT_FALSE(limits.Receive("x", r, at(0)));  // once stopped, it stays stopped
+
+    ExchangeLimits quiet(options, start);
+    HttpResponse waiting;
+    EXPECT_TRUE(quiet.PastDeadline(waiting, at(1500)));  // a transport waiting with no data asks too
+    EXPECT_EQ(waiting.error, "timed out after 1000 milliseconds");
+
+    ExchangeLimits small(options, start);
+    HttpResponse big;
+    EXPECT_TRUE(small.Receive("0123456789", big, at(1)));
+    EXPECT_FALSE(small.Receive("!", big, at(2)));
+    EXPECT_EQ(big.error, "the answer is larger than the 10 bytes allowed");
+    EXPECT_TRUE(big.body.empty());
 }
 
 TEST(HttpGet, OnlyHttpAndHttpsAreSpoken) {

@@ -38,6 +38,14 @@ httplib::Request StubServer::last() const {
     return last_;
 }
 
+void AnswerForever(httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+        const std::string piece(16 * 1024, 'x');
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return sink.write(piece.data(), piece.size());
+    });
+}
+
 namespace {
 int BoundSocket(int& port) {
     const int s = socket(AF_INET, SOCK_STREAM, 0);

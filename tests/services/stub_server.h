@@ -28,6 +28,10 @@ private:
     httplib::Request last_;
 };
 
+// Makes `res` an answer that never ends: 16 KB of "x" every 5 ms (about 3 MB a second) until the
+// client goes away.
+void AnswerForever(httplib::Response& res);
+
 // A port that refuses connections (nothing listens there).
 int ClosedPort();
 

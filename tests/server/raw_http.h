@@ -1,0 +1,51 @@
+#pragma once
+// Plain sockets to a server on loopback, for requests no well-behaved client library would
+// send: traversal paths, slow or oversized headers, pipelining, conflicting lengths.
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace server_testing {
+
+class RawConnection {
+public:
+    explicit RawConnection(int port);  // check connected()
+    ~RawConnection();
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool connected() const { return fd_ >= 0; }
+    // False once the peer has closed or reset the connection.
+    bool Send(const std::string& bytes);
+    // Reads what arrives within `wait` (less if the peer closes); appends to the received text.
+    std::string Receive(std::chrono::milliseconds wait);
+    // Reads until the peer closes or `wait` passes; true if it closed.
+    bool WaitClosed(std::chrono::milliseconds wait);
+    const std::string& received() const { return received_; }
+
+private:
+    int fd_ = -1;
+    bool closed_ = false;
+    std::string received_;
+};
+
+struct RawResponse {
+    int status = 0;
+    std::map<std::string, std::string> headers;  // names in lower case
+    std::string body;
+    // The header's value, or "" when it was not sent (`name` in lower case).
+    std::string Header(const std::string& name) const {
+        const auto it = headers.find(name);
+        return it == headers.end() ? std::string() : it->second;
+    }
+};
+
+// Splits a stream of complete responses (bodies sized by Content-Length; none for 304).
+std::vector<RawResponse> ParseResponses(const std::string& stream);
+
+// One request on a fresh connection; the answer when the server closes or `wait` passes.
+RawResponse RawExchange(int port, const std::string& request,
+                        std::chrono::milliseconds wait = std::chrono::milliseconds(5000));
+
+}  // namespace server_testing
