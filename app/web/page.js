@@ -41,6 +41,27 @@
     onAbort: () => show("Arcwyn stopped with an error. Reload the page to play again."),
   };
 
+  // The phone's keyboard: while the game wants text, a text field of the page (out of sight)
+  // holds the focus, and what is typed into it goes to the game. The field always holds some
+  // filler, so a backspace has something to delete and reaches the game too.
+  const keyboard = document.getElementById("keyboard");
+  const FILLER = "~".repeat(16);
+  const refill = () => { keyboard.value = FILLER; keyboard.setSelectionRange(FILLER.length, FILLER.length); };
+  const typeText = (text) => window.Module.ccall("arcwyn_type_text", null, ["string"], [text]);
+  keyboard.addEventListener("input", (event) => {
+    if (event.inputType && event.inputType.startsWith("delete")) typeText("\b");
+    else if (event.data) typeText(event.data);
+    refill();
+  });
+  window.Module.arcwynKeyboard = (wanted) => {
+    if (wanted) {
+      refill();
+      keyboard.focus({ preventScroll: true });
+    } else {
+      keyboard.blur();
+    }
+  };
+
   // Drawing never scrolls, zooms, selects text, opens a long-press menu or pulls to refresh.
   const stop = (event) => { if (event.cancelable) event.preventDefault(); };
   for (const type of ["touchstart", "touchmove", "touchend", "touchcancel"]) {

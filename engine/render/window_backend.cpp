@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
 #include <emscripten/html5.h>
 #endif
 
@@ -53,11 +54,16 @@ WindowBackend::WindowBackend(const std::string& title, int width, int height) {
     }
     UseRenderer(r);
     UpdateSize();
-    // The on-screen keyboard follows input focus on touch devices.
+    // The on-screen keyboard follows input focus on touch devices (in the browser, the page's
+    // text field brings up the phone's keyboard and hands its text to the game).
     EventSystem::SetTextInputHandler([](bool wanted) {
+#ifdef __EMSCRIPTEN__
+        EM_ASM({ if (Module["arcwynKeyboard"]) Module["arcwynKeyboard"]($0); }, wanted);
+#else
         if (!Application::isMobilePlatform()) return;
         if (wanted) SDL_StartTextInput();
         else SDL_StopTextInput();
+#endif
     });
 #ifdef __EMSCRIPTEN__
     emscripten_set_visibilitychange_callback(this, EM_FALSE, &OnPageVisibility);

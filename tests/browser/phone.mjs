@@ -102,7 +102,8 @@ export class Browser {
     try { await Promise.race([this.send("Browser.close"), new Promise((r) => setTimeout(r, 3000))]); } catch (e) { /* gone */ }
     if (this.child.exitCode === null) this.child.kill("SIGKILL");
     await new Promise((r) => (this.child.exitCode !== null ? r() : this.child.on("exit", r)));
-    rmSync(this.profile, { recursive: true, force: true });
+    // Its helper processes may still be writing the profile for a moment.
+    try { rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 }); } catch (e) { /* left in tmp */ }
   }
 }
 
