@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 
@@ -17,7 +18,9 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
+#include "engine/platform/audio.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/haptics.h"
 #include "engine/platform/main_loop.h"
 #include "engine/platform/resources.h"
 #include "engine/render/offscreen_backend.h"
@@ -51,6 +54,22 @@ bool SaveScreenshot(engine::RenderBackend& backend, const std::string& path) {
     return false;
 }
 
+// A headless run with sound keeps its frames in step with the audio clock, so that what is
+// heard (SDL_AUDIODRIVER=disk writes it to a file) matches the frames.
+void WaitForTheSound(uint64_t framesDone) {
+    if (!engine::Audio::IsOpen()) return;
+    const auto due = static_cast<uint64_t>(static_cast<double>(framesDone) * kFrame * engine::Audio::SampleRate());
+    while (engine::Audio::MixedFrames() < due) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// Sound with a window, always; headless only when the environment names an audio driver.
+void OpenSound(bool headless) {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    if (headless && !(driver && *driver)) return;
+    engine::Audio::Open();
+    if (!headless) engine::Haptics::Open();
+}
+
 int RunHeadless(engine::World& world, engine::Presentation& presentation, const CommandLine& cl) {
     const auto start = Clock::now();
     const auto frames = static_cast<uint64_t>(cl.seconds * 60.0 + 0.5);
@@ -63,6 +82,7 @@ int RunHeadless(engine::World& world, engine::Presentation& presentation, const 
     for (uint64_t i = 0; i < frames && !engine::Application::quitRequested(); ++i) {
         if (i + 1 == frames && !cl.screenshot.empty()) drawFromNowOn();
         world.Step(kFrame);
+        WaitForTheSound(i + 1);
     }
     // The game asked to quit before the end: its picture is one more frame without time.
     if (!cl.screenshot.empty() && !offscreen) {
@@ -151,9 +171,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Presentation presentation(world);
+    OpenSound(cl->headless);
+    world.AddFrameHook(engine::FramePhase::Draw, [] { engine::Audio::Update(); });
     engine::Input::Script().Append(script);
     world.LoadSceneNow(scene);
     const int code = cl->headless ? RunHeadless(world, presentation, *cl) : RunWindowed(world, presentation, *cl);
+    engine::Audio::Close();
+    engine::Haptics::Close();
     SDL_Quit();
     return code;
 }

@@ -8,8 +8,10 @@ PACKAGES=(
   # build
   cmake ninja-build g++ clang-14 libclang-rt-14-dev pkg-config git
   # engine and game
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libbox2d-dev libpugixml-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libbox2d-dev libpugixml-dev
   nlohmann-json3-dev libcurl4-openssl-dev fonts-dejavu-core
+  # sound generator (Ogg Vorbis encoder) and listening to what it makes
+  libvorbis-dev sox
   # leaderboard server
   libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev openssl
   # tests and benchmarks

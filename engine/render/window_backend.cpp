@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
+#include "engine/platform/audio.h"
 #include "engine/render/screen.h"
 #include "engine/ui/event_system.h"
 
@@ -116,6 +117,7 @@ bool WindowBackend::ReadFrame(Image2D& out) {
 void WindowBackend::SetPaused(bool paused) {
     if (paused == paused_ || !world_) return;
     paused_ = paused;
+    Audio::SetInBackground(paused);
     world_->NotifyApplicationPause(paused);
 }
 

@@ -1,0 +1,196 @@
+// The engine's audio as the mixer really plays it (SDL's disk driver), and without a device.
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/log.h"
+#include "engine/platform/audio.h"
+#include "engine/platform/resources.h"
+#include "tests/audio/audio_capture.h"
+
+using namespace engine;
+using testing_support::AudioCapture;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// Plays frames of the audio's own clock from where it stands: Update once a frame, as the game does.
+class Clock {
+public:
+    explicit Clock(const AudioCapture& capture)
+        : capture_(capture), t_(static_cast<double>(capture.Now()) / capture.rate()) {}
+    void Run(double seconds) {
+        for (double end = t_ + seconds; t_ < end - 1e-9;) {
+            t_ += kFrame;
+            capture_.FollowClock(t_);
+            Audio::Update();
+        }
+    }
+    double now() const { return t_; }
+
+private:
+    const AudioCapture& capture_;
+    double t_;
+};
+
+uint64_t Frames(const AudioCapture& c, double seconds) { return static_cast<uint64_t>(seconds * c.rate()); }
+
+// The softest 10 ms of a stretch: a gap in a looping theme shows as a window near silence.
+double QuietestWindow(const std::vector<float>& s, uint64_t from, uint64_t to, uint64_t window) {
+    double lowest = 1.0;
+    for (uint64_t at = from; at + window <= to; at += window / 2) lowest = std::min(lowest, testing_support::Rms(s, at, at + window));
+    return lowest;
+}
+
+double LargestStep(const std::vector<float>& s, uint64_t from, uint64_t to) {
+    double step = 0.0;
+    for (uint64_t i = from + 1; i < std::min<uint64_t>(to, s.size()); ++i) step = std::max(step, static_cast<double>(std::abs(s[i] - s[i - 1])));
+    return step;
+}
+
+TEST(Audio, WithoutADeviceTheGamePlaysSilentAfterOneLogLine) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    LogCapture log;
+    EXPECT_FALSE(Audio::Open());
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].rfind("audio: no audio device (", 0), 0u) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("the game plays silent"), std::string::npos);
+    // Everything the game does with sound is then harmless and quiet.
+    Audio::PlayMusic("fight");
+    Audio::PlayEffect("cast_fire");
+    Audio::SetLoopLevel("stroke", 1.0f);
+    Audio::SetInBackground(true);
+    Audio::SetInBackground(false);
+    Audio::Update();
+    EXPECT_FALSE(Audio::IsOpen());
+    EXPECT_EQ(Audio::PlayingCount("cast_fire"), 0);
+    EXPECT_EQ(Audio::MixedFrames(), 0u);
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST(Audio, ARainOfFortyDropsNeverSoundsMoreCopiesThanTheCap) {
+    AudioCapture capture;
+    ASSERT_TRUE(capture.ok());
+    const auto set = Resources::LoadJson("sounds/sounds");
+    ASSERT_TRUE(set);
+    const int cap = (*set)["effects"]["hit_fire"]["cap"].get<int>();
+    ASSERT_LT(cap, 40);
+    Clock clock(capture);
+    int most = 0, dropsPlayed = 0;
+    // Forty drops over two seconds, often two or three in the same frame.
+    for (int frame = 0; dropsPlayed < 40; ++frame) {
+        for (int k = 0; k < 1 + frame % 3 && dropsPlayed < 40; ++k, ++dropsPlayed) Audio::PlayEffect("hit_fire", 1.0f, 0.3f);
+        clock.Run(kFrame);
+        most = std::max(most, Audio::PlayingCount("hit_fire"));
+        ASSERT_LE(Audio::PlayingCount("hit_fire"), cap) << "frame " << frame;
+    }
+    EXPECT_EQ(most, cap);
+    // The cap is each effect's own: another one still sounds over the rain.
+    Audio::PlayEffect("hit_weak");
+    EXPECT_EQ(Audio::PlayingCount("hit_weak"), 1);
+    EXPECT_LE(Audio::PlayingCount("hit_fire"), cap);
+}
+
+// Each theme loops without a gap or a click: in the file (its end flows into its start) and as
+// the mixer plays it round the loop point.
+TEST(Audio, ThemesLoopWithoutAGapOrAClick) {
+    for (const char* theme : {"menu", "fight"}) {
+        SCOPED_TRACE(theme);
+        AudioCapture capture;
+        ASSERT_TRUE(capture.ok());
+        Mix_Chunk* decoded = Mix_LoadWAV(Resources::PathOf(std::string("sounds/music/") + theme + ".ogg").c_str());
+        ASSERT_NE(decoded, nullptr);
+        const auto* pcm = reinterpret_cast<const int16_t*>(decoded->abuf);
+        const size_t frames = decoded->alen / 4;
+        std::vector<float> loop(frames);
+        for (size_t i = 0; i < frames; ++i) loop[i] = (pcm[2 * i] + pcm[2 * i + 1]) / 65536.0f;
+        Mix_FreeChunk(decoded);
+        // Round the seam (20 ms each side) the step from the last frame to the first is one
+        // of the waveform's ordinary steps there, not a jump.
+        const uint64_t side = Frames(capture, 0.02);
+        std::vector<float> seam(loop.end() - static_cast<long>(side), loop.end());
+        seam.insert(seam.end(), loop.begin(), loop.begin() + static_cast<long>(side));
+        std::vector<double> steps;
+        for (size_t i = 1; i < seam.size(); ++i)
+            if (i != side) steps.push_back(std::abs(seam[i] - seam[i - 1]));
+        std::sort(steps.begin(), steps.end());
+        EXPECT_LE(std::abs(loop.front() - loop.back()), steps[steps.size() * 9 / 10]);
+        const double typicalStep = LargestStep(loop, 0, frames);
+        EXPECT_GT(testing_support::Rms(loop, 0, Frames(capture, 0.05)), 0.01);
+        EXPECT_GT(testing_support::Rms(loop, frames - Frames(capture, 0.05), frames), 0.01);
+
+        Clock clock(capture);
+        Audio::PlayMusic(theme);
+        const double seconds = static_cast<double>(frames) / capture.rate();
+        Mix_SetMusicPosition(seconds - 0.4);
+        const uint64_t from = capture.Now();
+        clock.Run(0.8);
+        const std::vector<float> heard = capture.Finish();
+        const uint64_t settle = from + Frames(capture, 0.05);
+        EXPECT_GT(QuietestWindow(heard, settle, settle + Frames(capture, 0.7), Frames(capture, 0.01)), 0.005);
+        EXPECT_LE(LargestStep(heard, settle, settle + Frames(capture, 0.7)), 1.05 * typicalStep);
+    }
+}
+
+TEST(Audio, MutingAndTheBackgroundSilenceEverythingAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void()> silence, restore;
+    };
+    const Case cases[] = {
+        {"volumes to zero",
+         [] { Audio::SetMusicVolume(0.0f); Audio::SetEffectsVolume(0.0f); },
+         [] { Audio::SetMusicVolume(1.0f); Audio::SetEffectsVolume(1.0f); }},
+        {"app in the background", [] { Audio::SetInBackground(true); }, [] { Audio::SetInBackground(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioCapture capture;
+        ASSERT_TRUE(capture.ok());
+        Clock clock(capture);
+        Audio::PlayMusic("menu");
+        Audio::SetLoopLevel("stroke", 1.0f);
+        clock.Run(0.5);
+        const uint64_t before = capture.Now();
+        c.silence();
+        const uint64_t silencedAt = capture.Now();
+        clock.Run(0.5);
+        const uint64_t restoredAt = capture.Now();
+        c.restore();
+        Audio::SetLoopLevel("stroke", 1.0f);
+        clock.Run(0.5);
+        const std::vector<float> heard = capture.Finish();
+        EXPECT_GT(testing_support::Rms(heard, before - Frames(capture, 0.2), before), 0.01);
+        // One mixing buffer (23 ms) may already have been under way.
+        EXPECT_EQ(testing_support::PeakAbs(heard, silencedAt + 2048, restoredAt), 0.0);
+        EXPECT_GT(testing_support::Rms(heard, restoredAt + 2048, restoredAt + Frames(capture, 0.4)), 0.01);
+    }
+}
+
+TEST(Audio, TheSameThemeCarriesOnAndAnotherFadesIn) {
+    AudioCapture capture;
+    ASSERT_TRUE(capture.ok());
+    Clock clock(capture);
+    Audio::PlayMusic("menu");
+    clock.Run(0.6);
+    const uint64_t again = capture.Now();
+    Audio::PlayMusic("menu");  // a scene load that keeps the theme
+    clock.Run(0.4);
+    EXPECT_EQ(Audio::CurrentMusic(), "menu");
+    const uint64_t change = capture.Now();
+    Audio::PlayMusic("fight");
+    EXPECT_EQ(Audio::CurrentMusic(), "fight");
+    clock.Run(1.0);
+    const std::vector<float> heard = capture.Finish();
+    const double level = testing_support::Rms(heard, again - Frames(capture, 0.3), again);
+    EXPECT_GT(QuietestWindow(heard, again, change, Frames(capture, 0.05)), 0.3 * level);
+    EXPECT_LT(QuietestWindow(heard, change, change + Frames(capture, 0.5), Frames(capture, 0.05)), 0.3 * level);
+    EXPECT_GT(testing_support::Rms(heard, change + Frames(capture, 0.6), change + Frames(capture, 1.0)), 0.01);
+}
+
+}  // namespace
