@@ -97,6 +97,13 @@
   document.addEventListener("mouseup", firstTouch, { once: true });
   for (const type of ["touchend", "mousedown", "pointerup", "keydown"]) document.addEventListener(type, resumeAudio);
 
+  // A hidden page is the game in the background (it pauses, and counts the leaving); the page's
+  // last events come before it goes, when no frame will follow.
+  const pageShown = (shown) => { if (window.Module.calledRun) window.Module.ccall("arcwyn_page_shown", null, ["number"], [shown ? 1 : 0]); };
+  document.addEventListener("visibilitychange", () => pageShown(document.visibilityState === "visible"));
+  window.addEventListener("pagehide", () => pageShown(false));
+  window.addEventListener("pageshow", () => pageShown(true));
+
   // The game is cached for playing offline; a new release replaces it on a later visit.
   if ("serviceWorker" in navigator && location.protocol !== "file:") {
     window.addEventListener("load", () => {

@@ -105,7 +105,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, st
         ::fsync(dfd);
         ::close(dfd);
     }
-    PersistDataFolder();
+    PersistFile(path);
     return true;
 }
 
@@ -115,13 +115,15 @@ bool RemoveFile(const std::string& path, std::string* error) {
         if (error) *error = ec ? ec.message() : "no such file";
         return false;
     }
-    PersistDataFolder();
+    PersistFile(path);
     return true;
 }
 
-void PersistDataFolder() {
+void PersistFile(const std::string& path) {
 #ifdef __EMSCRIPTEN__
-    EM_ASM({ Module["arcwynFlush"](); });
+    EM_ASM({ Module["arcwynPersist"](UTF8ToString($0)); }, path.c_str());
+#else
+    (void)path;  // WriteFileAtomically has flushed it to the disk already
 #endif
 }
 

@@ -19,9 +19,10 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
 bool WriteFileAtomically(const std::string& path, const std::string& content, std::string* error = nullptr);
 // Removes a file; false, with the reason, when there was none or it could not go.
 bool RemoveFile(const std::string& path, std::string* error = nullptr);
-// Makes the last writes and removals last where that takes a step of its own: in the browser,
-// a flush of the data folder to IndexedDB, in the background. The two above call it.
-void PersistDataFolder();
+// Makes the last write or removal of `path` last where that takes a step of its own: in the
+// browser, IndexedDB is handed the file at once and the whole folder is flushed after it in the
+// background. The two above call it.
+void PersistFile(const std::string& path);
 bool ReadFile(const std::string& path, std::string& out);
 
 }  // namespace engine

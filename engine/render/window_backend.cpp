@@ -3,7 +3,6 @@
 #include <SDL.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
-#include <emscripten/html5.h>
 #endif
 
 #include "engine/core/world.h"
@@ -21,11 +20,7 @@ namespace {
 // The page's own size follows the screen; the canvas does not.
 constexpr Uint32 kWindowFlags = 0;
 
-// Another tab or app in front, the screen off or the page unloading: the browser's background.
-EM_BOOL OnPageVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* window) {
-    static_cast<WindowBackend*>(window)->SetPaused(event->hidden);
-    return EM_FALSE;
-}
+WindowBackend* g_pageWindow = nullptr;  // the page's canvas
 #else
 constexpr Uint32 kWindowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 #endif
@@ -67,13 +62,13 @@ WindowBackend::WindowBackend(const std::string& title, int width, int height) {
 #endif
     });
 #ifdef __EMSCRIPTEN__
-    emscripten_set_visibilitychange_callback(this, EM_FALSE, &OnPageVisibility);
+    g_pageWindow = this;
 #endif
 }
 
 WindowBackend::~WindowBackend() {
 #ifdef __EMSCRIPTEN__
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    if (g_pageWindow == this) g_pageWindow = nullptr;
 #endif
     EventSystem::SetTextInputHandler(nullptr);
     ReleaseTextures();
@@ -176,3 +171,12 @@ void WindowBackend::ToggleFullscreen() {
 }
 
 }  // namespace engine
+
+#ifdef __EMSCRIPTEN__
+// The page hidden (another tab or app in front, the screen off, the page being left) or shown
+// again: the browser's background and foreground. page.js calls it from the page's own events,
+// which come even when no frame will follow.
+extern "C" EMSCRIPTEN_KEEPALIVE void arcwyn_page_shown(int shown) {
+    if (engine::g_pageWindow) engine::g_pageWindow->SetPaused(!shown);
+}
+#endif

@@ -63,6 +63,9 @@ async function rectOf(phone, name) {
   const [x, y, width, height] = text.split(" ").map(Number);
   return { x, y, width, height };
 }
+async function textOf(phone, name) {
+  return phone.evaluate(`Module.ccall("arcwyn_text", "string", ["string"], [${JSON.stringify(name)}])`);
+}
 async function waitForObject(phone, name, timeoutMs = 20000) {
   const until = Date.now() + timeoutMs;
   for (;;) {
@@ -92,6 +95,19 @@ async function canvasRegion(phone) {
 }
 async function gameStarted(phone) {
   await phone.waitFor("performance.getEntriesByName('arcwyn-first-frame').length > 0", 30000);
+}
+
+// A circle drawn with one finger around a game pixel.
+async function drawCircle(phone, cx, cy, radius) {
+  const at = (a) => phone.pagePoint(cx + radius * Math.cos(a), cy + radius * Math.sin(a));
+  await phone.touch("touchStart", { 0: await at(0) });
+  await sleep(40);
+  for (let i = 1; i <= 24; ++i) {
+    await phone.touch("touchMove", { 0: await at((i / 24) * 2 * Math.PI) });
+    await sleep(25);
+  }
+  await phone.touch("touchEnd", {});
+  await sleep(60);
 }
 
 // A "V" drawn by finger 0 in the field, CAST tapped by finger 1 while finger 0 is still down.
@@ -146,7 +162,7 @@ try {
     await waitForObject(phone, "CastButton");
     await sleep(1500);  // the first enemy walks in
     await drawVAndCastWithSecondFinger(phone);
-    await phone.waitForLine("castingonnetwork: Fireball", 5000);
+    await phone.waitForLine("cast: Fireball", 5000);
     await sleep(300);
     await shot(phone, "fight");
   });
@@ -179,18 +195,47 @@ try {
   });
 
   await check("4. after a reload the launch counter has advanced and a recorded gesture is kept", async () => {
-    // Record a drawing for the first spell on the learning screen.
+    // Record a drawing for the spell the book opens on, on the learning screen.
     await tapObject(phone, "More");
-    await tapObject(phone, "training");
-    await waitForScene(phone, "training");
-    // ...
-    const before = phone.console.filter((l) => l.startsWith("COUNT:"));
+    await tapObject(phone, "Spell book");
+    await waitForScene(phone, "skills");
+    expect(!(await rectOf(phone, "Row(Clone)")), "the learning screen lists a drawing before one was recorded");
+    await tapObject(phone, "Record");
+    await waitForObject(phone, "gui:Learn");
+    await drawCircle(phone, 420, 380, 150);
+    await tapObject(phone, "gui:Learn");
+    await waitForObject(phone, "Row(Clone)");
+    const recorded = await textOf(phone, "Row(Clone)");
+    expect(recorded !== "", "the recorded drawing's row has no name");
+    await tapObject(phone, "gui:Back");
+    await tapObject(phone, "Back");
+    await waitForScene(phone, "Menu");
+    expect(!phone.console.some((l) => l.startsWith("COUNT:")), "a fresh phone already counted a launch");
+
+    // Leaving the page (a reload) counts as leaving the app while the menu is open.
     await phone.reload();
     await gameStarted(phone);
     await waitForScene(phone, "Menu");
     const count = await phone.waitForLine(/^COUNT:\d+$/, 5000);
-    expect(Number(count.slice(6)) >= 1, `launch counter ${count}`);
-    void before;
+    expect(Number(count.slice(6)) >= 1, `the launch counter reads ${count}`);
+    await tapObject(phone, "More");
+    await tapObject(phone, "Spell book");
+    await waitForScene(phone, "skills");
+    await waitForObject(phone, "Row(Clone)");
+    const kept = await textOf(phone, "Row(Clone)");
+    expect(kept === recorded, `after the reload the learning screen lists "${kept}", not "${recorded}"`);
+    await tapObject(phone, "Back");
+    await waitForScene(phone, "Menu");
+
+    // Without a network the service worker still starts the game; only the leaderboard fails.
+    await phone.send("Network.emulateNetworkConditions", { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await phone.reload();
+    await gameStarted(phone);
+    await waitForScene(phone, "Menu");
+    await tapObject(phone, "Leaderboard");
+    await waitForScene(phone, "Leaderboard");
+    await phone.waitForLine(/connect|timed out/i, 10000);
+    await phone.send("Network.emulateNetworkConditions", { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
   });
 
   await check("5. a phone held upright shows the turn-your-phone screen", async () => {

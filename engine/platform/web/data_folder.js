@@ -1,5 +1,7 @@
 // The browser's data folder: /data lives in IndexedDB through emscripten's IDBFS. It is read in
-// before the game starts, and every write is flushed back at once (one flush at a time; a write
+// before the game starts. Every write or removal of a file is handed to IndexedDB at once, in
+// the same turn of the page as the write (so even a write made while the page is being left is
+// on its way), and a full flush of the folder follows in the background (one at a time; a change
 // during a flush is carried by the next one).
 Module["preRun"] = Module["preRun"] || [];
 Module["preRun"].push(function () {
@@ -12,26 +14,44 @@ Module["preRun"].push(function () {
   });
 });
 
-Module["arcwynFlush"] = (function () {
+Module["arcwynPersist"] = (function () {
   var running = false;
   var again = false;
-  var waiting = [];
-  function run() {
+
+  function flushAll() {
+    if (running) {
+      again = true;
+      return;
+    }
     running = true;
     again = false;
-    var done = waiting;
-    waiting = [];
     FS.syncfs(false, function (error) {
       if (error) err("cannot save the data: " + error);
-      done.forEach(function (callback) { callback(error); });
       running = false;
-      if (again) run();
+      if (again) flushAll();
     });
   }
-  // `callback` (optional) hears when what was written so far is in IndexedDB.
-  return function (callback) {
-    if (callback) waiting.push(callback);
-    if (running) again = true;
-    else run();
+
+  // The file's new content (or its absence) as one IndexedDB transaction, issued now.
+  function storeNow(path) {
+    var db = IDBFS.dbs["/data"];
+    if (!db) return;
+    try {
+      var transaction = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+      var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      var report = function (error) { if (error) err("cannot save " + path + ": " + error); };
+      IDBFS.loadLocalEntry(path, function (missing, entry) {
+        if (missing) IDBFS.removeRemoteEntry(store, path, report);
+        else IDBFS.storeRemoteEntry(store, path, entry, report);
+      });
+      if (transaction.commit) transaction.commit();
+    } catch (e) {
+      err("cannot save " + path + ": " + e);
+    }
+  }
+
+  return function (path) {
+    if (path) storeNow(path);
+    flushAll();
   };
 })();
