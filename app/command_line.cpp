@@ -8,7 +8,7 @@
 
 const char* UsageText() {
     return "usage: arcwyn [--headless] [--scene NAME] [--seconds S] [--seed N] [--data-dir DIR]\n"
-           "              [--screenshot FILE.png] [--input FILE] [--autoplay]\n"
+           "              [--screenshot FILE.png] [--input FILE] [--autoplay] [--fast-forward S]\n"
            "  --headless      no window: fixed 1/60 s frames for --seconds, then one JSON line\n"
            "  --scene NAME    the scene to start (default: Menu)\n"
            "  --seconds S     stop after S seconds (windowed: 0 runs until the window closes)\n"
@@ -18,7 +18,9 @@ const char* UsageText() {
            "                    touch begin|move|end FINGER X Y, touch cancel FINGER,\n"
            "                    mouse down|up BUTTON X Y, mouse move X Y, mouse wheel STEPS,\n"
            "                    key down|up NAME, text WORDS   (pixels from the bottom-left)\n"
-           "  --autoplay      a bot plays the fight scenes\n";
+           "  --autoplay      a bot plays the fight scenes\n"
+           "  --fast-forward S  play the first S seconds of game time at once, unseen\n"
+           "                  (fixed 1/60 s frames; a later, busier fight at once)\n";
 }
 
 // The longest run the frame counter can take: frames are counted in 64 bits.
@@ -91,6 +93,13 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
             cl.inputFile = v;
         } else if (arg == "--autoplay") {
             cl.autoplay = true;
+        } else if (arg == "--fast-forward") {
+            const char* v = value("--fast-forward");
+            if (!v) return std::nullopt;
+            if (!ParseSeconds(v, cl.fastForward)) {
+                error = "--fast-forward needs a number of seconds from 0 to 1000000000, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
         } else {
             error = "unknown flag '" + arg + "'";
             return std::nullopt;

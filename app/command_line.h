@@ -13,6 +13,7 @@ struct CommandLine {
     std::string screenshot;  // PNG of the last frame
     std::string inputFile;   // scripted input
     bool autoplay = false;   // a bot plays the fight scenes
+    double fastForward = 0;  // seconds of game time played at once, unseen, before the first frame
     bool help = false;
 };
 

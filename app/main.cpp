@@ -176,6 +176,7 @@ int main(int argc, char** argv) {
     world.AddFrameHook(engine::FramePhase::Draw, [] { engine::Audio::Update(); });
     engine::Input::Script().Append(script);
     world.LoadSceneNow(scene);
+    for (uint64_t i = 0, n = static_cast<uint64_t>(cl->fastForward * 60.0 + 0.5); i < n; ++i) world.Step(kFrame);
     const int code = cl->headless ? RunHeadless(world, presentation, *cl) : RunWindowed(world, presentation, *cl);
     engine::Audio::Close();
     engine::Haptics::Close();

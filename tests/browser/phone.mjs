@@ -24,8 +24,9 @@ export class Browser {
   // `extraArgs`: more Chromium flags; `taskset`: a CPU list to pin the whole browser to.
   static async launch({ extraArgs = [], taskset = null } = {}) {
     const profile = mkdtempSync(join(tmpdir(), "arcwyn-chromium-"));
+    const gl = (process.env.ARCWYN_CHROMIUM_GL || "--use-gl=angle --use-angle=swiftshader").split(" ");
     const args = [
-      "--headless=new", "--use-gl=angle", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+      "--headless=new", ...gl, "--enable-unsafe-swiftshader",
       "--remote-debugging-pipe", "--no-first-run", "--no-default-browser-check",
       "--disable-background-networking", "--disable-component-update", "--disable-sync", "--disable-quic",
       "--disable-extensions", "--disable-default-apps", "--mute-audio", "--autoplay-policy=no-user-gesture-required",

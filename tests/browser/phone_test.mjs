@@ -9,7 +9,7 @@
 //    screen is still there; with the network gone the game still starts from its service worker;
 // 5. a phone held upright shows the turn-your-phone screen.
 import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync, mkdirSync } from "node:fs";
+import { existsSync, mkdtempSync, rmSync, writeFileSync, mkdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { parseArgs } from "node:util";
@@ -21,6 +21,12 @@ const { values: options } = parseArgs({
 if (!options.site || !options.server) {
   console.error("usage: node phone_test.mjs --site DIR --server BIN [--shots DIR]");
   process.exit(2);
+}
+for (const [what, path] of [["the web build's site", join(options.site, "index.html")], ["the leaderboard server", options.server]]) {
+  if (!existsSync(path)) {
+    console.error(`phone test: ${what} is not built: ${path}`);
+    process.exit(2);
+  }
 }
 
 // The real leaderboard server on a free port, serving the site under /play/.

@@ -26,6 +26,7 @@ TEST(CommandLineTest, SecondsAndSeedTakeOnlyNumbersTheRunCanUse) {
         {"--seconds", "nan", false},  {"--seconds", "inf", false},    {"--seconds", "1e400", false},
         {"--seconds", "1e30", false}, {"--seconds", "3s", false},     {"--seed", "42", true},
         {"--seed", "-1", false},      {"--seed", "99999999999999999999", false}, {"--seed", " 7", false},
+        {"--fast-forward", "240", true}, {"--fast-forward", "-5", false}, {"--fast-forward", "soon", false},
     };
     for (const Case& c : cases) {
         std::string error;
