@@ -8,16 +8,24 @@
 
 const char* UsageText() {
     return "usage: arcwyn [--headless] [--scene NAME] [--seconds S] [--seed N] [--data-dir DIR]\n"
-           "              [--screenshot FILE.png] [--input FILE] [--autoplay] [--fast-forward S]\n"
+           "              [--screenshot FILE.png] [--input FILE] [--record FILE] [--autoplay]\n"
+           "              [--fast-forward S]\n"
            "  --headless      no window: fixed 1/60 s frames for --seconds, then one JSON line\n"
            "  --scene NAME    the scene to start (default: Menu)\n"
            "  --seconds S     stop after S seconds (windowed: 0 runs until the window closes)\n"
+           "  --seed N        every random draw of the run derives from N (the same seed, scene\n"
+           "                  and input play the same run); without it the run is clock-seeded\n"
            "  --screenshot F  write the last frame as a PNG\n"
            "  --input FILE    scripted input, one event per line:\n"
            "                    frame N | time S, then one of\n"
            "                    touch begin|move|end FINGER X Y, touch cancel FINGER,\n"
            "                    mouse down|up BUTTON X Y, mouse move X Y, mouse wheel STEPS,\n"
-           "                    key down|up NAME, text WORDS   (pixels from the bottom-left)\n"
+           "                    key down|up NAME, text WORDS or text \"QUOTED\"\n"
+           "                    (pixels from the bottom-left; '#' starts a comment)\n"
+           "                  or a recording (--record, a black box from the data folder's\n"
+           "                  reports): it plays the run again, with its seed, scene and\n"
+           "                  length unless --seed, --scene or --seconds say otherwise\n"
+           "  --record FILE   record the run (seed, scene, input at its frames, state checks)\n"
            "  --autoplay      a bot plays the fight scenes\n"
            "  --fast-forward S  play the first S seconds of game time at once, unseen\n"
            "                  (fixed 1/60 s frames; a later, busier fight at once)\n";
@@ -91,6 +99,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
             const char* v = value("--input");
             if (!v) return std::nullopt;
             cl.inputFile = v;
+        } else if (arg == "--record") {
+            const char* v = value("--record");
+            if (!v) return std::nullopt;
+            cl.recordFile = v;
         } else if (arg == "--autoplay") {
             cl.autoplay = true;
         } else if (arg == "--fast-forward") {

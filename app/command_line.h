@@ -11,7 +11,8 @@ struct CommandLine {
     std::optional<uint64_t> seed;
     std::string dataDir;
     std::string screenshot;  // PNG of the last frame
-    std::string inputFile;   // scripted input
+    std::string inputFile;   // scripted input, or a recording to play again
+    std::string recordFile;  // where to record the run
     bool autoplay = false;   // a bot plays the fight scenes
     double fastForward = 0;  // seconds of game time played at once, unseen, before the first frame
     bool help = false;

@@ -1,21 +1,26 @@
-// arcwyn: the game. With a window it runs frames in real time until the window closes (or
-// --seconds end); headless runs step fixed 1/60 s frames. Both print one JSON line at exit. In the
+// arcwyn: the game. Every run steps fixed 1/60 s frames: with a window as real time goes by,
+// until the window closes (or --seconds end); headless as fast as it can. Both print one JSON
+// line at exit. Every run is recorded into the black box (and with --record into a file). In the
 // browser the page's animation frames drive the windowed run.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/command_line.h"
+#include "engine/core/frame_pacer.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/run_report.h"
 #include "engine/core/scene_registry.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
@@ -26,11 +31,19 @@
 #include "engine/platform/resources.h"
 #include "engine/render/offscreen_backend.h"
 #include "engine/render/window_backend.h"
+#include "engine/replay/black_box.h"
+#include "engine/replay/record_file.h"
+#include "engine/replay/run_recorder.h"
+#include "engine/replay/run_replayer.h"
+#include "engine/replay/world_digest.h"
 #include "engine/ui/presentation.h"
+#include "engine/ui/window.h"
+#include "game/sound_cues.h"
+#include "game/sound_settings.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = static_cast<float>(engine::FramePacer::kFrameSeconds);
 using Clock = std::chrono::steady_clock;
 
 std::string DefaultScene(const engine::World& world) {
@@ -43,16 +56,8 @@ void PrintExitLine(const engine::World& world, double wallSeconds) {
     line["frames"] = world.time().frameCount;
     line["game_seconds"] = world.time().time;
     line["wall_seconds"] = wallSeconds;
+    line["state"] = engine::WorldDigest(world);
     std::cout << line.dump() << std::endl;
-}
-
-bool SaveScreenshot(engine::RenderBackend& backend, const std::string& path) {
-    engine::Image2D frame;
-    std::string error;
-    if (!backend.ReadFrame(frame)) error = "no frame was drawn";
-    else if (frame.SavePng(path, &error)) return true;
-    std::fprintf(stderr, "arcwyn: cannot write the screenshot %s: %s\n", path.c_str(), error.c_str());
-    return false;
 }
 
 // A headless run with sound keeps its frames in step with the audio clock, so that what is
@@ -64,16 +69,32 @@ void WaitForTheSound(uint64_t framesDone) {
 }
 
 // Sound with a window, always; headless only when the environment names an audio driver.
-void OpenSound(bool headless) {
+// The player's settings apply from the first frame; panels sound as they open and close, and
+// a game standing still (paused) lowers its music.
+void OpenSound(engine::World& world, bool headless) {
+    Arcwyn::SoundSettings::Apply();
+    engine::Window::SetMoveListener([](bool opening) { opening ? Arcwyn::Sound::WindowOpened() : Arcwyn::Sound::WindowClosed(); });
+    world.AddFrameHook(engine::FramePhase::Draw, [] {
+        engine::Audio::SetMusicDucked(engine::Time::timeScale() == 0.0f);
+        engine::Audio::Update();
+    });
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     if (headless && !(driver && *driver)) return;
     engine::Audio::Open();
     if (!headless) engine::Haptics::Open();
 }
 
-int RunHeadless(engine::World& world, engine::Presentation& presentation, const CommandLine& cl) {
+bool SaveScreenshot(engine::RenderBackend& backend, const std::string& path) {
+    engine::Image2D frame;
+    std::string error;
+    if (!backend.ReadFrame(frame)) error = "no frame was drawn";
+    else if (frame.SavePng(path, &error)) return true;
+    std::fprintf(stderr, "arcwyn: cannot write the screenshot %s: %s\n", path.c_str(), error.c_str());
+    return false;
+}
+
+int RunHeadless(engine::World& world, engine::Presentation& presentation, const CommandLine& cl, uint64_t frames) {
     const auto start = Clock::now();
-    const auto frames = static_cast<uint64_t>(cl.seconds * 60.0 + 0.5);
     // Only the last frame is drawn, and only when it is wanted as a picture.
     std::unique_ptr<engine::OffscreenBackend> offscreen;
     auto drawFromNowOn = [&] {
@@ -110,15 +131,23 @@ int RunWindowed(engine::World& world, engine::Presentation& presentation, const 
     presentation.SetBackend(&window);
     const auto start = Clock::now();
     auto last = start;
+    engine::FramePacer pacer;
     int code = 0;
     engine::RunFrames(
-        [&] {
-            if (!window.PumpEvents(world) || engine::Application::quitRequested()) return false;
+        [&]() -> std::optional<double> {
+            if (!window.PumpEvents(world) || engine::Application::quitRequested()) return std::nullopt;
             const auto now = Clock::now();
-            const float dt = std::chrono::duration<float>(now - last).count();
+            const int frames = pacer.Advance(std::chrono::duration<double>(now - last).count());
             last = now;
-            world.Step(dt);
-            return !(cl.seconds > 0 && std::chrono::duration<double>(Clock::now() - start).count() >= cl.seconds);
+            // Frames that catch up are stepped without being drawn; the last one is drawn.
+            for (int i = 0; i < frames && !engine::Application::quitRequested(); ++i) {
+                presentation.SetBackend(i + 1 == frames ? &window : nullptr);
+                world.Step(kFrame);
+            }
+            presentation.SetBackend(&window);
+            if (cl.seconds > 0 && std::chrono::duration<double>(Clock::now() - start).count() >= cl.seconds)
+                return std::nullopt;
+            return pacer.untilNextFrame();
         },
         [&] {
             if (!cl.screenshot.empty() && !SaveScreenshot(window, cl.screenshot)) code = 1;
@@ -127,6 +156,20 @@ int RunWindowed(engine::World& world, engine::Presentation& presentation, const 
         });
     return code;
 }
+
+#ifdef ARCWYN_CRASH_HOOK
+// Test builds only: ARCWYN_CRASH_AT_FRAME=N makes frame N write through a wild pointer, so that
+// tests can see what an abnormal end leaves behind.
+void ArmCrashHook(engine::World& world) {
+    const char* at = std::getenv("ARCWYN_CRASH_AT_FRAME");
+    if (!at || !*at) return;
+    const uint64_t frame = std::strtoull(at, nullptr, 10);
+    static volatile uintptr_t wild = 8;
+    world.AddFrameHook(engine::FramePhase::Input, [&world, frame] {
+        if (world.time().frameCount == frame) *reinterpret_cast<volatile int*>(wild) = 1;
+    });
+}
+#endif
 
 }  // namespace
 
@@ -142,29 +185,30 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Application::SetArguments(std::vector<std::string>(argv + 1, argv + argc));
-    if (cl->headless && cl->seconds <= 0) {
-        std::fprintf(stderr, "arcwyn: --headless needs --seconds S\n");
-        return 2;
-    }
-    engine::ScriptedInput script;
+    engine::RunScript script;
     if (!cl->inputFile.empty()) {
         std::string text;
         if (!engine::ReadFile(cl->inputFile, text)) {
             std::fprintf(stderr, "arcwyn: cannot read the input file %s\n", cl->inputFile.c_str());
             return 2;
         }
-        if (!engine::ParseInputScript(text, script, error)) {
+        if (!engine::ParseRunScript(text, script, error)) {
             std::fprintf(stderr, "arcwyn: %s: %s\n", cl->inputFile.c_str(), error.c_str());
             return 2;
         }
     }
+    if (cl->headless && cl->seconds <= 0 && !script.frames) {
+        std::fprintf(stderr, "arcwyn: --headless needs --seconds S (or an --input recording with its length)\n");
+        return 2;
+    }
     if (!cl->dataDir.empty()) engine::SetDataFolder(cl->dataDir);
-    engine::SetLogFile(engine::DataFolder() + "/arcwyn.log");
-    if (cl->seed) engine::Random::Seed(*cl->seed);
+    const std::string logPath = engine::DataFolder() + "/arcwyn.log";
+    engine::SetLogFile(logPath);
+    if (const auto seed = cl->seed ? cl->seed : script.seed) engine::Random::Seed(*seed);
 
     engine::World world;
     engine::RegisterAllScenes(world);
-    const std::string scene = cl->scene.empty() ? DefaultScene(world) : cl->scene;
+    std::string scene = !cl->scene.empty() ? cl->scene : !script.scene.empty() ? script.scene : DefaultScene(world);
     if (!world.HasScene(scene)) {
         std::string known;
         for (const auto& n : world.SceneNames()) known += " " + n;
@@ -172,12 +216,38 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Presentation presentation(world);
-    OpenSound(cl->headless);
-    world.AddFrameHook(engine::FramePhase::Draw, [] { engine::Audio::Update(); });
-    engine::Input::Script().Append(script);
+    OpenSound(world, cl->headless);
+    engine::RunRecorder recorder(world);
+    engine::BlackBox blackBox;
+    recorder.AddSink(&blackBox);
+    blackBox.ArmReports(engine::DataFolder() + "/reports", logPath);
+    std::unique_ptr<engine::RecordFile> record;
+    if (!cl->recordFile.empty()) {
+        record = std::make_unique<engine::RecordFile>(cl->recordFile);
+        if (!record->ok()) {
+            std::fprintf(stderr, "arcwyn: %s\n", record->error().c_str());
+            return 2;
+        }
+        recorder.AddSink(record.get());
+    }
+    std::optional<engine::RunReplayer> replayer;
+    if (!cl->inputFile.empty()) replayer.emplace(world, std::move(script));
+#ifdef ARCWYN_CRASH_HOOK
+    ArmCrashHook(world);
+#endif
     world.LoadSceneNow(scene);
     for (uint64_t i = 0, n = static_cast<uint64_t>(cl->fastForward * 60.0 + 0.5); i < n; ++i) world.Step(kFrame);
-    const int code = cl->headless ? RunHeadless(world, presentation, *cl) : RunWindowed(world, presentation, *cl);
+    int code = 0;
+    if (cl->headless) {
+        const uint64_t frames = cl->seconds > 0 ? static_cast<uint64_t>(cl->seconds * 60.0 + 0.5) : *replayer->framesToPlay();
+        code = RunHeadless(world, presentation, *cl, frames);
+    } else {
+        code = RunWindowed(world, presentation, *cl);
+    }
+    if (record && !record->Finish(world.time().frameCount)) {
+        std::fprintf(stderr, "arcwyn: %s\n", record->error().c_str());
+        code = code ? code : 1;
+    }
     engine::Audio::Close();
     engine::Haptics::Close();
     SDL_Quit();

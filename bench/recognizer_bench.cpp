@@ -10,10 +10,10 @@
 #include <random>
 #include <vector>
 
-#include "bench/plain_recognizer.h"
 #include "engine/platform/resources.h"
 #include "gesture/gesture_file.h"
 #include "gesture/recognizer.h"
+#include "tests/gesture/plain_recognizer.h"
 
 namespace {
 

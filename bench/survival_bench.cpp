@@ -1,11 +1,15 @@
 // The survival fight as the autoplay bot plays it, one core, headless: how many seconds of
-// game time one second of wall time simulates (counter "game_s_per_wall_s"; the goal is 200).
+// game time one second of wall time simulates (counter "game_s_per_wall_s"; the goal is 200),
+// without and with sound (the goal for sound: under 2% more time a frame).
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_registry.h"
 #include "engine/core/world.h"
+#include "engine/platform/audio.h"
 #include "engine/platform/data_folder.h"
 #include "engine/ui/presentation.h"
 #include "scenes/survival_autoplay.h"
@@ -18,22 +22,38 @@ void StepSeconds(engine::World& world, int seconds) {
     for (int i = 0; i < seconds * 60; ++i) world.Step(kFrame);
 }
 
-// Each iteration plays one game second; `warmUp` seconds are played before timing starts.
-void BM_SurvivalAutoplay(benchmark::State& state) {
+// Each iteration plays one game second; state.range(0) seconds are played before timing starts.
+// With `sound` the mixer runs on SDL's dummy driver (it mixes on its own thread, as a device
+// would) and every cue of the fight reaches it: the difference between the two runs is what
+// audio costs a frame.
+void PlaySurvival(benchmark::State& state, bool sound) {
     engine::SetLogToStderr(false);
     engine::SetDataFolder("/tmp");
     engine::Random::Seed(1);
     autoplay::SetRequested(true);
+    if (sound) {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!engine::Audio::Open()) state.SkipWithError("no dummy audio driver");
+    }
     engine::World world;
     engine::Presentation presentation(world);
     engine::RegisterAllScenes(world);
+    if (sound) world.AddFrameHook(engine::FramePhase::Draw, [] { engine::Audio::Update(); });
     world.LoadSceneNow("survival");
     StepSeconds(world, static_cast<int>(state.range(0)));
     for (auto _ : state) StepSeconds(world, 1);
     state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     autoplay::SetRequested(false);
+    if (sound) {
+        engine::Audio::Close();
+        unsetenv("SDL_AUDIODRIVER");
+    }
 }
+
+void BM_SurvivalAutoplay(benchmark::State& state) { PlaySurvival(state, false); }
+void BM_SurvivalAutoplayWithSound(benchmark::State& state) { PlaySurvival(state, true); }
 BENCHMARK(BM_SurvivalAutoplay)->Arg(0)->Arg(240)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SurvivalAutoplayWithSound)->Arg(0)->Arg(240)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "characters/player.h"
 
+#include "engine/core/float_text.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_api.h"
@@ -10,26 +11,25 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "gesture/float_text.h"
+#include "game/constants.h"
+#include "game/sound_cues.h"
 #include "spells/base_spells.h"
 #include "spells/cast.h"
 #include "spells/combos/combo.h"
-#include "spells/constants.h"
 #include "spells/database/combo_database.h"
 #include "spells/database/spell_database.h"
 #include "spells/effects/buff_effect.h"
 #include "spells/effects/cooldown.h"
 #include "spells/effects/poison_effect.h"
+#include "spells/message_line.h"
 #include "spells/spell_upgrade.h"
-#include "ui/ui_messages.h"
 
 namespace Arcwyn::Characters {
 
 using Constant::Constants;
-using Gestures::FormatFloat;
+using engine::FormatFloat;
 
 engine::Ref<Player> Player::Instance;
-std::function<void()> Player::ShowGameOverPanel;
 
 namespace {
 
@@ -58,7 +58,7 @@ void Player::OnStart() {
     isDead = false;
     side = false;
     name.clear();
-    if (engine::GameObject* hud = engine::Find("UI")) message = hud->GetComponent<UI::UIMessages>();
+    if (engine::GameObject* hud = engine::Find("UI")) message = hud->GetComponent<Spells::MessageLine>();
     pCast = gameObject().GetComponent<Cast>();
     projMult = 1.0f;
     dmgMult = 1.0f;
@@ -131,6 +131,7 @@ void Player::CheckCombo() {
         for (const auto& combo : db->combos) {
             if (cast == JoinedIds(combo->ComboChain())) {
                 SetComboText(combo->ComboName());
+                Sound::ComboFired();
                 if (Cast* caster = pCast.get()) caster->ComboCasting(combo.get());
                 break;
             }
@@ -149,6 +150,7 @@ void Player::SetComboText(const std::string& text) const {
 void Player::TakeDamage(float amount) {
     if (isDead) return;
     hp -= amount;
+    if (amount > 0.0f) Sound::PlayerHurt();
     ShowDamageNumber(amount);
     UpdateHpBar();
     if (hp <= 0.0f) Die();
@@ -185,6 +187,8 @@ void Player::UpdateHpBar() {
 }
 
 void Player::GiveScore(int32_t points) {
+    // The score stops at the fall: the game-over panel has shown it and it may be sent.
+    if (isDead) return;
     score += points;
     UpdateScoreText();
 }
@@ -196,7 +200,8 @@ void Player::UpdateScoreText() {
 
 void Player::Die() {
     if (!isDead) {
-        if (ShowGameOverPanel) ShowGameOverPanel();
+        Sound::PlayerFell();
+        OnDied.Raise();
         if (engine::Text* text = TextOf("Yourscore")) text->text = "Your score: " + std::to_string(score);
         CancelInvoke();
     }

@@ -3,20 +3,19 @@
 // a combo chain, keeps health, score and the talents taken, receives its own buffs and heals
 // (and any spell whose projectile hits it), and shows its health, score and the game-over
 // panel on the HUD.
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "characters/character.h"
-#include "spells/multicast.h"
+#include "engine/core/multicast.h"
 
 namespace engine {
 class Animator;
 class Image;
 class Text;
 }  // namespace engine
-namespace Arcwyn::UI {
-class UIMessages;
+namespace Arcwyn::Spells {
+class MessageLine;
 }
 
 namespace Arcwyn::Characters {
@@ -37,16 +36,13 @@ public:
     std::string name;
     // The live player; reads empty once the scene that held it is gone.
     static engine::Ref<Player> Instance;
-    // How the fight driver shows its game-over panel; Die calls it once. The driver sets it
-    // when its scene starts (capture a Ref, so a stale call does nothing).
-    static std::function<void()> ShowGameOverPanel;
     float hp = 0.0f;
     float maxHp = 0.0f;
     float projSpeed = 0.0f;  // set by the scene; 0 means 100
     int32_t score = 0;
     engine::Ref<Cast> pCast;
     Spells::BaseSpells* lastSpell = nullptr;
-    engine::Ref<UI::UIMessages> message;
+    engine::Ref<Spells::MessageLine> message;
     bool isDead = false;
     bool disabled = false;
     bool side = false;
@@ -54,7 +50,9 @@ public:
     float lastCastTime = 0.0f;  // 0: no chain running
     int32_t successCast = 1;
     engine::Ref<engine::Animator> anim;
-    Spells::Multicast<Spells::BaseSpells*> OnCast;
+    engine::Multicast<Spells::BaseSpells*> OnCast;
+    // Raised once, when the player first dies: the fight driver shows its game-over panel.
+    engine::Multicast<> OnDied;
 
     void OnStart() override;
     void VisitRefs(engine::RefVisitor& visitor) override;
@@ -63,6 +61,7 @@ public:
     void TakeDamage(float amount) override;
     void Die() override;
     void TakeSpell(Spells::BaseSpells* spell, const std::vector<SpellUpgrade*>& upgrades) override;
+    // Adds points and shows them; nothing once the player has fallen.
     void GiveScore(int32_t points);
     int32_t GetScore() const { return score; }
     bool IsDead() const { return isDead; }

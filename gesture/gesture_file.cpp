@@ -10,10 +10,14 @@
 #include <iterator>
 #include <set>
 
+#include "engine/core/float_text.h"
 #include "engine/platform/data_folder.h"
-#include "gesture/float_text.h"
 
 namespace Arcwyn::Gestures {
+
+using engine::FormatFloat;
+using engine::ParseFloat;
+
 namespace {
 
 void SetError(std::string* error, std::string message) {
@@ -232,6 +236,18 @@ std::optional<GestureTemplate> ReadGestureFromText(std::string_view text, std::s
 
 std::optional<GestureTemplate> ReadGestureFromFile(const std::string& path, std::string* error) {
     return BuildTemplate(ReadGestureDrawingFile(path, error));
+}
+
+std::string GestureFileStem(const std::string& gestureName) {
+    std::string stem;
+    stem.reserve(gestureName.size());
+    for (const char c : gestureName) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool unsafe = u < 0x20 || u == 0x7f || c == '/' || c == '\\';
+        stem += unsafe ? '_' : c;
+    }
+    for (size_t at = stem.find(".."); at != std::string::npos; at = stem.find("..", at)) stem.replace(at, 2, "__");
+    return stem;
 }
 
 }  // namespace Arcwyn::Gestures

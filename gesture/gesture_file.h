@@ -42,4 +42,8 @@ std::optional<GestureDrawing> ReadGestureDrawingFile(const std::string& path, st
 std::optional<GestureTemplate> ReadGestureFromText(std::string_view text, std::string* error = nullptr);
 std::optional<GestureTemplate> ReadGestureFromFile(const std::string& path, std::string* error = nullptr);
 
+// The file name stem for a gesture name typed by the player: path separators, ".." and
+// control characters made harmless, so a typed name can never leave the data folder.
+std::string GestureFileStem(const std::string& gestureName);
+
 }  // namespace Arcwyn::Gestures

@@ -14,6 +14,7 @@
 #include "engine/render/screen.h"
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
+#include "game/sound_cues.h"
 #include "modes/talent_manager.h"
 
 using Arcwyn::Characters::Player;
@@ -35,7 +36,10 @@ int BossHp(int level) { return 20 + 10 * level; }
 engine::Ref<SurvivalMotor> SurvivalMotor::Instance;
 std::string SurvivalMotor::matchID;
 
-void SurvivalMotor::OnCreate() { Instance = this; }
+void SurvivalMotor::OnCreate() {
+    EnemyPause::OnCreate();
+    Instance = this;
+}
 
 void SurvivalMotor::VisitRefs(engine::RefVisitor& v) {
     v(levelInfo);
@@ -66,7 +70,7 @@ void SurvivalMotor::UpdateText() {
 }
 
 void SurvivalMotor::OnUpdate() {
-    if (aiPause_) return;
+    if (AIPause()) return;
     const Player* player = Player::Instance.get();
     if (!player || player->IsDead()) return;
 
@@ -90,6 +94,7 @@ void SurvivalMotor::OnUpdate() {
 }
 
 void SurvivalMotor::LevelUp() {
+    Arcwyn::Sound::LevelUp();
     level_ += 1;
     wave_ = 1;
     levelTimer_ = timeBetweenNextLevel;
@@ -100,7 +105,7 @@ void SurvivalMotor::LevelUp() {
         talents->DisplaySlots();
     }
     if (engine::Window* panel = upgradeUI.get()) panel->Show();
-    aiPause_ = true;
+    SetAIPause(true);
     timeBetweenNextLevel += kLevelGrowthSeconds;
     UpdateText();
 }
@@ -128,11 +133,23 @@ void SurvivalMotor::SpawnBoss() {
     Enemy* enemy = copy->GetComponent<Enemy>();
     if (!enemy) return;
     enemy->Boss = true;
+    Arcwyn::Sound::BossArrived();
     enemy->SetHp(static_cast<float>(BossHp(level_)));
     enemy->SetLevel(level_);
 }
 
-void SurvivalMotor::OnUpgradeUIClosed() { aiPause_ = false; }
+void SurvivalMotor::OnUpgradeUIClosed() { SetAIPause(false); }
+
+void SurvivalMotor::OpenUpgradeUI() {
+    engine::Window* panel = upgradeUI.get();
+    TalentManager* talents = TalentManager::Instance.get();
+    const Player* player = Player::Instance.get();
+    if (!panel || panel->isOpen() || !talents || talents->spendablePoints <= 0) return;
+    if (!player || player->IsDead()) return;
+    talents->DisplaySlots();
+    panel->Show();
+    SetAIPause(true);
+}
 
 void SurvivalMotor::CloseUpgradeUI() {
     if (engine::Window* panel = upgradeUI.get()) panel->Close();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/enemy/enemy_pause.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -15,7 +16,8 @@ class Text;
 class Window;
 }  // namespace engine
 
-class SurvivalMotor : public engine::ComponentT<SurvivalMotor> {
+// The pause switch (AIPause, SetAIPause) is the enemies' EnemyPause.
+class SurvivalMotor : public engine::ComponentT<SurvivalMotor, Arcwyn::Characters::EnemyPause> {
 public:
     static engine::Ref<SurvivalMotor> Instance;
     // Identifier of the current run, under which the final score is submitted.
@@ -31,8 +33,6 @@ public:
 
     int Level() const { return level_; }
     void SetLevel(int level) { level_ = level; }
-    bool AIPause() const { return aiPause_; }
-    void SetAIPause(bool paused) { aiPause_ = paused; }
     int wave() const { return wave_; }
     float levelTimer() const { return levelTimer_; }
     float waveTimer() const { return waveTimer_; }
@@ -45,6 +45,9 @@ public:
 
     void OnUpgradeUIClosed();
     void CloseUpgradeUI();
+    // The HUD's talent control: opens the panel again, as a level-up does, while talent points
+    // remain unspent (and the player stands).
+    void OpenUpgradeUI();
     void UpdateText();
     void SpawnEnemy();
     void SpawnBoss();
@@ -58,5 +61,4 @@ private:
     float levelTimer_ = 0;
     float waveTimer_ = 0;
     engine::Vec3 mapRight_{};
-    bool aiPause_ = false;
 };

@@ -3,18 +3,19 @@
 #include <string_view>
 
 #include "characters/player.h"
+#include "engine/core/float_text.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
-#include "gesture/float_text.h"
+#include "game/sound_cues.h"
 #include "modes/survival_motor.h"
 #include "modes/talent_draw.h"
 #include "services/ads/ad_manager.h"
 #include "spells/database/spell_database.h"
 #include "spells/database/spell_upgrade_database.h"
-#include "ui/book_spells.h"
+#include "spells/spell_icon.h"
 
 using Arcwyn::Characters::Player;
 
@@ -45,7 +46,15 @@ void ReplaceAll(std::string& text, std::string_view placeholder, const std::stri
 
 }  // namespace
 
-void TalentManager::OnStart() { Instance = this; }
+void TalentManager::OnStart() {
+    Instance = this;
+    // The reward goes to the panel of the running fight, the one started last.
+    rewardToken_ = AdManager::OnUserEarnedReward.Subscribe([self = engine::Ref<TalentManager>(this)] {
+        if (TalentManager* talents = self.get(); talents && talents == Instance.get()) talents->RerollFromAD();
+    });
+}
+
+void TalentManager::OnDestroy() { AdManager::OnUserEarnedReward.Unsubscribe(rewardToken_); }
 
 void TalentManager::VisitRefs(engine::RefVisitor& v) {
     v(talentPoints);
@@ -79,7 +88,7 @@ void TalentManager::Display(UISlotMono* view, const KVP& offer) {
     UISlot& slot = view->slot;
     if (engine::Text* name = slot.name.get()) name->text = offer.spellUpgrade->name;
     if (engine::Text* desc = slot.desc.get()) desc->text = DescFilter(offer.spellUpgrade->description, offer);
-    if (engine::Image* image = slot.spellImg.get()) image->sprite = Arcwyn::UI::IconSprite(offer.spell);
+    if (engine::Image* image = slot.spellImg.get()) image->sprite = Arcwyn::Spells::IconSprite(offer.spell);
 }
 
 void TalentManager::ShowPoints() {
@@ -89,7 +98,7 @@ void TalentManager::ShowPoints() {
 std::string TalentManager::DescFilter(std::string desc, const KVP& offer) {
     const SpellUpgrade* upgrade = offer.spellUpgrade;
     if (!upgrade) return desc;
-    using Arcwyn::Gestures::FormatFloat;
+    using engine::FormatFloat;
     ReplaceAll(desc, "{name}", offer.spell ? offer.spell->SpellName() : std::string());
     ReplaceAll(desc, "{u_name}", upgrade->name);
     ReplaceAll(desc, "{d_value}", FormatFloat(upgrade->damageTypeValue));
@@ -110,6 +119,7 @@ void TalentManager::Choose(const std::string& slot) {
     spendablePoints -= 1;
     ShowPoints();
     if (chosen) {
+        Arcwyn::Sound::TalentTaken();
         engine::Log(chosen->spellUpgrade->name);
         if (Player* player = Player::Instance.get()) player->AddToUpgradesList(chosen->spellUpgrade);
     }

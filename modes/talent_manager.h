@@ -29,6 +29,7 @@ public:
     int spendablePoints = 0;
 
     void OnStart() override;
+    void OnDestroy() override;
     void VisitRefs(engine::RefVisitor& v) override;
 
     // Draws two offers for the current level.
@@ -41,7 +42,7 @@ public:
     void RerollReroll();
     void WatchAdForReroll();
     void AutoUpdate();
-    // Called by the advert manager when the player has earned the reward.
+    // When the player has earned an advert's reward (the panel listens from its start).
     void RerollFromAD();
 
     // Fills the placeholders of a talent text from the offer.
@@ -55,4 +56,5 @@ private:
     void Display(UISlotMono* view, const KVP& offer);
 
     int drawCount_ = 0;
+    int rewardToken_ = 0;  // the subscription to the advert reward
 };

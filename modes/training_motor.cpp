@@ -11,7 +11,6 @@
 #include "engine/core/scene_api.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
-#include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -19,6 +18,7 @@
 #include "spells/base_spells.h"
 #include "spells/damage_types.h"
 #include "spells/database/spell_database.h"
+#include "spells/spell_icon.h"
 
 using Arcwyn::Characters::Player;
 using Arcwyn::Characters::Enemy::Enemy;
@@ -35,12 +35,6 @@ void ShowPassThrough(engine::Window* panel) {
     if (!panel) return;
     panel->Show();
     if (auto* group = panel->gameObject().GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = false;
-}
-
-engine::SpritePtr IconSprite(const BaseSpells& spell) {
-    const engine::GameObject* icon = spell.Icon();
-    const auto* renderer = icon ? icon->GetComponent<engine::SpriteRenderer>() : nullptr;
-    return renderer ? renderer->sprite : nullptr;
 }
 
 }  // namespace
@@ -117,7 +111,7 @@ void TrainingMotor::GenerateHelperUI(Enemy& enemy) {
         if (child->gameObject().name == kEntryCopyName) engine::Destroy(&child->gameObject());
     for (const BaseSpells* spell : shouldCastList) {
         engine::GameObject* entry = engine::Instantiate(*entryTemplate, &parent->transform());
-        if (auto* image = entry->GetComponent<engine::Image>()) image->sprite = IconSprite(*spell);
+        if (auto* image = entry->GetComponent<engine::Image>()) image->sprite = Arcwyn::Spells::IconSprite(spell);
         if (auto* text = entry->GetComponentInChildren<engine::Text>(true)) text->text = spell->GestureName();
     }
     entryTemplate->SetActive(false);

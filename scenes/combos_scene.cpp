@@ -4,8 +4,9 @@
 #include <algorithm>
 
 #include "engine/core/scene_registry.h"
+#include "game/constants.h"
+#include "game/sound_cues.h"
 #include "scenes/book_page.h"
-#include "spells/constants.h"
 #include "spells/database/combo_database.h"
 #include "ui/combos_menu.h"
 
@@ -49,6 +50,7 @@ void IconRow(World& w, Transform& page, const std::string& prefix, size_t count,
 }
 
 void BuildCombos(World& w) {
+    Arcwyn::Sound::MenuMusic();
     const book_page::Page page = book_page::Build(w, "COMBO BOOK");
     Transform& p = page.frame->transform();
     const SlotCounts slots = CountSlots();

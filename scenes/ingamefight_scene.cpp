@@ -8,9 +8,10 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
-#include "gesture/ingame_main.h"
-#include "gesture/main.h"
+#include "game/sound_cues.h"
 #include "modes/journey/in_game_fight.h"
+#include "modes/journey/ingame_main.h"
+#include "modes/main.h"
 #include "modes/survival_motor.h"
 #include "scenes/survival_autoplay.h"
 #include "scenes/survival_characters.h"
@@ -25,6 +26,7 @@ using namespace engine;
 namespace {
 
 void BuildInGameFight(World& w) {
+    Arcwyn::Sound::FightMusic();
     survival::BuildCamera(w);
     survival::BuildScenery(w);
     w.CreateObject("UI")->AddComponent<Arcwyn::UI::UIMessages>();
@@ -38,7 +40,8 @@ void BuildInGameFight(World& w) {
 
     survival::BuildWaveDriver(w, hud);
 
-    // This driver keeps no game-over panel of its own; the player shows this scene's.
+    // This driver records no game-over panel of its own; it shows the one set here when the
+    // player dies.
     const survival::GameOverPanel gameOver = survival::BuildGameOverPanel(w, hud.canvas->transform(), fightDriver);
     Main::widget = gameOver.window;
     // "Play again" fights this battle again rather than starting a survival run.
@@ -47,9 +50,6 @@ void BuildInGameFight(World& w) {
             again->onClick.RemoveAllListeners();
             again->onClick.AddListener([] { LoadScene("ingamefight"); });
         }
-    Arcwyn::Characters::Player::ShowGameOverPanel = [] {
-        if (Window* panel = Main::widget.get()) panel->Show();
-    };
 
     driver->gestureOnScreenPrefab = survival::BuildTrailTemplate(w);
     driver->wannaInstantiate = true;

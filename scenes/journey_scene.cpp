@@ -10,6 +10,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/window.h"
+#include "game/constants.h"
+#include "game/sound_cues.h"
 #include "modes/journey/child_grid.h"
 #include "modes/journey/in_game_ui_creator.h"
 #include "modes/journey/ingame_menu.h"
@@ -19,7 +21,6 @@
 #include "scenes/survival_stage.h"
 #include "scenes/ui_kit.h"
 #include "services/player_data/character_data_handler.h"
-#include "spells/constants.h"
 
 using namespace engine;
 using ui_kit::Label;
@@ -125,6 +126,7 @@ GameObject* ButtonTemplate(World& w, const std::string& name, const char* sprite
 }
 
 void BuildJourney(World& w) {
+    Arcwyn::Sound::MenuMusic();
     BuildMap(w);
     BuildWalker(w);
 

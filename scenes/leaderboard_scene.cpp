@@ -1,8 +1,12 @@
 // "Leaderboard": the online board as a scrolling list of rows (place, match, name, score) with a
-// back button. The list is downloaded when the screen's handler is created.
+// back button. The list is downloaded when the screen's handler is created; when it cannot be,
+// a line says why and Retry downloads it again.
 #include "engine/core/scene_registry.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/scroll_list.h"
+#include "game/sound_cues.h"
 #include "scenes/ui_kit.h"
 #include "services/leaderboard/leaderboard_handler.h"
 
@@ -48,6 +52,7 @@ GameObject* BuildRowTemplate(World& w, Transform& content) {
 }
 
 void BuildLeaderboard(World& w) {
+    Arcwyn::Sound::MenuMusic();
     GameObject* canvas = ui_kit::Canvas(w, "Canvas");
     ui_kit::Picture(w, canvas->transform(), "Background", "sprites/scenery/background.png", {{0.5f, 0.5f}, {0, 0}, {1280, 720}});
     ui_kit::Picture(w, canvas->transform(), "Shade", "", {{0.5f, 0.5f}, {0, 0}, {1280, 720}}, Color::Rgb(0, 0, 0, 120));
@@ -63,10 +68,22 @@ void BuildLeaderboard(World& w) {
     auto* handler = handlerObject->AddComponent<LeaderboardHandler>();
     handler->container = content;
     handler->sample = BuildRowTemplate(w, content->transform());
+    const Ref<LeaderboardHandler> screen = handler;
 
-    ui_kit::TextButton(w, canvas->transform(), "Back", "Back", kButton, {{0, 1}, {30, -30}, {200, 80}, {0, 1}},
-                       [handler = Ref<LeaderboardHandler>(handler)] {
-                           if (LeaderboardHandler* h = handler.get()) h->Back();
+    // Over the list when the board cannot be shown: one line, and a retry under it.
+    handler->status = ui_kit::Label(w, canvas->transform(), "Status", "", 34, {{0.5f, 0.5f}, {0, 40}, {1060, 60}},
+                                    TextAnchor::MiddleCenter, kCream);
+    handler->status->gameObject().SetActive(false);
+    Button* retry = ui_kit::TextButton(w, canvas->transform(), "Retry", "Retry", kButton, {{0.5f, 0.5f}, {0, -70}, {260, 104}},
+                                       [screen] {
+                                           if (LeaderboardHandler* h = screen.get()) h->Retry();
+                                       }, 34);
+    retry->gameObject().SetActive(false);
+    handler->retry = &retry->gameObject();
+
+    ui_kit::TextButton(w, canvas->transform(), "Back", "Back", kButton, {{0, 1}, {30, -30}, {200, 104}, {0, 1}},
+                       [screen] {
+                           if (LeaderboardHandler* h = screen.get()) h->Back();
                        }, 34);
 }
 

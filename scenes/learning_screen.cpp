@@ -5,9 +5,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/scroll_list.h"
-#include "gesture/training.h"
 #include "scenes/survival_sprites.h"
 #include "scenes/ui_kit.h"
+#include "ui/training.h"
 #include "ui/training_ui.h"
 
 using namespace engine;

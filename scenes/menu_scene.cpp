@@ -4,6 +4,8 @@
 #include "engine/core/scene_registry.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/window.h"
+#include "game/sound_cues.h"
+#include "scenes/sound_settings_rows.h"
 #include "scenes/ui_kit.h"
 #include "ui/main_menu.h"
 
@@ -24,7 +26,26 @@ GameObject* Page(World& w, Transform& parent, const std::string& name, bool visi
     return page;
 }
 
+// The sound settings: a window over the menu, opened from the top right corner.
+void BuildSettingsWindow(World& w, Transform& canvas) {
+    const Vec2 size{640, 480};
+    GameObject* panel = ui_kit::Panel(w, canvas, "SettingsWindow", {{0.5f, 0.5f}, {0, 0}, size});
+    panel->AddComponent<CanvasGroup>();
+    const Ref<Window> window(panel->AddComponent<Window>());
+    panel->SetActive(false);
+    ui_kit::Picture(w, panel->transform(), "Frame", "sprites/hud/panel.png", {{0.5f, 0.5f}, {0, 0}, size});
+    ui_kit::Label(w, panel->transform(), "Title", "Settings", 44, {{0.5f, 1.0f}, {0, -55}, {560, 64}});
+    ui_kit::SoundSettingsRows(w, panel->transform(), {{0.5f, 1.0f}, {0, -225}, {560, 250}});
+    ui_kit::TextButton(w, panel->transform(), "Close", "Close", kButton, {{0.5f, 0.0f}, {0, 60}, {240, 76}}, [window] {
+        if (Window* win = window.get()) win->Close();
+    });
+    ui_kit::TextButton(w, canvas, "Settings", "Settings", kButton, {{1.0f, 1.0f}, {-140, -62}, {240, 80}}, [window] {
+        if (Window* win = window.get()) win->Show();
+    });
+}
+
 void BuildMenu(World& w) {
+    Arcwyn::Sound::MenuMusic();
     GameObject* canvas = ui_kit::Canvas(w, "Canvas");
     ui_kit::Picture(w, canvas->transform(), "Background", "sprites/scenery/background.png", {{0.5f, 0.5f}, {0, 0}, {1280, 720}});
     ui_kit::Label(w, canvas->transform(), "Title", "Arcwyn", 96, {{0.5f, 1.0f}, {0, -120}, {900, 130}});
@@ -93,6 +114,8 @@ void BuildMenu(World& w) {
     ui_kit::TextButton(w, prompt->transform(), "Rate", "Rate", kPrimary, {{0.5f, 0.0f}, {-200, 70}, small}, call(&MainMenu::Rate), 28);
     ui_kit::TextButton(w, prompt->transform(), "Later", "Later", kButton, {{0.5f, 0.0f}, {0, 70}, small}, call(&MainMenu::Later), 28);
     ui_kit::TextButton(w, prompt->transform(), "Never", "Never", kButton, {{0.5f, 0.0f}, {200, 70}, small}, call(&MainMenu::Never), 28);
+
+    BuildSettingsWindow(w, canvas->transform());
 
     menu->Widget = prompt;
     menu->Menu1 = page1;

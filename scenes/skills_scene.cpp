@@ -1,9 +1,10 @@
 // "skills": the spell book. A big icon on the left; name, damage type, cooldown, gesture and
 // description in the middle; a drawing of the gesture on the right.
 #include "engine/core/scene_registry.h"
+#include "game/constants.h"
+#include "game/sound_cues.h"
 #include "scenes/book_page.h"
 #include "scenes/learning_screen.h"
-#include "spells/constants.h"
 #include "ui/skills_menu.h"
 
 using namespace engine;
@@ -23,6 +24,7 @@ void Field(World& w, Transform& page, const std::string& caption, const char* va
 }
 
 void BuildSkills(World& w) {
+    Arcwyn::Sound::MenuMusic();
     const book_page::Page page = book_page::Build(w, "SPELL BOOK");
     Transform& p = page.frame->transform();
 

@@ -15,7 +15,7 @@
 #include "engine/platform/resources.h"
 #include "engine/render/screen.h"
 #include "engine/ui/rect_transform.h"
-#include "gesture/fight_driver.h"
+#include "modes/fight_driver.h"
 #include "modes/survival_motor.h"
 #include "spells/base_spells.h"
 #include "spells/cast.h"
@@ -38,9 +38,8 @@ bool Requested() { return g_requested || Application::HasArgument("--autoplay") 
 void SetRequested(bool on) { g_requested = on; }
 
 std::vector<Stroke> PlanDrawing(const Arcwyn::Gestures::GestureTemplate::Cloud& cloud, Vec2 centre, float size,
-                                std::mt19937& rng) {
-    std::uniform_real_distribution<float> turn(-6.0f, 6.0f), stretch(0.9f, 1.1f), jitter(-0.012f, 0.012f);
-    const float a = turn(rng) * kDeg2Rad, s = size * stretch(rng);
+                                Rng& rng) {
+    const float a = rng.Range(-6.0f, 6.0f) * kDeg2Rad, s = size * rng.Range(0.9f, 1.1f);
     const float c = std::cos(a), n = std::sin(a);
     std::vector<Stroke> strokes;
     int current = std::numeric_limits<int>::min();
@@ -49,14 +48,14 @@ std::vector<Stroke> PlanDrawing(const Arcwyn::Gestures::GestureTemplate::Cloud& 
             strokes.emplace_back();
             current = p.strokeId;
         }
-        const float x = p.x + jitter(rng), y = p.y + jitter(rng);
+        const float x = p.x + rng.Range(-0.012f, 0.012f), y = p.y + rng.Range(-0.012f, 0.012f);
         strokes.back().push_back({centre.x + (x * c - y * n) * s, centre.y + (x * n + y * c) * s});
     }
     return strokes;
 }
 
 void Bot::OnStart() {
-    rng_.seed(static_cast<uint32_t>(Random::Range(0, std::numeric_limits<int>::max())));
+    rng_ = Rng(Random::HelperSeed());
     if (auto* driver = FindObjectOfType<FightDriver>()) templates_ = driver->GetTrainingSet();
     RunReport::Add("runs", 1);
 }

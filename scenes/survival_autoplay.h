@@ -5,12 +5,12 @@
 // when the talent panel is open. After a death it taps restart.
 #include <deque>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/random.h"
 #include "gesture/gesture_template.h"
 
 namespace autoplay {
@@ -25,7 +25,7 @@ using Stroke = std::vector<engine::Vec2>;
 // Turns a normalised template cloud into strokes of screen points: centred on `centre`,
 // `size` pixels across, turned and scaled a little and jittered per point by `rng`.
 std::vector<Stroke> PlanDrawing(const Arcwyn::Gestures::GestureTemplate::Cloud& cloud, engine::Vec2 centre,
-                                float size, std::mt19937& rng);
+                                float size, engine::Rng& rng);
 
 class Bot : public engine::ComponentT<Bot> {
 public:
@@ -51,7 +51,7 @@ private:
     void QueueWait(int frames);
 
     std::deque<Step> steps_;  // one per frame
-    std::mt19937 rng_;
+    engine::Rng rng_;
     Arcwyn::Gestures::TrainingSet templates_;
 };
 

@@ -9,11 +9,11 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/animator.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/constants.h"
 #include "scenes/survival_enemy_bar.h"
 #include "scenes/survival_player_pose.h"
 #include "scenes/survival_sprites.h"
 #include "spells/cast.h"
-#include "spells/constants.h"
 
 using namespace engine;
 

@@ -4,15 +4,19 @@
 #include "engine/platform/application.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/window.h"
-#include "gesture/main.h"
+#include "game/constants.h"
+#include "modes/main.h"
 #include "modes/survival_motor.h"
 #include "modes/talent_manager.h"
 #include "modes/ui_slot.h"
 #include "scenes/survival_characters.h"
 #include "scenes/survival_hint.h"
 #include "scenes/survival_icon_row.h"
+#include "scenes/survival_talent_button.h"
+#include "scenes/pause_panel.h"
+#include "scenes/hud_kit.h"
 #include "scenes/ui_kit.h"
-#include "spells/constants.h"
+#include "ui/pause_menu.h"
 #include "ui/ui_messages.h"
 
 using namespace engine;
@@ -21,33 +25,13 @@ using ui_kit::Label;
 using ui_kit::Layout;
 using ui_kit::Picture;
 using ui_kit::TextButton;
+using hud_kit::HudSprite;
+using hud_kit::kCream;
+using hud_kit::kGold;
+using hud_kit::Panel;
+using hud_kit::Plate;
 
 namespace survival {
-
-namespace {
-
-const Color kGold = Color::Rgb(255, 214, 110);
-const Color kCream = Color::Rgb(255, 248, 230);
-const Color kPlate = {0.05f, 0.03f, 0.1f, 0.55f};
-
-std::string HudSprite(const char* name) { return std::string("sprites/hud/") + name + ".png"; }
-
-// A dark plate behind HUD text, so it reads over the bright sky.
-Image* Plate(World& w, Transform& parent, const std::string& name, const Layout& layout) {
-    return Picture(w, parent, name, "", layout, kPlate);
-}
-
-// A panel of the widget pack over a full-screen dim that also keeps touches from drawing
-// while the panel is up.
-Window* Panel(World& w, Transform& canvas, const std::string& name, Vec2 size) {
-    GameObject* panel = ui_kit::Panel(w, canvas, name, {{0.5f, 0.5f}, {0, 0}, size});
-    Image* dim = Picture(w, panel->transform(), "Dim", "", {}, {0, 0, 0, 0.5f});
-    dim->gameObject().GetComponent<RectTransform>()->Stretch(-2000);
-    Picture(w, panel->transform(), name + " Frame", HudSprite("panel"), {{0.5f, 0.5f}, {0, 0}, size});
-    return panel->AddComponent<Window>();
-}
-
-}  // namespace
 
 Hud BuildHud(World& w, const Ref<FightDriver>& driver) {
     Hud hud;
@@ -77,18 +61,12 @@ Hud BuildHud(World& w, const Ref<FightDriver>& driver) {
     Label(w, c, Constants::ERROR_TEXT, "", 34, {{0.5f, 0.5f}, {0, 110}, {900, 50}}, TextAnchor::MiddleCenter,
           Color::Rgb(255, 110, 110));
 
-    // Pause, top right; the caption in the middle says that the game stands still.
-    Image* paused = Plate(w, c, "Paused", {{0.5f, 0.5f}, {0, 20}, {420, 110}});
-    Label(w, paused->transform(), "Paused Caption", "Paused", 64, {{0.5f, 0.5f}, {0, 0}, {400, 100}},
-          TextAnchor::MiddleCenter, kGold);
-    paused->gameObject().SetActive(false);
-    const Ref<GameObject> pausedCaption = &paused->gameObject();
-    TextButton(w, c, "PauseButton", "", HudSprite("pause"), {{1, 1}, {-24, -24}, {84, 84}, {1, 1}}, [driver, pausedCaption] {
-        FightDriver* m = driver.get();
-        if (!m) return;
-        m->Pause();
-        if (GameObject* caption = pausedCaption.get()) caption->SetActive(m->pause);
-    });
+    // Pause, top right: the pause panel (also Escape and the phone's Back key).
+    const Ref<Arcwyn::UI::PauseMenu> pauseMenu = BuildPausePanel(w, driver);
+    TextButton(w, c, "PauseButton", "", HudSprite("pause"), {{1, 1}, {-16, -16}, {hud_kit::kTouch, hud_kit::kTouch}, {1, 1}},
+               [pauseMenu] {
+                   if (Arcwyn::UI::PauseMenu* m = pauseMenu.get()) m->Open();
+               });
 
     // The cast control, lower right within reach of the thumb; touches on it never draw.
     Button* cast = TextButton(w, c, "CastButton", "", HudSprite("cast"), {{1, 0}, {-36, 340}, {170, 170}, {1, 0}}, [driver] {
@@ -113,6 +91,24 @@ Hud BuildHud(World& w, const Ref<FightDriver>& driver) {
     return hud;
 }
 
+namespace {
+
+// Top right, beside the pause control; shown while talent points wait to be spent.
+void BuildTalentButton(World& w, Transform& canvas, const Ref<SurvivalMotor>& motor) {
+    const Vec2 size{240, hud_kit::kTouch};
+    GameObject* holder = ui_kit::Panel(w, canvas, "Talent Control", {{1, 1}, {-136, -16}, size, {1, 1}});
+    auto* control = holder->AddComponent<TalentButton>();
+    Button* button = hud_kit::Button(w, holder->transform(), "TalentButton", "Talents", "button_gold",
+                                     {{0.5f, 0.5f}, {0, 0}, size}, [motor] {
+                                         if (SurvivalMotor* m = motor.get()) m->OpenUpgradeUI();
+                                     }, 32);
+    control->button = &button->gameObject();
+    control->label = button->gameObject().GetComponentInChildren<Text>(true);
+    button->gameObject().SetActive(false);
+}
+
+}  // namespace
+
 SurvivalMotor* BuildWaveDriver(World& w, const Hud& hud) {
     GameObject* motorObject = w.CreateObject("SurvivalMotor");
     auto* motor = motorObject->AddComponent<SurvivalMotor>();
@@ -120,6 +116,7 @@ SurvivalMotor* BuildWaveDriver(World& w, const Hud& hud) {
     const EnemyTemplates foes = BuildEnemyTemplates(w);
     for (GameObject* kind : foes.kinds) motor->enemies.push_back(kind);
     motor->boss = foes.boss;
+    BuildTalentButton(w, hud.canvas->transform(), motor);
     motor->upgradeUI = BuildTalentPanel(w, hud.canvas->transform(), motor);
     return motor;
 }

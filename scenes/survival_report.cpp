@@ -12,7 +12,7 @@
 namespace survival {
 
 namespace {
-constexpr uint64_t kBossCheckFrames = 10;  // a fallen boss lies for a second before it goes
+constexpr uint64_t kCheckFrames = 10;  // a fallen enemy lies for a second before it goes
 
 bool Holds(const std::vector<int32_t>& ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 }  // namespace
@@ -32,20 +32,20 @@ void RunFacts::OnUpdate() {
         Set("best_level", std::max(best, motor->Level()));
         Set("wave", motor->wave());
     }
-    if (engine::Time::frameCount() % kBossCheckFrames == 0) CountBosses();
+    if (engine::Time::frameCount() % kCheckFrames == 0) CountEnemies();
 }
 
-void RunFacts::CountBosses() {
+void RunFacts::CountEnemies() {
     for (const auto* enemy : engine::FindObjectsOfType<Arcwyn::Characters::Enemy::Enemy>()) {
-        if (!enemy->Boss) continue;
         const int32_t id = enemy->GetInstanceID();
-        if (!Holds(bossesSeen_, id)) {
+        if (enemy->Boss && !Holds(bossesSeen_, id)) {
             bossesSeen_.push_back(id);
             engine::RunReport::Add("bosses_spawned", 1);
         }
-        if (enemy->IsDead() && !Holds(bossesFallen_, id)) {
-            bossesFallen_.push_back(id);
-            engine::RunReport::Add("bosses_defeated", 1);
+        if (enemy->IsDead() && !Holds(fallen_, id)) {
+            fallen_.push_back(id);
+            engine::RunReport::Add("enemies_defeated", 1);
+            if (enemy->Boss) engine::RunReport::Add("bosses_defeated", 1);
         }
     }
 }

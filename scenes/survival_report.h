@@ -1,6 +1,7 @@
 #pragma once
-// What a survival run reports on the headless exit line: score, level, wave, talents taken,
-// whether the player character is dead, and the bosses that came and fell.
+// What a fight reports on the headless exit line: score, talents taken, whether the player
+// character is dead, the enemies that fell and the bosses that came and fell, and in survival
+// the level and wave.
 #include <cstdint>
 #include <vector>
 
@@ -17,9 +18,9 @@ public:
     void OnUpdate() override;
 
 private:
-    void CountBosses();
-    std::vector<int32_t> bossesSeen_;    // instance ids
-    std::vector<int32_t> bossesFallen_;
+    void CountEnemies();
+    std::vector<int32_t> bossesSeen_;  // instance ids
+    std::vector<int32_t> fallen_;
 };
 
 }  // namespace survival

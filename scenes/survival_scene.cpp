@@ -8,7 +8,8 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
-#include "gesture/main.h"
+#include "game/sound_cues.h"
+#include "modes/main.h"
 #include "modes/survival_motor.h"
 #include "scenes/survival_autoplay.h"
 #include "scenes/survival_characters.h"
@@ -81,6 +82,7 @@ GameObject* BuildTrailTemplate(World& w) {
 namespace {
 
 void BuildSurvival(World& w) {
+    Arcwyn::Sound::FightMusic();
     survival::BuildCamera(w);
     survival::BuildScenery(w);
     w.CreateObject("UI")->AddComponent<Arcwyn::UI::UIMessages>();

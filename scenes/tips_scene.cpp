@@ -3,13 +3,15 @@
 #include <cctype>
 #include <vector>
 
+#include "engine/core/float_text.h"
 #include "engine/core/scene_registry.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/window.h"
-#include "gesture/float_text.h"
+#include "game/sound_cues.h"
 #include "scenes/book_page.h"
 #include "spells/database/combo_database.h"
 #include "spells/database/spell_database.h"
+#include "spells/spell_icon.h"
 #include "ui/book_spells.h"
 #include "ui/gesture_sketch.h"
 #include "ui/tips_menu.h"
@@ -52,7 +54,7 @@ Picture GesturePicture(const std::string& gesture) {
 }
 
 Picture SpellPicture(const BaseSpells* spell, const std::string& caption) {
-    return {Arcwyn::UI::IconSprite(spell), caption};
+    return {Arcwyn::Spells::IconSprite(spell), caption};
 }
 
 std::vector<Picture> WeaknessBadges() {
@@ -72,7 +74,7 @@ std::vector<Picture> CooldownExamples() {
     if (!catalogue) return pictures;
     for (const char* name : {"Fireball", "Meteor", "Time Warp"})
         if (const BaseSpells* spell = catalogue->FindSpellByName(name))
-            pictures.push_back(SpellPicture(spell, "CD: " + Arcwyn::Gestures::FormatFloat(spell->Cd())));
+            pictures.push_back(SpellPicture(spell, "CD: " + engine::FormatFloat(spell->Cd())));
     return pictures;
 }
 
@@ -180,6 +182,7 @@ Window* TipWindow(World& w, Transform& page, const Tip& tip, size_t index, size_
 }
 
 void BuildTips(World& w) {
+    Arcwyn::Sound::MenuMusic();
     const book_page::Page page = book_page::Build(w, "TIPS");
     auto* menu = w.CreateObject("TipsMenu")->AddComponent<TipsMenu>();
     const std::vector<Tip> tips = Tips();

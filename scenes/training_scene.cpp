@@ -6,10 +6,13 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/scroll_list.h"
 #include "engine/ui/window.h"
-#include "gesture/main.h"
+#include "game/sound_cues.h"
+#include "modes/main.h"
 #include "modes/training_motor.h"
+#include "scenes/survival_autoplay.h"
 #include "scenes/survival_characters.h"
 #include "scenes/survival_hud.h"
+#include "scenes/survival_report.h"
 #include "scenes/survival_stage.h"
 #include "scenes/ui_kit.h"
 #include "ui/ui_messages.h"
@@ -93,6 +96,7 @@ void BuildFallenPanel(World& w, Transform& canvas) {
 }
 
 void BuildTraining(World& w) {
+    Arcwyn::Sound::FightMusic();
     survival::BuildCamera(w);
     // Practice enemies come in two units above the bottom edge; with the view one unit lower
     // than in survival, that is where the ground is.
@@ -121,6 +125,10 @@ void BuildTraining(World& w) {
     main->gestureOnScreenPrefab = survival::BuildTrailTemplate(w);
     main->wannaInstantiate = true;
     main->playerObject = survival::BuildPlayerTemplate(w, hud.damageNumber);
+
+    GameObject* referee = w.CreateObject("Run Report");
+    referee->AddComponent<survival::RunFacts>();
+    if (autoplay::Requested()) referee->AddComponent<autoplay::Bot>();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/canvas.h"
+#include "game/sound_cues.h"
 
 using namespace engine;
 
@@ -50,6 +51,7 @@ Button* TextButton(World& w, Transform& parent, const std::string& name, const s
                    const std::string& spritePath, const Layout& layout, std::function<void()> onClick, int fontSize) {
     Image* back = Picture(w, parent, name, spritePath, layout);
     auto* button = back->gameObject().AddComponent<Button>();
+    button->onClick.AddListener([] { Arcwyn::Sound::ButtonPressed(); });
     button->onClick.AddListener(std::move(onClick));
     Label(w, back->transform(), "Label", label, fontSize, {{0.5f, 0.5f}, {0, 0}, layout.size});
     return button;

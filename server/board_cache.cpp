@@ -19,6 +19,13 @@ std::shared_ptr<const std::string> BoardCache::Get(Kind kind, const std::functio
     return body;
 }
 
+bool BoardCache::Fresh(Kind kind, Clock::time_point now) {
+    if (maxAge_.count() <= 0) return false;
+    std::lock_guard lock(mutex_);
+    const Slot& slot = slots_[static_cast<size_t>(kind)];
+    return slot.body && now - slot.madeAt < maxAge_;
+}
+
 void BoardCache::Invalidate() {
     std::lock_guard lock(mutex_);
     ++generation_;

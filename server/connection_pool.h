@@ -1,10 +1,16 @@
 #pragma once
-// A fixed set of database connections handed out one request at a time. Connections of
-// SQLite and libpq must not be used by two threads at once; the pool makes sure of that.
+// Database connections handed out one request at a time, opened as they are first needed, up
+// to a maximum. Connections of SQLite and libpq must not be used by two threads at once; the
+// pool makes sure of that. Waiting for a free one is bounded.
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
+
+#include "server/score_store.h"
 
 namespace leaderboard {
 
@@ -25,14 +31,25 @@ public:
         std::unique_ptr<Connection> connection_;
     };
 
-    void Add(std::unique_ptr<Connection> c) {
-        std::lock_guard lock(mutex_);
-        idle_.push_back(std::move(c));
-    }
+    // `open` makes a new connection (and may throw StoreError).
+    ConnectionPool(std::function<std::unique_ptr<Connection>()> open, size_t max) : open_(std::move(open)), max_(max) {}
 
-    Lease Acquire() {
+    // Throws StoreError when none is free within `wait`, or a new one cannot be opened.
+    Lease Acquire(std::chrono::milliseconds wait) {
         std::unique_lock lock(mutex_);
-        available_.wait(lock, [this] { return !idle_.empty(); });
+        if (idle_.empty() && opened_ < max_) {
+            ++opened_;
+            lock.unlock();
+            try {
+                return Lease(*this, open_());
+            } catch (...) {
+                lock.lock();
+                --opened_;
+                throw;
+            }
+        }
+        if (!available_.wait_for(lock, wait, [this] { return !idle_.empty(); }))
+            throw StoreError("no database connection was free within " + std::to_string(wait.count()) + " ms");
         auto c = std::move(idle_.back());
         idle_.pop_back();
         return Lease(*this, std::move(c));
@@ -46,9 +63,12 @@ private:
         }
         available_.notify_one();
     }
+    const std::function<std::unique_ptr<Connection>()> open_;
+    const size_t max_;
     std::mutex mutex_;
     std::condition_variable available_;
     std::vector<std::unique_ptr<Connection>> idle_;
+    size_t opened_ = 0;
 };
 
 }  // namespace leaderboard

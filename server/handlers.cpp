@@ -14,37 +14,55 @@ constexpr const char* kUnavailable = "The leaderboard is not available right now
 
 }  // namespace
 
-std::string Printable(const std::string& text) {
-    std::string out = text.substr(0, 200);
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return out;
+bool IsFormContentType(const std::string& contentType) {
+    std::string type = contentType.substr(0, contentType.find(';'));
+    const size_t begin = type.find_first_not_of(" \t");
+    if (begin == std::string::npos) return false;
+    type = type.substr(begin, type.find_last_not_of(" \t") - begin + 1);
+    return EqualsIgnoringCase(type, "application/x-www-form-urlencoded");
 }
 
-std::string AccessLogLine(const HttpRequest& request, const HttpResponse& response) {
-    return request.remoteAddress + " \"" + Printable(request.method) + " " + Printable(request.path) + "\" " +
-           std::to_string(response.status) + " " + std::to_string(response.BodySize());
-}
-
-LeaderboardHandlers::LeaderboardHandlers(const ServerOptions& options, ScoreStore& store, LogSink errorLog)
-    : options_(options), store_(store), limiter_(options.postsPerMinute),
+LeaderboardHandlers::LeaderboardHandlers(const ServerOptions& options, ScoreStore& store,
+                                         std::function<bool()> databaseAnswers, LogSink errorLog)
+    : options_(options), store_(store), databaseAnswers_(std::move(databaseAnswers)), limiter_(options.postsPerMinute),
       board_(std::chrono::milliseconds(options.boardCacheMs)), errorLog_(std::move(errorLog)) {}
 
-HttpResponse LeaderboardHandlers::Dispatch(const HttpRequest& request) {
+LeaderboardHandlers::Route LeaderboardHandlers::RouteOf(const HttpRequest& request) const {
     const std::string& base = options_.basePath;
     const bool reads = request.method == "GET" || request.method == "HEAD";
+    if (request.method == "POST" && request.path == base + "add") return Route::Add;
+    if (reads && request.path == base + "get") return Route::Get;
+    if (reads && request.path == base + "board") return Route::Board;
+    if (reads && (request.path == base + "health" || request.path == "/healthz")) return Route::Health;
+    if (web_ && StaticFiles::Covers(request.path)) return Route::WebBuild;
+    if (web_ && reads && request.path == "/") return Route::Home;
+    return Route::NotFound;
+}
+
+bool LeaderboardHandlers::MayWait(Route route) {
+    switch (route) {
+        case Route::Add: return true;
+        case Route::Get: return !board_.Fresh(BoardCache::Kind::Json);
+        case Route::Board: return !board_.Fresh(BoardCache::Kind::Html);
+        default: return false;
+    }
+}
+
+HttpResponse LeaderboardHandlers::Handle(Route route, const HttpRequest& request) {
     try {
-        if (request.method == "POST" && request.path == base + "add") return Add(request);
-        if (reads && request.path == base + "get") return Get(request);
-        if (reads && request.path == base + "board") return Board(request);
-        if (reads && (request.path == base + "health" || request.path == "/healthz")) return Health(request);
-        if (web_ && StaticFiles::Covers(request.path)) return web_->Serve(request);
-        if (web_ && reads && request.path == "/") {
-            HttpResponse res = PlainText(302, "The game is at /play/.\n");
-            res.headers.emplace_back("Location", "/play/");
-            return res;
+        switch (route) {
+            case Route::Add: return Add(request);
+            case Route::Get: return Get(request);
+            case Route::Board: return Board(request);
+            case Route::Health: return Health(request);
+            case Route::WebBuild: return web_->Serve(request);
+            case Route::Home: {
+                HttpResponse res = PlainText(302, "The game is at /play/.\n");
+                res.headers.emplace_back("Location", "/play/");
+                return res;
+            }
+            case Route::NotFound: return NotFound();
         }
-        return NotFound();
     } catch (const std::exception& e) {
         if (errorLog_) errorLog_(request.method + " " + Printable(request.path) + " failed: " + e.what());
     } catch (...) {
@@ -57,7 +75,7 @@ HttpResponse LeaderboardHandlers::Dispatch(const HttpRequest& request) {
 HttpResponse LeaderboardHandlers::Add(const HttpRequest& request) {
     if (!limiter_.Allow(request.remoteAddress))
         return JsonMessage(429, true, "Too many scores sent from your address; please wait a minute.");
-    if (request.Header("Content-Type").rfind("application/x-www-form-urlencoded", 0) != 0)
+    if (!IsFormContentType(request.Header("Content-Type")))
         return JsonMessage(200, true, "The score must be sent as a web form.");
     const auto fields = ParseFormBody(request.body);
     if (!fields) return JsonMessage(200, true, "The submission could not be read.");
@@ -67,6 +85,8 @@ HttpResponse LeaderboardHandlers::Add(const HttpRequest& request) {
     if (!checked.entry) return JsonMessage(200, true, checked.refusal);
     try {
         const SaveResult saved = store_.Save(options_.season, *checked.entry);
+        // A resend after a lost answer is a success; another name or score under that id is not.
+        if (saved.duplicate && saved.sameEntry) return JsonMessage(200, false, "already saved");
         if (saved.duplicate) return JsonMessage(200, true, "This match was already sent; its first score stays.");
         board_.Invalidate();
         return JsonMessage(200, false,
@@ -111,7 +131,7 @@ HttpResponse LeaderboardHandlers::Board(const HttpRequest&) {
 }
 
 HttpResponse LeaderboardHandlers::Health(const HttpRequest&) {
-    const bool up = store_.Healthy();
+    const bool up = databaseAnswers_();
     HttpResponse res;
     res.status = up ? 200 : 503;
     res.contentType = kJson;
@@ -121,6 +141,10 @@ HttpResponse LeaderboardHandlers::Health(const HttpRequest&) {
 
 HttpResponse LeaderboardHandlers::NotFound() { return PlainText(404, "Not found.\n"); }
 
-HttpResponse LeaderboardHandlers::TooLarge() { return JsonMessage(413, true, "The submission is too large."); }
+HttpResponse LeaderboardHandlers::Busy() {
+    HttpResponse res = JsonMessage(503, true, "The leaderboard is busy right now; please try again in a moment.");
+    res.headers.emplace_back("Retry-After", "1");
+    return res;
+}
 
 }  // namespace leaderboard

@@ -3,9 +3,10 @@
 //   <base>add     POST form match_id, username, score -> {"error": bool, "message": "..."}
 //   <base>get     the season's best entries as JSON
 //   <base>board   the same as an HTML page for people
-//   <base>health  and /healthz: 200 while the database answers
+//   <base>health  and /healthz: at once, 200 while the database answers, else 503
 //   /play/...     the game's web build, when one is served (server/static_files.h); / leads there
-// Handlers are safe to call from many threads at once.
+// Handlers are safe to call from many threads at once. Only `add`, and `get` and `board` when
+// their cached copy is stale, wait on the database; the transport runs those on other threads.
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,35 +23,40 @@ namespace leaderboard {
 class LeaderboardHandlers {
 public:
     using LogSink = std::function<void(const std::string& line)>;
-    LeaderboardHandlers(const ServerOptions& options, ScoreStore& store, LogSink errorLog);
+    // `databaseAnswers` reports the last health probe's finding without waiting.
+    LeaderboardHandlers(const ServerOptions& options, ScoreStore& store, std::function<bool()> databaseAnswers,
+                        LogSink errorLog);
 
     // Serves the web build under /play/ from now on.
     void ServeWebBuild(StaticFiles files) { web_ = std::move(files); }
 
-    // Routes by method and path; never throws (an unexpected failure is logged and answered 500).
-    HttpResponse Dispatch(const HttpRequest& request);
+    enum class Route { Add, Get, Board, Health, WebBuild, Home, NotFound };
+    Route RouteOf(const HttpRequest& request) const;
+    // Whether answering may wait on the database (run it off the network threads then).
+    bool MayWait(Route route);
+    // Answers by route; never throws (an unexpected failure is logged and answered 500).
+    HttpResponse Handle(Route route, const HttpRequest& request);
+    HttpResponse Dispatch(const HttpRequest& request) { return Handle(RouteOf(request), request); }
 
     HttpResponse Add(const HttpRequest& request);
     HttpResponse Get(const HttpRequest& request);
     HttpResponse Board(const HttpRequest& request);
     HttpResponse Health(const HttpRequest& request);
     static HttpResponse NotFound();
-    static HttpResponse TooLarge();
+    // Every request thread busy and the queue full.
+    static HttpResponse Busy();
 
 private:
     const ServerOptions options_;
     ScoreStore& store_;
+    std::function<bool()> databaseAnswers_;
     RateLimiter limiter_;
     BoardCache board_;
     LogSink errorLog_;
     std::optional<StaticFiles> web_;
 };
 
-// Request paths come from the network: a copy fit for one log line (control bytes replaced,
-// at most 200 bytes).
-std::string Printable(const std::string& text);
-
-// "ADDRESS \"METHOD PATH\" STATUS BYTES"
-std::string AccessLogLine(const HttpRequest& request, const HttpResponse& response);
+// True when the Content-Type names a web form, whatever its case and parameters.
+bool IsFormContentType(const std::string& contentType);
 
 }  // namespace leaderboard

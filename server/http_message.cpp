@@ -27,6 +27,18 @@ std::string HttpRequest::Header(std::string_view name) const {
     return {};
 }
 
+std::string Printable(const std::string& text) {
+    std::string out = text.substr(0, 200);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return out;
+}
+
+std::string AccessLogLine(const HttpRequest& request, int status, uint64_t bodyBytes) {
+    return request.remoteAddress + " \"" + Printable(request.method) + " " + Printable(request.path) + "\" " +
+           std::to_string(status) + " " + std::to_string(bodyBytes);
+}
+
 HttpResponse JsonMessage(int status, bool error, const std::string& message) {
     HttpResponse res;
     res.status = status;

@@ -52,6 +52,13 @@ struct HttpResponse {
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
+// Request paths come from the network: a copy fit for one log line (control bytes replaced,
+// at most 200 bytes).
+std::string Printable(const std::string& text);
+
+// "ADDRESS \"METHOD PATH\" STATUS BYTES"
+std::string AccessLogLine(const HttpRequest& request, int status, uint64_t bodyBytes);
+
 // Common answers.
 HttpResponse JsonMessage(int status, bool error, const std::string& message);
 HttpResponse PlainText(int status, const std::string& text);

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<ScoreStore> store;
     try {
-        store = OpenStore(options.database, DatabaseConnections(options));
+        store = OpenStore(options.database, StoreSettingsFor(options));
     } catch (const StoreError& e) {
         return Fail(std::string(e.what()) + " (database " + RedactDatabaseAddress(options.database) + ")");
     }

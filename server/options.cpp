@@ -1,5 +1,7 @@
 #include "server/options.h"
 
+#include <arpa/inet.h>
+
 #include <charconv>
 #include <functional>
 #include <map>
@@ -28,6 +30,25 @@ bool ParseListen(const std::string& text, ServerOptions& o) {
     return true;
 }
 
+constexpr const char* kMilliseconds = "a number of milliseconds from 10 to 3600000";
+
+// "127.0.0.1,::1" -> the addresses, each checked to be an IP address.
+bool ParseAddressList(const std::string& text, std::set<std::string>& out) {
+    std::set<std::string> addresses;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string item = text.substr(start, end - start);
+        unsigned char bytes[sizeof(in6_addr)];
+        if (inet_pton(AF_INET, item.c_str(), bytes) != 1 && inet_pton(AF_INET6, item.c_str(), bytes) != 1) return false;
+        addresses.insert(item);
+        start = end + 1;
+    }
+    out = std::move(addresses);
+    return true;
+}
+
 bool IsDatabaseAddress(const std::string& text) {
     return (text.rfind("sqlite:", 0) == 0 && text.size() > 7) || text.rfind("postgresql://", 0) == 0 ||
            text.rfind("postgres://", 0) == 0;
@@ -47,13 +68,34 @@ std::string Usage() {
            "  --base-path P          path the endpoints live under (default /wp-json/leaderboard/v1/)\n"
            "  --tls-cert FILE        serve HTTPS with this certificate chain (PEM) ...\n"
            "  --tls-key FILE         ... and this private key (PEM)\n"
+           "  --web-root DIR         also serve the game's web build from DIR under /play/\n"
            "  --posts-per-minute N   submissions allowed per client address and minute (default 20, 0 = no limit)\n"
-           "  --max-body BYTES       largest request body accepted (default 4096)\n"
-           "  --threads N            request threads (default: sixteen per processor, at least 64)\n"
+           "  --trusted-proxy ADDRS  comma-separated addresses of reverse proxies whose X-Forwarded-For\n"
+           "                         names the client (for the limits per address); default none\n"
            "  --board-cache-ms N     a rendered board is reused this long unless a score is saved here\n"
            "                         (default 1000; 0 = always read the database)\n"
-           "  --web-root DIR         also serve the game's web build from DIR under /play/\n"
-           "  --quiet                no access log\n";
+           "  --quiet                no access log\n"
+           "limits (what one client may make the server spend):\n"
+           "  --max-body BYTES       largest request body, sized or chunked (default 4096; a score form is\n"
+           "                         under 200 bytes)\n"
+           "  --max-header-bytes N   request line and headers together (default 8192)\n"
+           "  --max-headers N        header fields per request (default 64; browsers send about 20)\n"
+           "  --max-request-line N   method, path and version (default 2048; our paths are short)\n"
+           "  --header-timeout-ms N  from a request's first byte to its last header (default 10000)\n"
+           "  --request-timeout-ms N from a request's first byte to its last body byte (default 15000)\n"
+           "  --idle-timeout-ms N    a kept-alive connection with no request is closed (default 30000)\n"
+           "  --send-timeout-ms N    an answer that makes no progress this long is dropped (default 30000)\n"
+           "  --max-connections N    open connections; when full the longest idle one is closed, and\n"
+           "                         with none idle a new one gets 503 (default 2048)\n"
+           "  --max-connections-per-address N\n"
+           "                         open connections from one address, trusted proxies aside (default 64)\n"
+           "  --threads N            threads for requests that wait on the database (default 64)\n"
+           "  --max-queued N         such requests waiting for a thread; more get 503 at once (default 512)\n"
+           "  --db-timeout-ms N      longest wait for the database (a connection, a lock, a statement);\n"
+           "                         then 503 with a readable message (default 3000)\n"
+           "  --max-batch N          scores written in one transaction when many arrive together\n"
+           "                         (default 256; 1 = one transaction and one disk sync per score)\n"
+           "  --shutdown-grace-ms N  on SIGTERM, how long requests in flight may take to finish (default 10000)\n";
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -90,6 +132,21 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         {"--posts-per-minute", {integer(o.postsPerMinute, 0, 1000000000), "a whole number from 0"}},
         {"--max-body", {integer(o.maxBodyBytes, 256, 1 << 20), "a number of bytes from 256 to 1048576"}},
         {"--threads", {integer(o.threads, 1, 1024), "a whole number from 1 to 1024"}},
+        {"--max-header-bytes", {integer(o.maxHeaderBytes, 1024, 1 << 20), "a number of bytes from 1024 to 1048576"}},
+        {"--max-headers", {integer(o.maxHeaders, 8, 10000), "a whole number from 8 to 10000"}},
+        {"--max-request-line", {integer(o.maxRequestLine, 64, 1 << 20), "a number of bytes from 64 to 1048576"}},
+        {"--header-timeout-ms", {integer(o.headerTimeoutMs, 10, 3600000), kMilliseconds}},
+        {"--request-timeout-ms", {integer(o.requestTimeoutMs, 10, 3600000), kMilliseconds}},
+        {"--idle-timeout-ms", {integer(o.idleTimeoutMs, 10, 3600000), kMilliseconds}},
+        {"--send-timeout-ms", {integer(o.sendTimeoutMs, 10, 3600000), kMilliseconds}},
+        {"--max-connections", {integer(o.maxConnections, 1, 1000000), "a whole number from 1 to 1000000"}},
+        {"--max-connections-per-address", {integer(o.maxConnectionsPerAddress, 1, 1000000), "a whole number from 1 to 1000000"}},
+        {"--max-queued", {integer(o.maxQueued, 1, 1000000), "a whole number from 1 to 1000000"}},
+        {"--db-timeout-ms", {integer(o.dbTimeoutMs, 10, 3600000), kMilliseconds}},
+        {"--max-batch", {integer(o.maxBatch, 1, 10000), "a whole number from 1 to 10000"}},
+        {"--shutdown-grace-ms", {integer(o.shutdownGraceMs, 0, 3600000), "a number of milliseconds from 0 to 3600000"}},
+        {"--trusted-proxy", {[&o](const std::string& v) { return ParseAddressList(v, o.trustedProxies); },
+                             "comma-separated IP addresses"}},
         {"--board-cache-ms", {integer(o.boardCacheMs, 0, 3600000), "a number of milliseconds from 0 to 3600000"}},
     };
     for (size_t i = 0; i < args.size(); ++i) {

@@ -2,6 +2,7 @@
 // Command line of arcwyn-leaderboard.
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,23 @@ struct ServerOptions {
     std::string tlsKey;
     int postsPerMinute = 20;  // per client address; 0 = no limit
     size_t maxBodyBytes = 4096;
-    int threads = 0;  // 0 = sixteen per processor (at least 64)
+    int threads = 64;  // threads that run requests which wait on the database
     int boardCacheMs = 1000;  // how long a rendered board may be served to readers; 0 = never cached
+    // Limits on what clients may make the server spend (the reasons are in --help).
+    size_t maxHeaderBytes = 8192;
+    size_t maxHeaders = 64;
+    size_t maxRequestLine = 2048;
+    int headerTimeoutMs = 10000;
+    int requestTimeoutMs = 15000;
+    int idleTimeoutMs = 30000;
+    int sendTimeoutMs = 30000;
+    size_t maxConnections = 2048;
+    size_t maxConnectionsPerAddress = 64;
+    size_t maxQueued = 512;
+    int dbTimeoutMs = 3000;
+    int maxBatch = 256;
+    int shutdownGraceMs = 10000;
+    std::set<std::string> trustedProxies;
     std::string webRoot;  // a folder with the game's web build, served under /play/; empty = none
     bool quiet = false;  // no access log
 };

@@ -7,6 +7,6 @@
 
 namespace leaderboard {
 
-std::unique_ptr<ScoreStore> OpenPostgresStore(const std::string& address, int connections);
+std::unique_ptr<ScoreStore> OpenPostgresStore(const std::string& address, const StoreSettings& settings);
 
 }  // namespace leaderboard

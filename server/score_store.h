@@ -1,7 +1,9 @@
 #pragma once
 // Where entries live. One interface over SQLite (a local file, no setup) and PostgreSQL (one
 // database shared by any number of server processes). Implementations are safe to call from
-// many request threads at once; failures throw StoreError.
+// many request threads at once; every call is bounded by the store's time-out, and failures
+// (a time-out included) throw StoreError.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -19,6 +21,7 @@ public:
 
 struct SaveResult {
     bool duplicate = false;  // the match id was already stored; nothing changed
+    bool sameEntry = false;  // ... with this very name and score (a resend)
     int64_t place = 0;       // 1-based place of the new entry in its season
     int64_t total = 0;       // entries in the season, the new one included
 };
@@ -26,16 +29,23 @@ struct SaveResult {
 class ScoreStore {
 public:
     virtual ~ScoreStore() = default;
-    // Stores the entry in `season` unless its match id is already known (in any season).
+    // Stores the entry in `season` unless its match id is already known (in any season). Adds
+    // that arrive together are written in one transaction; each returns once it is durable.
     virtual SaveResult Save(int season, const Entry& entry) = 0;
     // The season's best `limit` entries: highest score first, earlier submission first on ties.
     virtual std::vector<Entry> Top(int season, int limit) = 0;
-    // True when the database answers.
-    virtual bool Healthy() = 0;
+    // True when the database answers within the time-out.
+    virtual bool Ping() = 0;
+};
+
+struct StoreSettings {
+    int connections = 16;                      // for reading, per server process
+    std::chrono::milliseconds timeout{3000};   // for a connection, a lock or a statement
+    int maxBatch = 256;                        // adds per transaction
 };
 
 // Opens (and creates the schema of) "sqlite:PATH" or "postgresql://...". Throws StoreError with
 // a message fit for the operator (no password in it).
-std::unique_ptr<ScoreStore> OpenStore(const std::string& address, int connections);
+std::unique_ptr<ScoreStore> OpenStore(const std::string& address, const StoreSettings& settings);
 
 }  // namespace leaderboard

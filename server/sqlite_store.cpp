@@ -6,12 +6,15 @@
 #include <mutex>
 
 #include "server/connection_pool.h"
+#include "server/group_commit.h"
 
 namespace leaderboard {
 
 namespace {
 
+// In one write transaction, so that servers starting together on a new file take turns.
 constexpr const char* kSchema =
+    "BEGIN IMMEDIATE;"
     "CREATE TABLE IF NOT EXISTS entries ("
     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
     " season INTEGER NOT NULL,"
@@ -19,7 +22,8 @@ constexpr const char* kSchema =
     " username TEXT NOT NULL,"
     " score INTEGER NOT NULL,"
     " submitted_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')));"
-    "CREATE INDEX IF NOT EXISTS entries_by_rank ON entries (season, score DESC, id);";
+    "CREATE INDEX IF NOT EXISTS entries_by_rank ON entries (season, score DESC, id);"
+    "COMMIT;";
 
 class Statement {
 public:
@@ -66,24 +70,30 @@ private:
 
 class SqliteConnection {
 public:
-    explicit SqliteConnection(const std::string& path) {
+    // The writer (`setUp`) switches the file to WAL and creates the schema; readers only read,
+    // so they open even while another process holds the write lock.
+    SqliteConnection(const std::string& path, std::chrono::milliseconds timeout, bool setUp) {
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
             const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
             sqlite3_close(db_);
             throw StoreError("cannot open the SQLite database " + path + ": " + message);
         }
-        sqlite3_busy_timeout(db_, 5000);
+        // Another process holding the file's lock is waited for this long, then the call fails.
+        sqlite3_busy_timeout(db_, static_cast<int>(timeout.count()));
         // WAL lets readers run beside the writer; FULL makes each commit durable before it is
         // acknowledged, so a killed server or a power cut loses nothing that was confirmed.
-        Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
-        Exec(kSchema);
+        if (setUp) {
+            Exec("PRAGMA journal_mode=WAL;");
+            Exec(kSchema);
+        }
+        Exec("PRAGMA synchronous=FULL;");
         begin_ = std::make_unique<Statement>(db_, "BEGIN IMMEDIATE");
         commit_ = std::make_unique<Statement>(db_, "COMMIT");
-        rollback_ = std::make_unique<Statement>(db_, "ROLLBACK");
         insert_ = std::make_unique<Statement>(db_,
             "INSERT INTO entries (season, match_id, username, score) VALUES (?1, ?2, ?3, ?4) "
             "ON CONFLICT (match_id) DO NOTHING");
+        existing_ = std::make_unique<Statement>(db_, "SELECT username, score FROM entries WHERE match_id = ?1");
         ahead_ = std::make_unique<Statement>(db_,
             "SELECT count(*) FROM entries WHERE season = ?1 AND (score > ?2 OR (score = ?2 AND id < ?3))");
         total_ = std::make_unique<Statement>(db_, "SELECT count(*) FROM entries WHERE season = ?1");
@@ -92,32 +102,40 @@ public:
         ping_ = std::make_unique<Statement>(db_, "SELECT 1");
     }
     ~SqliteConnection() {
-        begin_.reset(); commit_.reset(); rollback_.reset(); insert_.reset();
+        begin_.reset(); commit_.reset(); insert_.reset(); existing_.reset();
         ahead_.reset(); total_.reset(); top_.reset(); ping_.reset();
         sqlite3_close(db_);
     }
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
-    SaveResult Save(int season, const Entry& e) {
+    // All entries in one transaction: one disk sync.
+    std::vector<SaveResult> SaveBatch(int season, const std::vector<Entry>& entries) {
         begin_->Bind().Step();
         try {
-            SaveResult result;
-            insert_->Bind(season, e.matchId, e.username, e.score).Step();
-            if (sqlite3_changes(db_) == 0) {
-                rollback_->Bind().Step();
-                result.duplicate = true;
-                return result;
+            std::vector<SaveResult> results;
+            results.reserve(entries.size());
+            for (const Entry& e : entries) {
+                SaveResult result;
+                insert_->Bind(season, e.matchId, e.username, e.score).Step();
+                if (sqlite3_changes(db_) == 0) {
+                    result.duplicate = true;
+                    if (existing_->Bind(e.matchId).Step())
+                        result.sameEntry = existing_->Text(0) == e.username && existing_->Int(1) == e.score;
+                    existing_->Done();
+                } else {
+                    const int64_t id = sqlite3_last_insert_rowid(db_);
+                    ahead_->Bind(season, e.score, id).Step();
+                    result.place = ahead_->Int(0) + 1;
+                    ahead_->Done();
+                    total_->Bind(season).Step();
+                    result.total = total_->Int(0);
+                    total_->Done();
+                }
+                results.push_back(result);
             }
-            const int64_t id = sqlite3_last_insert_rowid(db_);
-            ahead_->Bind(season, e.score, id).Step();
-            result.place = ahead_->Int(0) + 1;
-            ahead_->Done();
-            total_->Bind(season).Step();
-            result.total = total_->Int(0);
-            total_->Done();
             commit_->Bind().Step();
-            return result;
+            return results;
         } catch (...) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
@@ -151,35 +169,45 @@ private:
         }
     }
     sqlite3* db_ = nullptr;
-    std::unique_ptr<Statement> begin_, commit_, rollback_, insert_, ahead_, total_, top_, ping_;
+    std::unique_ptr<Statement> begin_, commit_, insert_, existing_, ahead_, total_, top_, ping_;
 };
 
 class SqliteStore : public ScoreStore {
 public:
-    SqliteStore(const std::string& path, int connections) {
+    SqliteStore(const std::string& path, const StoreSettings& settings)
+        : timeout_(settings.timeout), writer_(WithFolder(path), timeout_, true), probe_(path, timeout_, false),
+          readers_([path, timeout = timeout_] { return std::make_unique<SqliteConnection>(path, timeout, false); },
+                   static_cast<size_t>(settings.connections)),
+          commits_([this](int season, const std::vector<Entry>& entries) { return writer_.SaveBatch(season, entries); },
+                   static_cast<size_t>(settings.maxBatch), timeout_) {}
+    // Only the group-commit thread writes, on a connection of its own: SQLite has one writer
+    // at a time anyway, and other processes on the same file meet the busy time-out.
+    SaveResult Save(int season, const Entry& entry) override { return commits_.Save(season, entry); }
+    std::vector<Entry> Top(int season, int limit) override { return readers_.Acquire(timeout_)->Top(season, limit); }
+    bool Ping() override {
+        std::lock_guard lock(probeMutex_);
+        return probe_.Ping();
+    }
+
+private:
+    static const std::string& WithFolder(const std::string& path) {
         const auto folder = std::filesystem::path(path).parent_path();
         std::error_code ignored;
         if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
-        for (int i = 0; i < connections; ++i) pool_.Add(std::make_unique<SqliteConnection>(path));
+        return path;
     }
-    SaveResult Save(int season, const Entry& entry) override {
-        // SQLite has one writer at a time; queueing here is fair and prompt, where its busy
-        // handler would sleep and retry. Other processes on the same file still meet the busy time-out.
-        std::lock_guard lock(writer_);
-        return pool_.Acquire()->Save(season, entry);
-    }
-    std::vector<Entry> Top(int season, int limit) override { return pool_.Acquire()->Top(season, limit); }
-    bool Healthy() override { return pool_.Acquire()->Ping(); }
-
-private:
-    std::mutex writer_;
-    ConnectionPool<SqliteConnection> pool_;
+    const std::chrono::milliseconds timeout_;
+    SqliteConnection writer_;
+    std::mutex probeMutex_;
+    SqliteConnection probe_;
+    ConnectionPool<SqliteConnection> readers_;
+    GroupCommit commits_;  // last: its thread stops before the connections close
 };
 
 }  // namespace
 
-std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, int connections) {
-    return std::make_unique<SqliteStore>(path, connections);
+std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, const StoreSettings& settings) {
+    return std::make_unique<SqliteStore>(path, settings);
 }
 
 }  // namespace leaderboard

@@ -7,6 +7,6 @@
 
 namespace leaderboard {
 
-std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, int connections);
+std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, const StoreSettings& settings);
 
 }  // namespace leaderboard

@@ -1,6 +1,8 @@
 #include "server/submission.h"
 
+#include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace leaderboard {
 
@@ -8,17 +10,8 @@ namespace {
 
 bool IsHexLower(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
-bool IsSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string TrimAscii(const std::string& text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && IsSpace(static_cast<unsigned char>(text[begin]))) ++begin;
-    while (end > begin && IsSpace(static_cast<unsigned char>(text[end - 1]))) --end;
-    return text.substr(begin, end - begin);
-}
-
 // Decodes strict UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF). Calls
-// `visit` with each code point; false on malformed input.
+// `visit` with each code point and its length in bytes; false on malformed input.
 template <class Visit>
 bool ForEachCodePoint(const std::string& text, Visit visit) {
     size_t i = 0;
@@ -39,7 +32,7 @@ bool ForEachCodePoint(const std::string& text, Visit visit) {
         }
         const bool overlong = (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000);
         if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        visit(cp);
+        visit(cp, length);
         i += length;
     }
     return true;
@@ -49,6 +42,35 @@ bool IsControl(uint32_t cp) {
     return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F) ||
            // line and paragraph separators and the bidirectional overrides reorder or break a row
            cp == 0x2028 || cp == 0x2029 || (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
+}
+
+// Code points that show nothing where a name is printed: spaces of every width, zero-width
+// characters and joiners, fillers and blank patterns. A name of only these reads as empty.
+bool LooksBlank(uint32_t cp) {
+    if (cp == ' ' || (cp >= 0x09 && cp <= 0x0D)) return true;
+    static constexpr std::pair<uint32_t, uint32_t> kBlank[] = {
+        {0x00A0, 0x00A0}, {0x00AD, 0x00AD}, {0x034F, 0x034F}, {0x061C, 0x061C}, {0x115F, 0x1160},
+        {0x1680, 0x1680}, {0x17B4, 0x17B5}, {0x180B, 0x180E}, {0x2000, 0x200F}, {0x202F, 0x202F},
+        {0x205F, 0x2064}, {0x206A, 0x206F}, {0x2800, 0x2800}, {0x3000, 0x3000}, {0x3164, 0x3164},
+        {0xFE00, 0xFE0F}, {0xFEFF, 0xFEFF}, {0xFFA0, 0xFFA0}, {0x1D159, 0x1D159}, {0x1D173, 0x1D17A},
+        {0xE0000, 0xE007F}, {0xE0100, 0xE01EF}};
+    for (const auto& [first, last] : kBlank)
+        if (cp >= first && cp <= last) return true;
+    return false;
+}
+
+// The name without blank-looking code points at either end; nullopt when it is not UTF-8.
+std::optional<std::string> TrimBlank(const std::string& text) {
+    size_t begin = text.size(), end = 0, at = 0;
+    const bool valid = ForEachCodePoint(text, [&](uint32_t cp, size_t length) {
+        if (!LooksBlank(cp)) {
+            begin = std::min(begin, at);
+            end = at + length;
+        }
+        at += length;
+    });
+    if (!valid) return std::nullopt;
+    return begin >= end ? std::string() : text.substr(begin, end - begin);
 }
 
 }  // namespace
@@ -61,11 +83,12 @@ bool IsValidMatchId(const std::string& matchId) {
 }
 
 std::optional<std::string> CheckUsername(const std::string& raw, std::string& out) {
-    const std::string name = TrimAscii(raw);
+    const auto trimmed = TrimBlank(raw);
+    if (!trimmed) return "The name is not valid UTF-8 text.";
+    const std::string& name = *trimmed;
     size_t count = 0;
     bool control = false;
-    if (!ForEachCodePoint(name, [&](uint32_t cp) { ++count; control = control || IsControl(cp); }))
-        return "The name is not valid UTF-8 text.";
+    ForEachCodePoint(name, [&](uint32_t cp, size_t) { ++count; control = control || IsControl(cp); });
     if (control) return "The name cannot contain control characters.";
     if (count > kMaxUsernameCodePoints)
         return "The name is too long: at most " + std::to_string(kMaxUsernameCodePoints) + " characters.";

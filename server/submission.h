@@ -32,7 +32,8 @@ CheckedSubmission CheckSubmission(const SubmissionForm& form, int64_t maxScore);
 // "mid" followed by 32 lowercase hexadecimal digits.
 bool IsValidMatchId(const std::string& matchId);
 
-// Trims the name; on success `out` holds the stored name (the default one for an empty name),
+// Trims blank-looking characters (spaces of every kind, zero-width ones) from both ends; on
+// success `out` holds the stored name (the default one for a name that reads as empty),
 // otherwise the refusal message is returned.
 std::optional<std::string> CheckUsername(const std::string& raw, std::string& out);
 

@@ -7,15 +7,16 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_api.h"
+#include "game/constants.h"
+#include "game/sound_cues.h"
 #include "spells/base_spells.h"
 #include "spells/combos/combo.h"
-#include "spells/constants.h"
 #include "spells/database/spell_database.h"
 #include "spells/effects/cooldown.h"
 #include "spells/falling_rotate.h"
+#include "spells/message_line.h"
 #include "spells/projetile.h"
 #include "spells/spell_upgrade.h"
-#include "ui/ui_messages.h"
 
 namespace Arcwyn::Characters {
 
@@ -35,7 +36,7 @@ constexpr float kComboWait = 1.0f;
 }  // namespace
 
 void Cast::OnStart() {
-    if (engine::GameObject* hud = engine::Find("UI")) UI = hud->GetComponent<Arcwyn::UI::UIMessages>();
+    if (engine::GameObject* hud = engine::Find("UI")) UI = hud->GetComponent<Spells::MessageLine>();
     const auto* db = Spells::database::SpellDatabase::Instance();
     for (auto& list : spells) list.clear();
     if (!db) return;
@@ -52,10 +53,13 @@ BaseSpells* Cast::Casting(const std::string& Gesture, float speed, float dmgMult
     isSuccessCast = false;
     BaseSpells* spell = FindSpellByGesture(Gesture);
     if (!spell) return nullptr;
+    const bool byPlayer = dynamic_cast<Player*>(parent.get()) != nullptr;
     if (IsOnCd(spell)) {
-        if (dynamic_cast<Player*>(parent.get()))
-            if (Arcwyn::UI::UIMessages* hud = UI.get())
+        if (byPlayer) {
+            Sound::SpellOnCooldown();
+            if (Spells::MessageLine* hud = UI.get())
                 hud->ErrorMessage(Constant::Constants::ERROR_TEXT, "this spell on cd", spell->SpellName());
+        }
         return nullptr;
     }
 
@@ -76,6 +80,13 @@ BaseSpells* Cast::Casting(const std::string& Gesture, float speed, float dmgMult
         if (dynamic_cast<Spells::Heal*>(spell) || dynamic_cast<Spells::Buff*>(spell))
             caster->TakeSpell(spell, caster->GetUpgradesList());
 
+    if (byPlayer) {
+        const Sound::CastKind kind = dynamic_cast<Spells::Heal*>(spell)   ? Sound::CastKind::Heal
+                                     : dynamic_cast<Spells::Buff*>(spell) ? Sound::CastKind::Buff
+                                                                          : Sound::CastKind::Damage;
+        Sound::SpellCast(kind, static_cast<int>(spell->DmgType()), CastPoint().x);
+    }
+    engine::Log("cast: " + spell->SpellName());
     if (!OnCast.empty()) OnCast.Raise(Gesture, spell->SpellName());
     isSuccessCast = true;
     return spell;

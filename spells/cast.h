@@ -8,7 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "spells/multicast.h"
+#include "engine/core/multicast.h"
 
 class SpellUpgrade;
 
@@ -17,14 +17,12 @@ class GameObject;
 }
 namespace Arcwyn::Spells {
 class BaseSpells;
+class MessageLine;
 class Projetile;
 namespace Combos {
 class Combo;
 }
 }  // namespace Arcwyn::Spells
-namespace Arcwyn::UI {
-class UIMessages;
-}
 
 namespace Arcwyn::Characters {
 
@@ -33,11 +31,11 @@ class Character;
 class Cast : public engine::ComponentT<Cast> {
 public:
     // Gesture name, spell name.
-    using onCast = Spells::Multicast<const std::string&, const std::string&>;
+    using onCast = engine::Multicast<const std::string&, const std::string&>;
 
     // The caster's own copy of the catalogue's lists, in catalogue order; taken at start.
     std::array<std::vector<Spells::BaseSpells*>, 5> spells;
-    engine::Ref<UI::UIMessages> UI;
+    engine::Ref<Spells::MessageLine> UI;
     onCast OnCast;
     engine::Ref<Character> parent;
 

@@ -11,9 +11,9 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
+#include "game/constants.h"
 #include "spells/base_spells.h"
 #include "spells/cast.h"
-#include "spells/constants.h"
 #include "spells/database/spell_database.h"
 #include "spells/spell_upgrade.h"
 

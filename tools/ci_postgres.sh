@@ -2,7 +2,8 @@
 # Starts (or reuses) a throw-away PostgreSQL 15 cluster on a loopback port for the leaderboard
 # tests and prints its postgresql:// address on stdout, for
 #   export ARCWYN_TEST_POSTGRES_URL="$(tools/ci_postgres.sh)"
-# Safe to run again: a running cluster is reused, a stopped one restarted.
+# Safe to run again: a running cluster is reused, a stopped one restarted. It allows 300
+# connections: tests run many server processes at once, each with a few connections.
 #   ARCWYN_PG_DIR   cluster folder (default /tmp/arcwyn-ci-postgres)
 #   ARCWYN_PG_PORT  port on 127.0.0.1 (default 55432)
 #   tools/ci_postgres.sh stop   stops the cluster
@@ -42,7 +43,7 @@ fi
 
 if ! as_owner "$pg_bin/pg_ctl" -D "$pg_dir/data" status >/dev/null 2>&1; then
   as_owner "$pg_bin/pg_ctl" -D "$pg_dir/data" -l "$pg_dir/server.log" -w -t 30 \
-    -o "-c listen_addresses=127.0.0.1 -c port=$pg_port -c unix_socket_directories='$pg_dir'" start >&2 ||
+    -o "-c listen_addresses=127.0.0.1 -c port=$pg_port -c unix_socket_directories='$pg_dir' -c max_connections=300" start >&2 ||
     { tail -20 "$pg_dir/server.log" >&2; exit 1; }
 fi
 

@@ -13,10 +13,10 @@ PACKAGES=(
   # sound generator (Ogg Vorbis encoder) and listening to what it makes
   libvorbis-dev sox
   # leaderboard server
-  libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev openssl
+  libboost-dev libsqlite3-dev libpq-dev libssl-dev openssl
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth postgresql
-  chromium wrk nginx curl procps
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth postgresql libcpp-httplib-dev
+  chromium wrk nginx curl procps strace
 )
 PACKAGES+=("$@")
 

@@ -1,9 +1,8 @@
 #include "ui/book_spells.h"
 
-#include "engine/core/game_object.h"
-#include "engine/render/sprite_renderer.h"
 #include "engine/ui/image.h"
 #include "spells/database/spell_database.h"
+#include "spells/spell_icon.h"
 
 namespace Arcwyn::UI {
 
@@ -25,14 +24,8 @@ Spells::BaseSpells* FindSpellByName(const SpellArrays& spells, const std::string
     return nullptr;
 }
 
-engine::SpritePtr IconSprite(const Spells::BaseSpells* spell) {
-    const engine::GameObject* icon = spell ? spell->Icon() : nullptr;
-    const auto* renderer = icon ? icon->GetComponent<engine::SpriteRenderer>() : nullptr;
-    return renderer ? renderer->sprite : nullptr;
-}
-
 void ShowIcon(engine::Image& image, const Spells::BaseSpells* spell) {
-    image.sprite = IconSprite(spell);
+    image.sprite = Spells::IconSprite(spell);
     image.enabled = image.sprite != nullptr;
 }
 

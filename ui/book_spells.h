@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/sprite.h"
 #include "spells/base_spells.h"
 
 namespace engine {
@@ -27,8 +26,6 @@ SpellArrays CopySpellArrays(const Spells::database::SpellDatabase* catalogue);
 Spells::BaseSpells* FindSpellByID(const SpellArrays& spells, int32_t id);
 // The first spell whose name is `name` (exact, case-sensitive), or null.
 Spells::BaseSpells* FindSpellByName(const SpellArrays& spells, const std::string& name);
-// The sprite of the sprite renderer on the spell's icon object; null when any part is missing.
-engine::SpritePtr IconSprite(const Spells::BaseSpells* spell);
 // Shows the spell's icon on `image`. An image with nothing to show is switched off rather than
 // left as a blank rectangle (a spell without an icon breaks the catalogue's rules).
 void ShowIcon(engine::Image& image, const Spells::BaseSpells* spell);

@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_api.h"
 #include "engine/ui/image.h"
-#include "spells/constants.h"
+#include "game/constants.h"
 #include "spells/database/combo_database.h"
 #include "spells/database/spell_database.h"
 
@@ -64,6 +64,13 @@ void CombosMenu::ShowIcons(const std::string& prefix, const std::vector<int32_t>
         const Arcwyn::Spells::BaseSpells* spell = FindSpellByID(spellIds[i]);
         if (!spell) engine::Log("Combo book: no spell with id " + std::to_string(spellIds[i]));
         Arcwyn::UI::ShowIcon(*image, spell);
+    }
+    // The slots past this combo's length stay empty, whatever an earlier combo showed there.
+    for (size_t i = spellIds.size();; ++i) {
+        engine::GameObject* object = engine::Find(prefix + std::to_string(i + 1));
+        engine::Image* image = object ? object->GetComponent<engine::Image>() : nullptr;
+        if (!image) break;
+        Arcwyn::UI::ShowIcon(*image, nullptr);
     }
 }
 

@@ -1,10 +1,10 @@
 #include "ui/skills_menu.h"
 
+#include "engine/core/float_text.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_api.h"
-#include "gesture/float_text.h"
-#include "spells/constants.h"
+#include "game/constants.h"
 #include "spells/database/spell_database.h"
 #include "ui/gesture_sketch.h"
 
@@ -72,7 +72,7 @@ void SkillsMenu::ChangeSkill() {
     }
     SetText(skillName, spell ? spell->SpellName() : "");
     SetText(skillDesc, spell ? spell->Desc() : "");
-    SetText(CD, spell ? "CD: " + Arcwyn::Gestures::FormatFloat(spell->Cd()) : "");
+    SetText(CD, spell ? "CD: " + engine::FormatFloat(spell->Cd()) : "");
     SetText(gesture, spell ? spell->GestureName() : "");
     SetText(dmgType, spell ? DamageTypeText(*spell) : "");
     if (engine::Image* icon = skillIcon.get()) Arcwyn::UI::ShowIcon(*icon, spell);

@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene_api.h"
 #include "engine/ui/text.h"
-#include "spells/constants.h"
+#include "game/constants.h"
 
 namespace Arcwyn::UI {
 

@@ -4,11 +4,11 @@
 // Also carries the game-over panel's two buttons.
 #include <string>
 
-#include "engine/core/component.h"
+#include "spells/message_line.h"
 
 namespace Arcwyn::UI {
 
-class UIMessages : public engine::ComponentT<UIMessages> {
+class UIMessages : public engine::ComponentT<UIMessages, Spells::MessageLine> {
 public:
     static constexpr float kClearDelaySeconds = 2.0f;
 
@@ -17,7 +17,7 @@ public:
     std::string LastUI;  // the timed text object written last
 
     // Sets the text object named `UI` to Message{spellname}.
-    void ErrorMessage(const std::string& UI, const std::string& Message, const std::string& spellname);
+    void ErrorMessage(const std::string& UI, const std::string& Message, const std::string& spellname) override;
     void Restart();  // a new survival run
     void Menu();     // back to the main menu
 

@@ -1,21 +1,21 @@
 #include "characters/enemy/enemy.h"
 
 #include <cmath>
-#include <random>
 #include <string>
 
+#include "characters/enemy/enemy_pause.h"
 #include "characters/player.h"
+#include "engine/core/float_text.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_api.h"
 #include "engine/core/time.h"
 #include "engine/render/animator.h"
-#include "gesture/float_text.h"
-#include "modes/survival_motor.h"
+#include "game/sound_cues.h"
 #include "spells/base_spells.h"
-#include "spells/spell_upgrade.h"
 #include "spells/effects/poison_effect.h"
+#include "spells/spell_upgrade.h"
 
 namespace Arcwyn::Characters::Enemy {
 
@@ -72,9 +72,8 @@ void Enemy::OnStart() {
 
 void Enemy::DrawWeakness() {
     // A fresh clock-seeded generator per enemy, as the shared one is kept for the rest.
-    std::mt19937 generator = engine::ClockSeededGenerator();
-    std::uniform_int_distribution<int> pick(0, Arcwyn::Spells::kDamageTypeCount - 1);
-    const auto drawn = static_cast<DamageTypes>(pick(generator));
+    engine::Rng generator = engine::ClockSeededGenerator();
+    const auto drawn = static_cast<DamageTypes>(generator.Range(0, Arcwyn::Spells::kDamageTypeCount));
     if (const engine::GameObject* icon = IconFor(drawn).get()) engine::Instantiate(*icon, &transform());
     weakness = drawn;
 }
@@ -91,7 +90,7 @@ const engine::Ref<engine::GameObject>& Enemy::IconFor(DamageTypes type) const {
 }
 
 void Enemy::OnUpdate() {
-    if (SurvivalMotor* motor = SurvivalMotor::Instance.get(); motor && motor->AIPause()) return;
+    if (const EnemyPause* pause = EnemyPause::Current.get(); pause && pause->AIPause()) return;
     if (horizontal == 0 || isDead_) return;
 
     const float now = engine::Time::time();
@@ -141,6 +140,7 @@ void Enemy::TakeSpell(Arcwyn::Spells::BaseSpells* spell, const std::vector<Spell
     engine::Log("TakeSpell Enemy");
     if (!spell) return;
     const float factor = spell->DmgType() == weakness ? kWeaknessFactor : kOtherTypeFactor;
+    if (!isDead_) Sound::SpellHit(static_cast<int>(spell->DmgType()), factor > 1.0f, transform().position().x);
     if (auto* attack = dynamic_cast<Arcwyn::Spells::Attack*>(spell)) {
         float valueSum = 0;
         float typeSum = 0;
@@ -161,13 +161,14 @@ void Enemy::TakeSpell(Arcwyn::Spells::BaseSpells* spell, const std::vector<Spell
 }
 
 void Enemy::TakeDamage(float amount) {
-    engine::Log("Hp was: " + Arcwyn::Gestures::FormatFloat(hp_));
+    engine::Log("Hp was: " + engine::FormatFloat(hp_));
     SetTrigger(engine::Random::Range(1, 3) == 1 ? "hit_1" : "hit_2");
     hp_ -= amount;
     if (hp_ <= 0) Die();
 }
 
 void Enemy::Die() {
+    if (!isDead_) Sound::EnemyDied(Boss, transform().position().x);
     if (!isDead_ && !isTraining_) {
         if (Player* player = Player::Instance.get()) player->GiveScore(Boss ? level + 5 : level);
     }

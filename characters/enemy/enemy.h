@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "characters/character.h"
+#include "engine/core/multicast.h"
 #include "engine/core/object.h"
 #include "spells/damage_types.h"
-#include "spells/multicast.h"
 
 namespace engine {
 class Animator;
@@ -41,7 +41,7 @@ public:
     bool isStopped() const { return horizontal == 0; }
 
     // Raised once at the end of set-up (spawners and the tutorial subscribe).
-    Arcwyn::Spells::Multicast<Enemy&> OnStarted;
+    engine::Multicast<Enemy&> OnStarted;
 
     void OnStart() override;
     void OnUpdate() override;

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "engine/core/float_text.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
-#include "gesture/float_text.h"
 
 namespace Arcwyn::Characters {
 
@@ -50,7 +50,7 @@ void PlayerMovement::OnUpdate() {
     t.SetPosition(engine::SmoothDamp(here, target, velocity, speed, engine::Time::deltaTime()));
 
     const float distance = (t.position().XY() - mapRight).Length();
-    engine::Log(Gestures::FormatFloat(distance));
+    engine::Log(engine::FormatFloat(distance));
     if (distance < kArrivalDistance) {
         horizontal = 0;
         if (anim) {

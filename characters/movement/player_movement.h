@@ -3,7 +3,7 @@
 // been chosen, and announces the arrival so the journey can load the fight.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "spells/multicast.h"
+#include "engine/core/multicast.h"
 
 namespace engine {
 class Animator;
@@ -16,7 +16,7 @@ public:
     // Closer than this (in world units) to the corner counts as arrived.
     static constexpr float kArrivalDistance = 3.5f;
 
-    using OnArrivedToMapRight = Spells::Multicast<>;
+    using OnArrivedToMapRight = engine::Multicast<>;
 
     int horizontal = 0;  // 1 right, -1 left, 0 standing
     engine::Ref<engine::Animator> animator;

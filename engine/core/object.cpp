@@ -12,6 +12,9 @@ Object::Object() : instanceId_(g_nextInstanceId++), token_(std::make_shared<Life
 
 Object::Object(const Object&) : Object() {}
 
+int32_t Object::NextInstanceId() { return g_nextInstanceId; }
+void Object::SetNextInstanceId(int32_t id) { g_nextInstanceId = id; }
+
 Object::~Object() { token_->target = nullptr; }
 
 }  // namespace engine

@@ -23,6 +23,10 @@ public:
     int32_t GetInstanceID() const { return instanceId_; }
     const std::shared_ptr<LifeToken>& Token() const { return token_; }
 
+    // The id the next object gets; a replay that begins at a scene load sets it as it stood.
+    static int32_t NextInstanceId();
+    static void SetNextInstanceId(int32_t id);
+
 private:
     int32_t instanceId_;
     std::shared_ptr<LifeToken> token_;

@@ -60,6 +60,7 @@ bool World::LoadSceneNow(const std::string& name) {
     ++sceneGeneration_;
     // A paused scene that is left must not leave the next one frozen.
     time_.timeScale = 1.0f;
+    for (auto& hook : sceneLoadHooks_) hook(name);
     const SceneBuilder builder = scenes_[name];
     Build([&] { builder(*this); });
     return true;
@@ -232,10 +233,19 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(const std::string& tag) c
 // --- Frame ----------------------------------------------------------------------------------
 
 void World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
-    (phase == FramePhase::Input ? inputHooks_ : drawHooks_).push_back(std::move(hook));
+    switch (phase) {
+        case FramePhase::Begin: beginHooks_.push_back(std::move(hook)); break;
+        case FramePhase::Input: inputHooks_.push_back(std::move(hook)); break;
+        case FramePhase::Draw: drawHooks_.push_back(std::move(hook)); break;
+        case FramePhase::End: endHooks_.push_back(std::move(hook)); break;
+    }
 }
 
+void World::AddSceneLoadHook(std::function<void(const std::string&)> hook) { sceneLoadHooks_.push_back(std::move(hook)); }
+void World::AddPauseHook(std::function<void(bool)> hook) { pauseHooks_.push_back(std::move(hook)); }
+
 void World::Step(float realSeconds) {
+    for (auto& hook : beginHooks_) hook();
     const float dt = std::clamp(realSeconds, 0.0f, time_.maxDeltaTime);
     time_.unscaledDeltaTime = dt;
     time_.unscaledTime += dt;
@@ -255,6 +265,7 @@ void World::Step(float realSeconds) {
         LoadSceneNow(next);
     }
     for (auto& hook : drawHooks_) hook();
+    for (auto& hook : endHooks_) hook();
     CompactComponents();
 }
 
@@ -497,6 +508,7 @@ void World::CompactComponents() {
 }
 
 void World::NotifyApplicationPause(bool paused) {
+    for (auto& hook : pauseHooks_) hook(paused);
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];

@@ -18,8 +18,10 @@ namespace engine {
 class PhysicsWorld;
 
 enum class FramePhase {
+    Begin,  // start of the frame, before the clock advances: what happened between frames
     Input,  // after physics, before the per-frame step: input for the frame is fixed
     Draw,   // end of the frame: world, canvases, immediate-mode pass
+    End,    // after drawing: the frame's state is final
 };
 
 class World {
@@ -89,6 +91,10 @@ public:
     // Runs one frame of `realSeconds` of unscaled time (capped by Time::maxDeltaTime).
     void Step(float realSeconds);
     void AddFrameHook(FramePhase phase, std::function<void()> hook);
+    // Hears every scene load just before the scene is built (the old scene is gone).
+    void AddSceneLoadHook(std::function<void(const std::string& scene)> hook);
+    // Hears the application's pause notifications before the components do.
+    void AddPauseHook(std::function<void(bool paused)> hook);
     void NotifyApplicationPause(bool paused);
 
     TimeState& time() { return time_; }
@@ -162,8 +168,9 @@ private:
     std::vector<std::shared_ptr<LifeToken>> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
 
-    std::vector<std::function<void()>> inputHooks_;
-    std::vector<std::function<void()>> drawHooks_;
+    std::vector<std::function<void()>> beginHooks_, inputHooks_, drawHooks_, endHooks_;
+    std::vector<std::function<void(const std::string&)>> sceneLoadHooks_;
+    std::vector<std::function<void(bool)>> pauseHooks_;
 
     TimeState time_;
     std::unique_ptr<PhysicsWorld> physics_;

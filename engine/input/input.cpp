@@ -25,6 +25,7 @@ struct State {
     std::deque<InputEvent> fed;
     std::deque<InputEvent> carried;  // held back to the next frame (see Apply)
     ScriptedInput script;
+    std::function<void(uint64_t, const std::deque<InputEvent>&)> arrivalListener;
 };
 
 State& S() {
@@ -195,11 +196,14 @@ void FixFrame(uint64_t frame, double unscaledTime) {
     s.text.clear();
     s.scroll = {};
 
+    std::deque<InputEvent> arrived;
+    s.script.TakeDue(frame, unscaledTime, arrived);
+    for (InputEvent& e : s.fed) arrived.push_back(std::move(e));
+    s.fed.clear();
+    if (s.arrivalListener && !arrived.empty()) s.arrivalListener(frame, arrived);
     std::deque<InputEvent> events;
     events.swap(s.carried);
-    s.script.TakeDue(frame, unscaledTime, events);
-    for (InputEvent& e : s.fed) events.push_back(std::move(e));
-    s.fed.clear();
+    for (InputEvent& e : arrived) events.push_back(std::move(e));
     // Once an event waits, later events of the same finger, of the mouse or of the same key
     // wait too, so no device sees its events out of order.
     std::set<long> waiting;
@@ -212,6 +216,15 @@ void FixFrame(uint64_t frame, double unscaledTime) {
     }
 }
 
-void Reset() { S() = State{}; }
+void SetArrivalListener(std::function<void(uint64_t, const std::deque<InputEvent>&)> listener) {
+    S().arrivalListener = std::move(listener);
+}
+
+// The arrival listener belongs to whoever records the run, not to the input state.
+void Reset() {
+    auto listener = std::move(S().arrivalListener);
+    S() = State{};
+    S().arrivalListener = std::move(listener);
+}
 
 }  // namespace engine::Input

@@ -4,6 +4,8 @@
 // engine's input phase (Input::FixFrame), so every component sees the same state in a frame.
 // A touch never doubles as a mouse click.
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +56,11 @@ ScriptedInput& Script();
 void Feed(InputEvent event);
 // Fixes the state for a frame: phases advance, due script events and fed events apply.
 void FixFrame(uint64_t frame, double unscaledTime);
+// Hears, in every FixFrame, the events that arrived for it (due script events, then fed
+// events, in the order they apply), before they apply. Events held back from an earlier
+// frame are not heard again. A recording of them, played back as a script at the same
+// frames, gives the same input.
+void SetArrivalListener(std::function<void(uint64_t frame, const std::deque<InputEvent>& arrived)> listener);
 // Forgets every state and queued event (tests, scene-independent restarts).
 void Reset();
 

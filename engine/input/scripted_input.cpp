@@ -1,7 +1,5 @@
 #include "engine/input/scripted_input.h"
 
-#include <sstream>
-#include <vector>
 
 namespace engine {
 
@@ -33,8 +31,18 @@ InputEvent Event(InputEvent::Type type, int id = 0, Vec2 position = {}) {
 }  // namespace
 
 ScriptedInput& ScriptedInput::Push(InputEvent event) {
-    queue_.push_back({std::move(event), when_, frame_, time_});
+    Queue({std::move(event), when_, frame_, time_});
     return *this;
+}
+
+void ScriptedInput::Queue(Timed t) {
+    if (queue_.empty()) {
+        frameOrdered_ = true;
+        lastQueuedFrame_ = 0;
+    }
+    if (t.when != Timed::When::Frame || t.frame < lastQueuedFrame_) frameOrdered_ = false;
+    else lastQueuedFrame_ = t.frame;
+    queue_.push_back(std::move(t));
 }
 
 ScriptedInput& ScriptedInput::TouchBegin(int id, Vec2 p) { return Push(Event(InputEvent::Type::TouchDown, id, p)); }
@@ -70,7 +78,7 @@ ScriptedInput& ScriptedInput::Text(const std::string& utf8) {
 }
 
 void ScriptedInput::Append(const ScriptedInput& other) {
-    queue_.insert(queue_.end(), other.queue_.begin(), other.queue_.end());
+    for (const Timed& t : other.queue_) Queue(t);
 }
 
 void ScriptedInput::Clear() {
@@ -79,6 +87,10 @@ void ScriptedInput::Clear() {
 }
 
 void ScriptedInput::TakeDue(uint64_t frame, double unscaledTime, std::deque<InputEvent>& out) {
+    if (frameOrdered_) {
+        for (; !queue_.empty() && queue_.front().frame <= frame; queue_.pop_front()) out.push_back(std::move(queue_.front().event));
+        return;
+    }
     // Stable: events keep their queued order, also across kinds of timing.
     std::deque<Timed> later;
     for (Timed& t : queue_) {
@@ -90,93 +102,6 @@ void ScriptedInput::TakeDue(uint64_t frame, double unscaledTime, std::deque<Inpu
             later.push_back(std::move(t));
     }
     queue_.swap(later);
-}
-
-namespace {
-
-bool ParseLine(const std::string& line, ScriptedInput& into, std::string& why) {
-    std::istringstream in(line);
-    std::string when, device, action;
-    in >> when;
-    if (when == "frame") {
-        long long frame = -1;
-        if (!(in >> frame) || frame < 0) return why = "expected a frame number after 'frame'", false;
-        into.AtFrame(static_cast<uint64_t>(frame));
-    } else if (when == "time") {
-        double seconds = -1;
-        if (!(in >> seconds) || seconds < 0) return why = "expected seconds after 'time'", false;
-        into.AtTime(seconds);
-    } else {
-        return why = "a line starts with 'frame N' or 'time S', not '" + when + "'", false;
-    }
-    in >> device;
-    auto point = [&](Vec2& p) { return static_cast<bool>(in >> p.x >> p.y); };
-    if (device == "text") {
-        std::string rest;
-        std::getline(in, rest);
-        const size_t start = rest.find_first_not_of(' ');
-        if (start == std::string::npos) return why = "'text' needs the text to type", false;
-        into.Text(rest.substr(start));
-        return true;
-    }
-    in >> action;
-    if (device == "touch") {
-        int id = 0;
-        Vec2 p;
-        if (!(in >> id)) return why = "touch needs a finger id", false;
-        if (action == "cancel") return into.TouchCancel(id), true;
-        if (!point(p)) return why = "touch " + action + " needs FINGER X Y", false;
-        if (action == "begin") return into.TouchBegin(id, p), true;
-        if (action == "move") return into.TouchMove(id, p), true;
-        if (action == "end") return into.TouchEnd(id, p), true;
-        return why = "unknown touch action '" + action + "'", false;
-    }
-    if (device == "mouse") {
-        Vec2 p;
-        if (action == "move") return point(p) ? (into.MouseMove(p), true) : (why = "mouse move needs X Y", false);
-        if (action == "wheel") {
-            float steps = 0;
-            return (in >> steps) ? (into.Wheel(steps), true) : (why = "mouse wheel needs STEPS", false);
-        }
-        int button = 0;
-        if (!(in >> button) || button < 0 || button > 2 || !point(p))
-            return why = "mouse " + action + " needs BUTTON (0-2) X Y", false;
-        if (action == "down") return into.MouseDown(button, p), true;
-        if (action == "up") return into.MouseUp(button, p), true;
-        return why = "unknown mouse action '" + action + "'", false;
-    }
-    if (device == "key") {
-        std::string name;
-        in >> name;
-        const auto key = KeyFromName(name);
-        if (!key) return why = "unknown key '" + name + "'", false;
-        if (action == "down") return into.KeyDown(*key), true;
-        if (action == "up") return into.KeyUp(*key), true;
-        return why = "unknown key action '" + action + "'", false;
-    }
-    return why = "unknown device '" + device + "' (touch, mouse, key or text)", false;
-}
-
-}  // namespace
-
-bool ParseInputScript(const std::string& text, ScriptedInput& into, std::string& error) {
-    ScriptedInput parsed;
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        if (const size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos) continue;
-        std::string why;
-        if (!ParseLine(line, parsed, why)) {
-            error = "line " + std::to_string(number) + ": " + why;
-            return false;
-        }
-    }
-    into.Append(parsed);
-    return true;
 }
 
 }  // namespace engine

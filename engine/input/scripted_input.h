@@ -47,19 +47,18 @@ private:
         uint64_t frame;
         double time;
     };
+    void Queue(Timed t);
+
     std::deque<Timed> queue_;
+    // While every queued event waits for a frame, in the order of the frames (a recording),
+    // the due ones are all at the front.
+    bool frameOrdered_ = true;
+    uint64_t lastQueuedFrame_ = 0;
     Timed::When when_ = Timed::When::Next;
     uint64_t frame_ = 0;
     double time_ = 0;
 };
 
-// Reads an input script (the --input file). One event per line, '#' starts a comment:
-//   frame N | time S   then   touch begin|move|end FINGER X Y  |  touch cancel FINGER
-//                            mouse down|up BUTTON X Y  |  mouse move X Y  |  mouse wheel STEPS
-//                            key down|up NAME  |  text WORDS...
-// X and Y are pixels from the bottom-left corner; S is seconds of unscaled time. False with
-// `error` ("line 3: ...") on the first bad line; nothing is queued then. A '#' inside
-// typed text also starts a comment.
-bool ParseInputScript(const std::string& text, ScriptedInput& into, std::string& error);
+// Scripts are read from text by ParseRunScript (engine/replay/run_script.h).
 
 }  // namespace engine

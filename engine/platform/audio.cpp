@@ -51,6 +51,7 @@ struct LoopVoice {
     float level = 0.0f;
     float target = 0.0f;
     float pan = 0.0f;
+    float appliedPan = 0.0f;
     bool running = false;
     uint64_t silentSinceMs = 0;
 };
@@ -73,6 +74,8 @@ struct State {
     float musicVolume = 1.0f;
     float effectsVolume = 1.0f;
     float channelGain[kChannels] = {};  // each effect channel's own gain, before the effects volume
+    int appliedVolume[kChannels] = {};  // what the mixer was last told, per channel
+    int appliedMusicVolume = -1;
     LoopVoice loops[kLoopChannels];
     uint64_t lastUpdateMs = 0;
     CueListener listener;
@@ -126,19 +129,31 @@ void Notify(std::string_view kind, std::string_view name, float gain) {
     if (S().listener) S().listener(kind, name, gain);
 }
 
+// The mixer's own calls take its lock: a frame only makes them for what changed.
+void SetChannelVolume(int channel, int volume) {
+    int& applied = S().appliedVolume[channel];
+    if (applied == volume) return;
+    applied = volume;
+    Mix_Volume(channel, volume);
+}
+
 void ApplyMusicVolume() {
     State& s = S();
     const float level = s.musicVolume * s.duck * s.themeFade;
-    Mix_VolumeMusic(MixerVolume(level));
-    Mix_Volume(kRiseChannel, MixerVolume(level * s.rise));
+    const int music = MixerVolume(level);
+    if (music != s.appliedMusicVolume) {
+        s.appliedMusicVolume = music;
+        Mix_VolumeMusic(music);
+    }
+    SetChannelVolume(kRiseChannel, MixerVolume(level * s.rise));
 }
 
 void ApplyEffectVolumes() {
     State& s = S();
     for (int ch = kFirstEffectChannel; ch < kChannels; ++ch)
-        Mix_Volume(ch, MixerVolume(s.channelGain[ch] * s.effectsVolume));
+        SetChannelVolume(ch, MixerVolume(s.channelGain[ch] * s.effectsVolume));
     for (int i = 0; i < kLoopChannels; ++i)
-        Mix_Volume(kFirstLoopChannel + i, MixerVolume(s.loops[i].level * s.effectsVolume));
+        SetChannelVolume(kFirstLoopChannel + i, MixerVolume(s.loops[i].level * s.effectsVolume));
 }
 
 // Starts the theme and its rising layer in the same mixing pass, so that they stay together.
@@ -215,8 +230,11 @@ void UpdateLoops(float dt, uint64_t now) {
         if (v.name.empty()) continue;
         const int ch = kFirstLoopChannel + i;
         v.level = Glide(v.level, v.target, dt, v.target > v.level ? kLoopRiseSeconds : kLoopFallSeconds);
-        Mix_Volume(ch, MixerVolume(v.level * s.effectsVolume));
-        ApplyPan(ch, v.pan);
+        SetChannelVolume(ch, MixerVolume(v.level * s.effectsVolume));
+        if (std::abs(v.pan - v.appliedPan) > 0.02f) {
+            v.appliedPan = v.pan;
+            ApplyPan(ch, v.pan);
+        }
         if (v.level > 0.0f || v.target > 0.0f) {
             v.silentSinceMs = now;
         } else if (now - v.silentSinceMs > kLoopIdleMs) {
@@ -267,6 +285,8 @@ bool Open() {
     g_mixedFrames = 0;
     Mix_SetPostMix(CountMixed, nullptr);
     Mix_AllocateChannels(kChannels);
+    std::fill(std::begin(s.appliedVolume), std::end(s.appliedVolume), -1);
+    s.appliedMusicVolume = -1;
     Mix_ReserveChannels(kFirstEffectChannel);
     Mix_GroupChannels(kFirstEffectChannel, kChannels - 1, kEffectGroup);
     s.open = true;
@@ -321,7 +341,7 @@ void PlayEffect(std::string_view name, float gain, float pan) {
         Mix_HaltChannel(ch);
     }
     s.channelGain[ch] = std::clamp(gain, 0.0f, 1.0f);
-    Mix_Volume(ch, MixerVolume(s.channelGain[ch] * s.effectsVolume));
+    SetChannelVolume(ch, MixerVolume(s.channelGain[ch] * s.effectsVolume));
     ApplyPan(ch, pan);
     if (Mix_PlayChannel(ch, e.chunk, 0) >= 0) {
         e.started = true;
@@ -346,7 +366,9 @@ void SetLoopLevel(std::string_view name, float gain, float pan) {
         v.level = 0.0f;
         v.silentSinceMs = AudioMs();
         const int ch = kFirstLoopChannel + slot;
-        Mix_Volume(ch, 0);
+        SetChannelVolume(ch, 0);
+        v.appliedPan = v.pan;
+        ApplyPan(ch, v.pan);
         Mix_PlayChannel(ch, it->second.chunk, -1);
     }
 }

@@ -7,6 +7,7 @@
 #endif
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -74,6 +75,7 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
         const std::string name = it->path().filename().string();
         if (Matches(name, pattern)) out.push_back(folder + "/" + name);
     }
+    std::sort(out.begin(), out.end());
     return out;
 }
 

@@ -10,8 +10,9 @@ namespace engine {
 const std::string& DataFolder();
 void SetDataFolder(const std::string& path);
 
-// Files directly in `folder` whose names match a simple pattern ("*.xml"), in the order the
-// folder listing returns them.
+// Files directly in `folder` whose names match a simple pattern ("*.xml"), sorted by name: the
+// same order on every file system and in every copy of the folder (a replay reads the same
+// training set in the same order).
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern);
 
 // Writes `content` to `path` through a temporary file and a rename, so that a crash leaves

@@ -9,10 +9,10 @@
 
 namespace engine {
 
-std::minstd_rand& ParticleSystem::Rng() {
+Rng& ParticleSystem::Generator() {
     // Its own generator, so effects never shift the game's shared random sequence.
     if (!seeded_) {
-        rng_.seed(static_cast<unsigned>(GetInstanceID()) * 2654435761u + 1u);
+        rng_ = Rng(static_cast<uint64_t>(static_cast<uint32_t>(GetInstanceID())) * 2654435761u + 1u);
         seeded_ = true;
     }
     return rng_;
@@ -37,16 +37,15 @@ void ParticleSystem::Stop() { playing_ = false; }
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     const Vec3 origin = main.worldSpace ? transform().position() : Vec3{};
     const Vec3 up = transform().up();
     const float baseAngle = std::atan2(up.y, up.x);
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < main.maxParticles; ++i) {
         const float spread = shape.angle * kDeg2Rad;
-        const float a = baseAngle + (unit(Rng()) * 2 - 1) * spread;
+        const float a = baseAngle + (Generator().Range(0.0f, 1.0f) * 2 - 1) * spread;
         const Vec3 dir{std::cos(a), std::sin(a), 0};
-        const float r = shape.radius * std::sqrt(unit(Rng()));
-        const float ra = unit(Rng()) * 2 * kPi;
+        const float r = shape.radius * std::sqrt(Generator().Range(0.0f, 1.0f));
+        const float ra = Generator().Range(0.0f, 1.0f) * 2 * kPi;
         particles_.push_back({origin + Vec3{std::cos(ra) * r, std::sin(ra) * r, 0}, dir * main.startSpeed, 0,
                               std::max(main.startLifetime, 1e-3f)});
     }

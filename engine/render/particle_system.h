@@ -2,9 +2,9 @@
 // A simple particle system: particles are emitted at a rate and in bursts from the object,
 // fly in a spread around the object's up axis, and change colour and size over their life.
 // It plays for main.duration seconds (again and again when looping) in game time.
-#include <random>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 
@@ -76,13 +76,13 @@ private:
         float age;
         float lifetime;
     };
-    std::minstd_rand& Rng();
+    Rng& Generator();
 
     std::vector<Particle> particles_;
     bool playing_ = false;
     float cycleTime_ = 0;
     float emitCarry_ = 0;
-    std::minstd_rand rng_;
+    Rng rng_;
     bool seeded_ = false;
 };
 

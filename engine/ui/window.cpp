@@ -22,9 +22,16 @@ void Window::OnCreate() {
     ApplyLook();
 }
 
+namespace {
+std::function<void(bool)> g_moveListener;
+}
+
+void Window::SetMoveListener(std::function<void(bool opening)> listener) { g_moveListener = std::move(listener); }
+
 void Window::Show() {
     if (state_ == State::Open || state_ == State::Opening) return;
     state_ = State::Opening;
+    if (g_moveListener) g_moveListener(true);
     gameObject().SetActive(true);
     ApplyLook();
 }
@@ -32,6 +39,7 @@ void Window::Show() {
 void Window::Close() {
     if (state_ == State::Closed || state_ == State::Closing) return;
     state_ = State::Closing;
+    if (g_moveListener && gameObject().activeInHierarchy()) g_moveListener(false);
     if (!gameObject().activeInHierarchy()) {
         // Nothing on screen to animate (its parent is hidden): finish at once.
         progress_ = 0;

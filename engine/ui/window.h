@@ -3,6 +3,8 @@
 // shrinks and fades it out, then deactivates it and raises onCloseFinished once. The
 // animation runs in unscaled time, so panels work while the game is paused. A panel that is
 // active when the scene starts counts as open.
+#include <functional>
+
 #include "engine/core/component.h"
 #include "engine/ui/ui_event.h"
 
@@ -18,6 +20,9 @@ public:
 
     void Show();
     void Close();
+    // Hears every panel that starts to open (true) or to close on screen (false); the game
+    // gives them their sound. Null: none.
+    static void SetMoveListener(std::function<void(bool opening)> listener);
     bool isOpen() const { return state_ == State::Opening || state_ == State::Open; }
     bool isAnimating() const { return state_ == State::Opening || state_ == State::Closing; }
 

@@ -1,7 +1,7 @@
 #include "modes/journey/in_game_fight.h"
 
 #include "engine/core/game_object.h"
-#include "gesture/ingame_main.h"
+#include "modes/journey/ingame_main.h"
 
 void InGameFight::OnUpdate() {
     if (main) return;

@@ -10,8 +10,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
 #include "modes/journey/ingame_menu.h"
+#include "modes/journey/map_database.h"
 #include "services/player_data/character_data_handler.h"
-#include "spells/database/map_database.h"
 
 using engine::Button;
 using engine::GameObject;

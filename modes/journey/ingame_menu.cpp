@@ -2,7 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/window.h"
-#include "spells/constants.h"
+#include "game/constants.h"
 
 using engine::Window;
 

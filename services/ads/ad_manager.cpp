@@ -3,9 +3,9 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/application.h"
 #include "engine/platform/resources.h"
-#include "modes/talent_manager.h"
 
 engine::Ref<AdManager> AdManager::Instance;
+engine::Multicast<> AdManager::OnUserEarnedReward;
 
 AdManager::AdManager(const AdManager& other) : ComponentT<AdManager>(other) {}
 
@@ -70,6 +70,4 @@ void AdManager::HandleRewardedAdOpening(const Args&) {}
 void AdManager::HandleRewardedAdFailedToShow(const Args&) {}
 void AdManager::HandleRewardedAdClosed(const Args&) {}
 
-void AdManager::HandleUserEarnedReward(const Args&) {
-    if (TalentManager* talents = TalentManager::Instance.get()) talents->RerollFromAD();
-}
+void AdManager::HandleUserEarnedReward(const Args&) { OnUserEarnedReward.Raise(); }

@@ -1,12 +1,13 @@
 #pragma once
 // Rewarded adverts: the player may watch one to draw new talent offers. The manager lives across
 // scene loads; on platforms without adverts (desktop) it holds no advert object and every request
-// does nothing.
+// does nothing. Whoever grants the reward (the talent panel) listens to OnUserEarnedReward.
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/multicast.h"
 #include "engine/core/object.h"
 #include "services/ads/rewarded_ad_client.h"
 
@@ -17,6 +18,9 @@ public:
 
     // The most recently created manager.
     static engine::Ref<AdManager> Instance;
+    // Raised on the main thread when the player has watched an advert to its reward, whichever
+    // manager showed it.
+    static engine::Multicast<> OnUserEarnedReward;
 
     void OnCreate() override;
     void OnUpdate() override;

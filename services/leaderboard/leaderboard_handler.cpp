@@ -52,41 +52,76 @@ LeaderboardHandler::LeaderboardCont LeaderboardHandler::Parse(const std::string&
     return board;
 }
 
-void LeaderboardHandler::OnCreate() { GetLeaderboard(); }
+void LeaderboardHandler::OnCreate() { StartRoutine(GetLeaderboard()); }
+
+void LeaderboardHandler::VisitRefs(RefVisitor& v) {
+    v(container);
+    v(sample);
+    v(status);
+    v(retry);
+    for (auto& row : rows_) v(row);
+}
 
 void LeaderboardHandler::Back() { world().LoadScene("Menu"); }
 
-void LeaderboardHandler::GetLeaderboard() {
-    const HttpResponse answer = HttpGet(URL() + GET_METHOD);
+void LeaderboardHandler::Retry() {
+    if (downloading_) return;
+    for (const auto& row : rows_)
+        if (GameObject* o = row.get()) world().Destroy(o);
+    rows_.clear();
+    StartRoutine(GetLeaderboard());
+}
+
+Routine LeaderboardHandler::GetLeaderboard() {
+    // On the desktop the download blocks the frame and is done before the first wait; in the
+    // browser it runs in the background while the screen goes on.
+    downloading_ = true;
+    WebRequest www = WebRequest::Get(URL() + GET_METHOD);
+    co_await www.Send();
+    downloading_ = false;
+    const HttpResponse& answer = www.response();
     if (answer.networkError) {
         Log(answer.error);
-        return;
+        ShowStatus(kOffline, true);
+        co_return;
     }
     Log(answer.body);
     if (answer.status < 200 || answer.status >= 300) {
         Log("Error response code:" + std::to_string(answer.status));
-        return;
+        ShowStatus(kUnavailable, true);
+        co_return;
     }
     LeaderboardCont board;
     try {
         board = Parse(answer.body);
     } catch (const nlohmann::json::exception& e) {
         Log(e.what());
-        return;
+        ShowStatus(kUnavailable, true);
+        co_return;
     }
     GameObject* row = sample.get();
     if (!row || !container) {
         Log("leaderboard: the screen has no row template or container");
-        return;
+        co_return;
     }
     row->SetActive(true);
     int place = 0;
     for (const Leaderboard& entry : board.matches) AddRow(++place, entry);
     row->SetActive(false);
+    ShowStatus(board.matches.empty() ? kEmpty : "", false);
+}
+
+void LeaderboardHandler::ShowStatus(const std::string& text, bool failed) {
+    if (Text* line = status.get()) {
+        line->text = text;
+        line->gameObject().SetActive(!text.empty());
+    }
+    if (GameObject* control = retry.get()) control->SetActive(failed);
 }
 
 void LeaderboardHandler::AddRow(int place, const Leaderboard& entry) {
     GameObject* row = world().Instantiate(*sample, &container->transform());
+    rows_.push_back(row);
     SetChildText(*row, "place", std::to_string(place) + ".");
     SetChildText(*row, "mid", entry.match_id);
     SetChildText(*row, "username", entry.username);

@@ -24,8 +24,9 @@ Routine Post::Request(WebRequest www) {
     co_await www.Send();
     const HttpResponse& answer = www.response();
     if (answer.networkError) {
-        Log(answer.error);
-        ShowResult(answer.url + " " + answer.error);
+        // The player gets a short line; the address and the error are for the log.
+        Log(answer.url + " " + answer.error);
+        ShowResult(kNotSent);
         co_return;
     }
     if (answer.status != 200) {

@@ -13,6 +13,8 @@ public:
     // The leaderboard's base URL (setting "leaderboard_url"), ending in "/".
     static std::string URL();
     static constexpr const char* POST_METHOD = "add";
+    // What "result" shows when the server cannot be reached (the details go to the log).
+    static constexpr const char* kNotSent = "Could not send: check your connection.";
 
     // Starts the submission and returns at once; the outcome appears later in "result".
     void SendGameData(const std::string& matchID, const std::string& username, int32_t score);

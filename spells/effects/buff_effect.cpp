@@ -3,8 +3,8 @@
 #include "characters/character.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_api.h"
-#include "engine/core/time.h"
 #include "spells/base_spells.h"
+#include "spells/effects/countdown.h"
 
 namespace Arcwyn::Spells::Effects {
 
@@ -24,10 +24,8 @@ void BuffEffect::OnStart() {
 }
 
 void BuffEffect::OnFixedUpdate() {
-    if (!DurationSetted) return;
-    duration -= engine::Time::fixedDeltaTime();
-    if (duration > 0.0f) return;
-    BuffEffect* self = GetSelf();
+    if (!CountDown(duration, DurationSetted)) return;
+    BuffEffect* self = FindEffect<BuffEffect>(gameObject(), uid);
     RemoveEffectsFromParent();
     if (self) engine::Destroy(self);
 }
@@ -37,12 +35,6 @@ void BuffEffect::RemoveEffectsFromParent() {
     if (!character || !buff) return;
     if (buff->ProjetileSpeed() != 0.0f) character->SetProjMult(1.0f);
     if (buff->BonusDmg() != 0.0f) character->SetDmgMult(1.0f);
-}
-
-BuffEffect* BuffEffect::GetSelf() const {
-    for (BuffEffect* b : gameObject().GetComponents<BuffEffect>())
-        if (b->uid == uid) return b;
-    return nullptr;
 }
 
 }  // namespace Arcwyn::Spells::Effects

@@ -32,7 +32,6 @@ public:
 private:
     void SetDuration(float seconds);
     void RemoveEffectsFromParent();
-    BuffEffect* GetSelf() const;
 };
 
 }  // namespace Arcwyn::Spells::Effects

@@ -4,12 +4,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_api.h"
-#include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/constants.h"
 #include "spells/base_spells.h"
-#include "spells/constants.h"
-#include "ui/book_spells.h"
+#include "spells/effects/countdown.h"
+#include "spells/spell_icon.h"
 
 namespace Arcwyn::Spells::Effects {
 
@@ -27,20 +27,12 @@ void Cooldown::OnStart() {
 }
 
 void Cooldown::OnFixedUpdate() {
-    if (!isDurationSetted) return;
-    duration -= engine::Time::fixedDeltaTime();
-    if (duration > 0.0f) return;
-    if (Cooldown* self = GetSelf()) engine::Destroy(self);
+    if (!CountDown(duration, isDurationSetted)) return;
+    if (Cooldown* self = FindEffect<Cooldown>(gameObject(), uid)) engine::Destroy(self);
 }
 
 void Cooldown::OnDestroy() {
     if (engine::GameObject* icon = reference.get()) engine::Destroy(icon);
-}
-
-Cooldown* Cooldown::GetSelf() const {
-    for (Cooldown* c : gameObject().GetComponents<Cooldown>())
-        if (c->uid == uid) return c;
-    return nullptr;
 }
 
 void Cooldown::AddCdComponent() {
@@ -54,7 +46,7 @@ void Cooldown::AddCdComponent() {
     icon->transform().SetLocalScale({1, 1, 1});
     auto* image = icon->AddComponent<engine::Image>();
     image->raycastTarget = false;
-    image->sprite = UI::IconSprite(spell);
+    image->sprite = IconSprite(spell);
     // Icons line up left to right in the order they were made.
     auto* rect = icon->AddComponent<engine::RectTransform>();
     const float slot = static_cast<float>(container->transform().childCount() - 1);

@@ -42,7 +42,6 @@ public:
     void OnDestroy() override;
 
 private:
-    Cooldown* GetSelf() const;
     void AddCdComponent();
 };
 

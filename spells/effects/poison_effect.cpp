@@ -4,8 +4,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_api.h"
-#include "engine/core/time.h"
 #include "spells/base_spells.h"
+#include "spells/effects/countdown.h"
 
 namespace Arcwyn::Spells::Effects {
 
@@ -35,17 +35,9 @@ void PoisonEffect::Dotting() {
 }
 
 void PoisonEffect::OnFixedUpdate() {
-    if (!isDurationSetted) return;
-    duration -= engine::Time::fixedDeltaTime();
-    if (duration > 0.0f) return;
+    if (!CountDown(duration, isDurationSetted)) return;
     CancelInvoke();
-    if (PoisonEffect* self = GetSelf()) engine::Destroy(self);
-}
-
-PoisonEffect* PoisonEffect::GetSelf() const {
-    for (PoisonEffect* p : gameObject().GetComponents<PoisonEffect>())
-        if (p->uid == uid) return p;
-    return nullptr;
+    if (PoisonEffect* self = FindEffect<PoisonEffect>(gameObject(), uid)) engine::Destroy(self);
 }
 
 }  // namespace Arcwyn::Spells::Effects

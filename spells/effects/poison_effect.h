@@ -38,7 +38,6 @@ public:
 
 private:
     void Dotting();
-    PoisonEffect* GetSelf() const;
 };
 
 }  // namespace Arcwyn::Spells::Effects

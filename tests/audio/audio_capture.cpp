@@ -13,7 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/data_folder.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace testing_support {
 

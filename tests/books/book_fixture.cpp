@@ -5,7 +5,7 @@
 #include "engine/render/image.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
-#include "spells/constants.h"
+#include "game/constants.h"
 
 namespace books_test {
 

@@ -10,7 +10,7 @@
 #include "spells/base_spells.h"
 #include "spells/database/combo_database.h"
 #include "spells/database/spell_database.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace books_test {
 

@@ -11,7 +11,9 @@
 #include "engine/ui/text.h"
 #include "spells/database/combo_database.h"
 #include "spells/database/spell_database.h"
-#include "tests/engine/test_support.h"
+#include "spells/spell_icon.h"
+#include "tests/support/scene_test.h"
+#include "tests/support/test_support.h"
 #include "ui/book_spells.h"
 #include "ui/combos_menu.h"
 #include "ui/skills_menu.h"
@@ -95,7 +97,7 @@ TEST_F(BookScenes, TheComboBookHasAnImageForEveryElementOfEveryCombo) {
                 ASSERT_NE(image, nullptr) << prefix << i + 1;
                 const auto* spell = SpellDatabase::Instance()->FindSpellByID((*ids)[i]);
                 ASSERT_NE(spell, nullptr) << combo->ComboName() << " names spell " << (*ids)[i];
-                EXPECT_EQ(image->sprite, Arcwyn::UI::IconSprite(spell));
+                EXPECT_EQ(image->sprite, Arcwyn::Spells::IconSprite(spell));
                 EXPECT_TRUE(image->enabled);
             }
         }
@@ -152,3 +154,29 @@ TEST_F(BookScenes, ButtonsOutlivingTheirScreenComponentDoNothing) {
 }
 
 }  // namespace
+
+// Paged with taps on Next all the way round: every page shows its own combo's icons and
+// nothing in the slots past its length (the book holds as many slots as its longest combo).
+struct ComboBookByTouch : testing_support::SceneTest {};
+
+TEST_F(ComboBookByTouch, SlotsPastTheShownCombosLengthAreEmpty) {
+    ASSERT_TRUE(world.LoadSceneNow("combos"));
+    world.Frames(2);
+    const ComboDatabase* combos = ComboDatabase::Instance();
+    ASSERT_NE(combos, nullptr);
+    const size_t pages = combos->combos.size();
+    for (size_t page = 0; page < 2 * pages; ++page) {
+        const auto& combo = *combos->combos[page % pages];
+        SCOPED_TRACE(combo.ComboName());
+        const std::pair<std::string, size_t> rows[] = {{"skill_", combo.ComboChain().size()},
+                                                       {"cast_", combo.CastList().size()}};
+        for (const auto& [prefix, length] : rows) {
+            for (size_t i = 1;; ++i) {
+                GameObject* o = world.Find(prefix + std::to_string(i));
+                if (!o) break;
+                EXPECT_EQ(o->GetComponent<Image>()->enabled, i <= length) << prefix << i;
+            }
+        }
+        Tap("Next");
+    }
+}

@@ -52,13 +52,14 @@ TEST_F(CombosMenuTest, PagingWrapsFromTheLastComboToTheFirst) {
     EXPECT_EQ(menu->currentCombo, 1);
 }
 
-TEST_F(CombosMenuTest, ImagesPastAShorterComboKeepTheEarlierIcons) {
+TEST_F(CombosMenuTest, ImagesPastAShorterComboAreEmpty) {
     f.Combos({{"Long", {1, 2, 3, 4}, {5, 6, 7, 8}}, {"Short", {5, 6, 7}, {1, 2}}});
     CombosMenu* menu = f.Open<CombosMenu>(4);
     menu->ChangeRight();
     EXPECT_EQ(Title(), "Short");
-    EXPECT_EQ(Shown("skill_", 4), (Ids{5, 6, 7, 4}));
-    EXPECT_EQ(Shown("cast_", 4), (Ids{1, 2, 7, 8}));
+    EXPECT_EQ(Shown("skill_", 4), (Ids{5, 6, 7, 0}));
+    EXPECT_EQ(Shown("cast_", 4), (Ids{1, 2, 0, 0}));
+    EXPECT_FALSE(f.ImageNamed("cast_4")->enabled);
 }
 
 TEST_F(CombosMenuTest, AnUnknownSpellOrAMissingImageIsLoggedAndSkipped) {

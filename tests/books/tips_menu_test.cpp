@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/canvas_group.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 #include "ui/tips_menu.h"
 
 using engine::Window;

@@ -28,11 +28,9 @@ PlayerScene::PlayerScene() {
     world.CreateObject("Bar", &canvas->transform())->AddComponent<engine::Image>();
     world.CreateObject("mycdcontainer", &canvas->transform())->AddComponent<engine::RectTransform>();
     world.CreateObject("UI")->AddComponent<Arcwyn::UI::UIMessages>();
-    Player::ShowGameOverPanel = [this] { ++gameOverShown; };
 }
 
 PlayerScene::~PlayerScene() {
-    Player::ShowGameOverPanel = nullptr;
     Player::Instance.reset();
 }
 
@@ -41,6 +39,7 @@ Player* PlayerScene::MakePlayer(const std::string& objectName) {
     object->AddComponent<Cast>();
     auto* player = object->AddComponent<Player>();
     player->DmgObject = dmgNumber;
+    player->OnDied.Subscribe([this] { ++gameOverShown; });
     return player;
 }
 

@@ -6,7 +6,7 @@
 #include "characters/player.h"
 #include "engine/ui/text.h"
 #include "spells/cast.h"
-#include "tests/spells/spell_test_support.h"
+#include "tests/support/spell_test_support.h"
 
 namespace player_tests {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 #include "ui/ui_messages.h"
 
 namespace {

@@ -1,44 +1,19 @@
 // The real executable plays the survival scene headless with the autoplay bot.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/render/image.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
-namespace {
-
-struct GameRun {
-    int exitCode = -1;
-    nlohmann::json exitLine;
-};
-
-GameRun RunGame(const std::string& arguments) {
-    const std::string command = std::string(ARCWYN_BINARY_DIR) + "/app/arcwyn " + arguments + " 2>/dev/null";
-    GameRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::string output;
-    char buffer[4096];
-    while (const size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const size_t end = output.find_last_not_of('\n');
-    const size_t start = end == std::string::npos ? 0 : output.rfind('\n', end);
-    const std::string last = output.substr(start == std::string::npos ? 0 : start + 1);
-    run.exitLine = nlohmann::json::parse(last, nullptr, /*allow_exceptions=*/false);
-    return run;
-}
-
-}  // namespace
+using testing_support::GameRun;
+using testing_support::GameProgram;
+using testing_support::RunGame;
 
 TEST(SurvivalRun, AutoplayReachesLevelSixPastABossTakesTalentsAndScores) {
     const std::string data = testing_support::MakeTempDir("e2e");
-    const GameRun run = RunGame("--headless --scene survival --autoplay --seconds 300 --seed 1 --data-dir " + data);
+    const GameRun run = RunGame(GameProgram(), "--headless --scene survival --autoplay --seconds 300 --seed 1 --data-dir " + data);
     ASSERT_EQ(run.exitCode, 0);
     const nlohmann::json& line = run.exitLine;
     ASSERT_TRUE(line.is_object()) << line;
@@ -55,7 +30,7 @@ TEST(SurvivalRun, AutoplayReachesLevelSixPastABossTakesTalentsAndScores) {
 
 TEST(SurvivalRun, WithoutTheBotNobodyCastsAndTheEnemiesWin) {
     const std::string data = testing_support::MakeTempDir("e2e");
-    const GameRun run = RunGame("--headless --scene survival --seconds 240 --seed 1 --data-dir " + data);
+    const GameRun run = RunGame(GameProgram(), "--headless --scene survival --seconds 240 --seed 1 --data-dir " + data);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_FALSE(run.exitLine.contains("casts")) << run.exitLine;
     EXPECT_EQ(run.exitLine.value("score", -1), 0) << run.exitLine;
@@ -66,7 +41,7 @@ TEST(SurvivalRun, FastForwardPlaysTheFirstSecondsAtOnce) {
     // Without casts the player falls within the first minute; fast-forwarded past it, one
     // second of play finds the fight over.
     const std::string data = testing_support::MakeTempDir("e2e");
-    const GameRun run = RunGame("--headless --scene survival --fast-forward 90 --seconds 1 --seed 1 --data-dir " + data);
+    const GameRun run = RunGame(GameProgram(), "--headless --scene survival --fast-forward 90 --seconds 1 --seed 1 --data-dir " + data);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.exitLine.value("player_dead", false)) << run.exitLine;
     EXPECT_NEAR(run.exitLine.value("game_seconds", 0.0), 91.0, 0.1) << run.exitLine;
@@ -75,7 +50,7 @@ TEST(SurvivalRun, FastForwardPlaysTheFirstSecondsAtOnce) {
 TEST(SurvivalRun, TheScreenshotShowsTheHudTheSkyAndTheGround) {
     const std::string data = testing_support::MakeTempDir("e2e");
     const std::string png = data + "/survival.png";
-    const GameRun run = RunGame("--headless --scene survival --seconds 2 --data-dir " + data + " --screenshot " + png);
+    const GameRun run = RunGame(GameProgram(), "--headless --scene survival --seconds 2 --data-dir " + data + " --screenshot " + png);
     ASSERT_EQ(run.exitCode, 0);
     engine::Image2D shot;
     ASSERT_TRUE(engine::Image2D::LoadPng(png, shot));

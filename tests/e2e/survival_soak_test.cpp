@@ -11,7 +11,7 @@
 #include "engine/core/scene_registry.h"
 #include "engine/ui/presentation.h"
 #include "scenes/survival_autoplay.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

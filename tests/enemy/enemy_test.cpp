@@ -11,12 +11,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/platform/audio.h"
 #include "engine/render/animator.h"
 #include "modes/survival_motor.h"
 #include "spells/base_spells.h"
 #include "spells/effects/poison_effect.h"
 #include "spells/spell_upgrade.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -220,6 +221,33 @@ TEST_F(EnemyTest, WeaknessTriplesAndOtherTypesHalve) {
     enemy->TakeSpell(nullptr, {});
     EXPECT_FLOAT_EQ(enemy->Hp(), 65.0f);
     EXPECT_EQ(log.Count("TakeSpell Enemy"), 3u);
+}
+
+TEST_F(EnemyTest, HitsSoundOfTheirTypeTheWeaknessStruckHarderAndDeathOnce) {
+    struct Heard {
+        std::string name;
+        float gain;
+    };
+    std::vector<Heard> heard;
+    engine::Audio::SetCueListener([&](std::string_view, std::string_view name, float gain) { heard.push_back({std::string(name), gain}); });
+    const char* const typeNames[] = {"physical", "fire", "ice", "cold", "poison"};
+    Enemy* enemy = Spawn(50, 1, 40);
+    world.Frames(1, kFrame);
+    const DamageTypes weak = enemy->GetWeakness();
+    const std::string weakHit = std::string("hit_") + typeNames[static_cast<int>(weak)];
+    const std::string otherHit = std::string("hit_") + typeNames[static_cast<int>(OtherThan(weak))];
+    enemy->TakeSpell(MakeSpell<Arcwyn::Spells::Attack>(1, OtherThan(weak), 10), {});
+    enemy->TakeSpell(MakeSpell<Arcwyn::Spells::Attack>(2, weak, 20), {});  // 60 damage: the end
+    enemy->TakeSpell(MakeSpell<Arcwyn::Spells::Attack>(3, weak, 20), {});  // on the dead: silent
+    Enemy* boss = Spawn(50, 1, 1, true);
+    world.Frames(1, kFrame);
+    boss->TakeDamage(5);
+    engine::Audio::SetCueListener(nullptr);
+
+    const std::vector<std::string> expected = {otherHit, "hit_resisted", weakHit, "hit_weak", "enemy_death", "boss_death"};
+    ASSERT_EQ(heard.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(heard[i].name, expected[i]) << i;
+    EXPECT_GT(heard[2].gain, heard[0].gain);  // the impact itself is louder on the weakness
 }
 
 TEST_F(EnemyTest, UpgradesAddToTheSpellBeforeTheFactor) {

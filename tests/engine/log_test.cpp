@@ -6,7 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
 using namespace engine;

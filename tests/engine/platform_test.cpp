@@ -9,7 +9,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/resources.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 using namespace engine;
 
@@ -74,15 +74,15 @@ TEST(Prefs, ADamagedFileIsReportedAndReplacedOnTheNextWrite) {
     EXPECT_EQ(Prefs::GetInt("AppStarts"), 2);
 }
 
-TEST(DataFolder, ListsMatchingFilesDirectlyInTheFolder) {
+TEST(DataFolder, ListsMatchingFilesDirectlyInTheFolderByName) {
     const std::string dir = testing_support::MakeTempDir("list");
-    std::ofstream(dir + "/a.xml") << "x";
-    std::ofstream(dir + "/b.txt") << "x";
+    for (const char* name : {"m.xml", "a.xml", "z.xml", "b.txt", "c-133.xml", "c-13.xml"}) std::ofstream(dir + "/" + name) << "x";
     std::filesystem::create_directories(dir + "/sub");
     std::ofstream(dir + "/sub/c.xml") << "x";
     const auto files = ListFiles(dir, "*.xml");
-    ASSERT_EQ(files.size(), 1u);
-    EXPECT_EQ(files[0], dir + "/a.xml");
+    const std::vector<std::string> expected = {dir + "/a.xml", dir + "/c-13.xml", dir + "/c-133.xml", dir + "/m.xml",
+                                               dir + "/z.xml"};
+    EXPECT_EQ(files, expected);
 }
 
 TEST(DataFolder, ReadingAFolderOrAMissingFileFails) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_api.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 using namespace engine;
 using testing_support::TestWorld;

@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_api.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 using namespace engine;
 using testing_support::TestWorld;
@@ -24,7 +24,14 @@ struct Clocked : ComponentT<Clocked> {
     void A() { calls.emplace_back("A", Time::time()); }
     void B() { calls.emplace_back("B", Time::time()); }
     void C() { calls.emplace_back("C", Time::time()); }
-    void Tick() { calls.emplace_back("Tick", Time::time()); }
+    int* sightings = nullptr;  // counted by Tick and the routines when set
+    void Seen() const {
+        if (sightings) ++*sightings;
+    }
+    void Tick() {
+        calls.emplace_back("Tick", Time::time());
+        Seen();
+    }
     void Clear() {
         calls.emplace_back("Clear", Time::time());
         CancelInvoke("Clear");
@@ -40,12 +47,14 @@ struct Clocked : ComponentT<Clocked> {
         for (float w : waits) {
             co_await WaitForSeconds{w};
             stamps.push_back(Time::time());
+            Seen();
         }
     }
     int frames = 0;
     Routine EveryFrame() {
         for (;;) {
             ++frames;
+            Seen();
             co_await NextFrame{};
         }
     }
@@ -154,17 +163,21 @@ TEST(Routines, TimersAndRoutinesDieWithTheirObject) {
     TestWorld w;
     GameObject* o = w.CreateObject("o");
     auto* c = o->AddComponent<Clocked>();
-    int* frames = &c->frames;
-    (void)frames;
+    int outside = 0;  // outlives the component: whatever still ran after its death would count here
+    c->sightings = &outside;
     c->InvokeRepeating("Tick", 0.0f, 0.01f);
     c->StartRoutine(c->EveryFrame());
     c->StartRoutine(c->Sequence({5.0f}));
     w.Frames(3);
+    EXPECT_GT(outside, 3);  // the timer and the frame routine ran
     w.Destroy(o);
     w.Frames(1);
-    // Nothing may touch the freed component now; the sanitizer build proves it.
+    EXPECT_EQ(w.Find("o"), nullptr);
+    const int atDeath = outside;
+    // Nothing may touch the freed component now (the sanitizer build would also catch it),
+    // and the 5 s wait never ends.
     w.Run(6.0f);
-    SUCCEED();
+    EXPECT_EQ(outside, atDeath);
 }
 
 TEST(Routines, DeactivationEndsRoutinesButNotTheObject) {

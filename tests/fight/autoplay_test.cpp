@@ -2,7 +2,6 @@
 // recognised as that template's gesture, stroke for stroke.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <set>
 
 #include "engine/platform/resources.h"
@@ -26,7 +25,7 @@ TrainingSet ShippedTemplates() {
 TEST(AutoplayDrawing, KeepsTheStrokesAndStaysInsideItsBox) {
     const TrainingSet set = ShippedTemplates();
     ASSERT_FALSE(set.empty());
-    std::mt19937 rng(5);
+    engine::Rng rng(5);
     for (const GestureTemplate& t : set) {
         const auto strokes = autoplay::PlanDrawing(t.points(), {640, 400}, 200, rng);
         std::set<int> ids;
@@ -46,7 +45,7 @@ TEST(AutoplayDrawing, KeepsTheStrokesAndStaysInsideItsBox) {
 
 TEST(AutoplayDrawing, NoisyDrawingsAreRecognisedAsTheirGesture) {
     const TrainingSet set = ShippedTemplates();
-    std::mt19937 rng(11);
+    engine::Rng rng(11);
     int drawn = 0, recognised = 0;
     for (const GestureTemplate& t : set) {
         for (int attempt = 0; attempt < 3; ++attempt) {

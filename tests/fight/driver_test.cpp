@@ -14,8 +14,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
 #include "gesture/gesture_file.h"
-#include "gesture/ingame_main.h"
-#include "gesture/main.h"
+#include "modes/journey/ingame_main.h"
+#include "modes/main.h"
 #include "tests/fight/fight_fixture.h"
 
 using namespace engine;
@@ -197,14 +197,6 @@ TEST(FightDriver, SaveKeepsATypedNameFromLeavingTheDataFolder) {
     ASSERT_TRUE(read);
     EXPECT_EQ(read->name, "../a\\b");  // the name inside the file is the typed one
     EXPECT_EQ(read->points.size(), 3u);
-}
-
-TEST(FightDriver, GestureFileStemMakesNamesHarmless) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"Fire Ball", "Fire Ball"}, {"a/b", "a_b"},   {"a\\b", "a_b"},  {"..", "__"},
-        {"...", "__."},             {"a..b", "a__b"}, {"tab\there", "tab_here"}, {"", ""},
-    };
-    for (const auto& [name, stem] : cases) EXPECT_EQ(GestureFileStem(name), stem) << name;
 }
 
 TEST(FightDriver, SaveWithoutADrawingWritesNothing) {

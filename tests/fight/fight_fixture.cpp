@@ -12,7 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
-#include "gesture/fight_driver.h"
+#include "modes/fight_driver.h"
 #include "spells/base_spells.h"
 #include "spells/cast.h"
 #include "ui/ui_messages.h"

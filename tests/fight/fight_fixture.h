@@ -7,7 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/presentation.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace Arcwyn::Characters {
 class Player;

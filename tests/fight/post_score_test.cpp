@@ -9,12 +9,12 @@
 #include "engine/core/scene_api.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
-#include "gesture/ingame_main.h"
-#include "gesture/main.h"
+#include "modes/journey/ingame_main.h"
+#include "modes/main.h"
 #include "modes/survival_motor.h"
 #include "services/leaderboard/post.h"
 #include "tests/fight/fight_fixture.h"
-#include "tests/services/stub_server.h"
+#include "tests/support/stub_server.h"
 
 using namespace engine;
 using client_testing::ScopedEnv;

@@ -12,18 +12,21 @@
 #include "engine/render/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/presentation.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
-#include "gesture/main.h"
+#include "game/constants.h"
+#include "modes/main.h"
 #include "modes/survival_motor.h"
 #include "modes/talent_manager.h"
 #include "spells/base_spells.h"
-#include "spells/constants.h"
-#include "tests/engine/test_support.h"
+#include "spells/database/spell_database.h"
+#include "spells/spell_icon.h"
 #include "tests/support/scene_test.h"
+#include "tests/support/test_support.h"
 #include "ui/ui_messages.h"
 
 using namespace engine;
@@ -141,21 +144,6 @@ TEST_F(SurvivalScene, ADrawingNoSpellAnswersShowsNoMatchForTwoSeconds) {
     EXPECT_EQ(TextOf(Arcwyn::Constant::Constants::AI_MESSAGE), "");
 }
 
-TEST_F(SurvivalScene, PauseFreezesTheFightUntilPressedAgain) {
-    const Vec2 pause = ScreenRectOf(*world.Find("PauseButton")).center();
-    Touch(InputEvent::Type::TouchDown, pause);
-    Touch(InputEvent::Type::TouchUp, pause);
-    EXPECT_TRUE(Main::Instance->pause);
-    ASSERT_NE(world.Find("Paused"), nullptr);
-    const float waveTimer = SurvivalMotor::Instance->waveTimer();
-    world.Frames(30);
-    EXPECT_EQ(SurvivalMotor::Instance->waveTimer(), waveTimer);
-    Touch(InputEvent::Type::TouchDown, pause);
-    Touch(InputEvent::Type::TouchUp, pause);
-    EXPECT_FALSE(Main::Instance->pause);
-    EXPECT_EQ(world.Find("Paused"), nullptr);
-}
-
 TEST_F(SurvivalScene, CooldownIconsLineUpWithoutOverlapWhateverOrderTheyGoIn) {
     GameObject* row = world.Find(Arcwyn::Constant::Constants::MY_CD_CONTAINER);
     ASSERT_NE(row, nullptr);
@@ -170,4 +158,32 @@ TEST_F(SurvivalScene, CooldownIconsLineUpWithoutOverlapWhateverOrderTheyGoIn) {
     const Rect second = ScreenRectOf(*icons[1]), third = ScreenRectOf(*icons[2]);
     EXPECT_LE(second.xMax(), third.xMin());
     EXPECT_NEAR(second.xMin(), ScreenRectOf(*row).xMin(), 1.0f);
+}
+
+// Where a player sees the icons of real casts: in the row under the health bar, the first at the
+// row's left edge, each next one 6 canvas units to the right of the one before, all centred in
+// the row; at 1280×720 the canvas unit is one pixel.
+TEST_F(SurvivalScene, CooldownIconsOfCastsSitInTheRowUnderTheHealthBar) {
+    std::vector<const Arcwyn::Spells::BaseSpells*> spells;
+    for (const auto* spell : Arcwyn::Spells::database::SpellDatabase::Instance()->AllSpells())
+        if (spell->Cd() >= 2.0f && spells.size() < 2) spells.push_back(spell);
+    ASSERT_EQ(spells.size(), 2u);
+    for (const auto* spell : spells) {
+        Arcwyn::Characters::Player::Instance->Casting(spell->GestureName());
+        world.Frames(1);
+    }
+    world.Frames(1);
+    GameObject* row = world.Find(Arcwyn::Constant::Constants::MY_CD_CONTAINER);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->transform().childCount(), 2);
+    EXPECT_EQ(casts.size(), 2u);
+    const Rect rowRect = ScreenRectOf(*row);
+    EXPECT_EQ(rowRect, Rect(24, 518, 420, 60));
+    const Rect first = ScreenRectOf(row->transform().GetChild(0)->gameObject());
+    const Rect second = ScreenRectOf(row->transform().GetChild(1)->gameObject());
+    EXPECT_EQ(first, Rect(24, 520, 56, 56));
+    EXPECT_EQ(second, Rect(86, 520, 56, 56));
+    ASSERT_NE(Arcwyn::Spells::IconSprite(spells[0]), nullptr);
+    EXPECT_EQ(row->transform().GetChild(0)->gameObject().GetComponent<Image>()->sprite,
+              Arcwyn::Spells::IconSprite(spells[0]));
 }

@@ -266,5 +266,13 @@ TEST_F(GestureFileTest, WriteFailuresReachTheCaller) {
     EXPECT_FALSE(fs::exists(path));
 }
 
+TEST(GestureFile, GestureFileStemMakesNamesHarmless) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Fire Ball", "Fire Ball"}, {"a/b", "a_b"},   {"a\\b", "a_b"},  {"..", "__"},
+        {"...", "__."},             {"a..b", "a__b"}, {"tab\there", "tab_here"}, {"", ""},
+    };
+    for (const auto& [name, stem] : cases) EXPECT_EQ(GestureFileStem(name), stem) << name;
+}
+
 }  // namespace
 }  // namespace Arcwyn::Gestures

@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "bench/plain_recognizer.h"
 #include "tests/gesture/drawings.h"
+#include "tests/gesture/plain_recognizer.h"
 
 namespace Arcwyn::Gestures {
 namespace {

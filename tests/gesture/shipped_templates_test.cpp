@@ -8,10 +8,10 @@
 #include <random>
 #include <set>
 
-#include "bench/plain_recognizer.h"
 #include "engine/platform/resources.h"
 #include "gesture/gesture_file.h"
 #include "gesture/recognizer.h"
+#include "tests/gesture/plain_recognizer.h"
 #include "tools/gestures/confusion.h"
 
 namespace {

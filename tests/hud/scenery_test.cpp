@@ -8,7 +8,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 #include "ui/cloud_behaviour.h"
 #include "ui/gift_behaviour.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/render/image.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

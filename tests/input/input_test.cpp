@@ -3,8 +3,9 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/replay/run_script.h"
 #include "engine/ui/presentation.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 using namespace engine;
 
@@ -121,9 +122,9 @@ TEST_F(InputTest, KeysAxisAndTimedEvents) {
 }
 
 TEST(InputScript, ParsesEveryKindOfLine) {
-    ScriptedInput script;
+    RunScript run;
     std::string error;
-    ASSERT_TRUE(ParseInputScript("# a tap and a word\n"
+    ASSERT_TRUE(ParseRunScript("# a tap and a word\n"
                                  "frame 1 touch begin 0 100 200\n"
                                  "frame 2 touch end 0 100 200   # lifted\n"
                                  "time 0.5 mouse down 0 10 20\r\n"
@@ -133,8 +134,9 @@ TEST(InputScript, ParsesEveryKindOfLine) {
                                  "frame 4 key down space\n"
                                  "frame 4 touch cancel 1\n"
                                  "frame 5 text héllo wörld\n\n",
-                                 script, error))
+                                 run, error))
         << error;
+    ScriptedInput& script = run.input;
     EXPECT_EQ(script.pending(), 9u);
     std::deque<InputEvent> due;
     script.TakeDue(2, 0.0, due);
@@ -161,10 +163,10 @@ TEST(InputScript, RejectsBadLinesWithTheirNumber) {
     };
     for (const char* line : bad) {
         SCOPED_TRACE(line);
-        ScriptedInput script;
+        RunScript run;
         std::string error;
-        EXPECT_FALSE(ParseInputScript(std::string("frame 1 key down A\n") + line + "\n", script, error));
+        EXPECT_FALSE(ParseRunScript(std::string("frame 1 key down A\n") + line + "\n", run, error));
         EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
-        EXPECT_TRUE(script.empty());
+        EXPECT_TRUE(run.input.empty());
     }
 }

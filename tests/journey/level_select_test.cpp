@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_registry.h"
 #include "engine/input/input.h"
+#include "engine/platform/data_folder.h"
 #include "engine/render/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -18,12 +19,11 @@
 #include "engine/ui/window.h"
 #include "modes/journey/in_game_ui_creator.h"
 #include "modes/journey/ingame_menu.h"
-#include "engine/platform/data_folder.h"
+#include "modes/journey/map_database.h"
 #include "services/player_data/character_data_handler.h"
 #include "services/player_data/player_data.h"
 #include "services/player_data/player_data_file.h"
-#include "spells/database/map_database.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 using namespace engine;
 using Arcwyn::Maps::Database::MapDatabase;

@@ -10,6 +10,7 @@
 #include "characters/movement/animation_event.h"
 #include "characters/movement/player_movement.h"
 #include "characters/movement/unit_control.h"
+#include "engine/core/float_text.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -17,8 +18,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/ui/presentation.h"
-#include "gesture/float_text.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 using namespace engine;
 using Arcwyn::Characters::PlayerMovement;
@@ -108,7 +108,7 @@ TEST_F(MovementFixture, AWalkGoesRightInSmallStepsLogsItsDistanceAndArrivesOnce)
         const std::set<std::string> triggers = TakeTriggers(*animator);
         const float distance = (now.XY() - move->mapRight).Length();
         ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_EQ(log.lines()[0], Arcwyn::Gestures::FormatFloat(distance));
+        EXPECT_EQ(log.lines()[0], engine::FormatFloat(distance));
         if (move->horizontal != 0) {
             EXPECT_GE(distance, PlayerMovement::kArrivalDistance);
             EXPECT_EQ(triggers, (std::set<std::string>{"run"}));

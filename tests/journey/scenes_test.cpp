@@ -12,19 +12,19 @@
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "engine/ui/button.h"
-#include "engine/ui/text.h"
 #include "engine/ui/presentation.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/ui/window.h"
-#include "gesture/ingame_main.h"
+#include "game/constants.h"
 #include "modes/journey/in_game_fight.h"
 #include "modes/journey/in_game_ui_creator.h"
+#include "modes/journey/ingame_main.h"
 #include "modes/journey/ingame_menu.h"
 #include "services/player_data/character_data_handler.h"
 #include "spells/base_spells.h"
-#include "spells/constants.h"
-#include "tests/engine/test_support.h"
 #include "tests/support/scene_test.h"
+#include "tests/support/test_support.h"
 
 using namespace engine;
 

@@ -7,7 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/window.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 #include "ui/main_menu.h"
 
 using namespace engine;

@@ -11,7 +11,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/resources.h"
 #include "modes/talent_manager.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
 #include "modes/talent_manager.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "spells/base_spells.h"
 #include "spells/database/spell_database.h"
 #include "spells/spell_upgrade.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

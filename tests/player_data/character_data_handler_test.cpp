@@ -8,7 +8,7 @@
 #include "engine/platform/data_folder.h"
 #include "services/player_data/character_data_handler.h"
 #include "services/player_data/player_data_file.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
 

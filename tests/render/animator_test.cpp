@@ -4,7 +4,7 @@
 
 #include "engine/render/animator.h"
 #include "engine/render/sprite_renderer.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 using namespace engine;
 

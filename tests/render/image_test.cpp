@@ -7,7 +7,7 @@
 #include "engine/platform/resources.h"
 #include "engine/render/image.h"
 #include "engine/render/sprite.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 using namespace engine;
 

@@ -2,11 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -18,7 +14,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/window_backend.h"
 #include "engine/ui/presentation.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 using namespace engine;
 
@@ -42,40 +38,6 @@ struct LeakCheckPause {
     }
 };
 
-// Starts Xvfb on a free display (it reports the number through a pipe) and stops it at the end.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            freopen("/dev/null", "w", stderr);  // a lost race for a display number is retried quietly
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char buf[16] = {};
-        const ssize_t n = pid_ > 0 ? read(fds[0], buf, sizeof buf - 1) : -1;
-        close(fds[0]);
-        if (n > 0) display_ = ":" + std::string(buf, buf + n - (buf[n - 1] == '\n' ? 1 : 0));
-    }
-    ~VirtualDisplay() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
 class PauseWatch : public ComponentT<PauseWatch> {
 public:
     std::vector<bool> seen;
@@ -88,11 +50,11 @@ TEST(WindowUnderXvfb, ShowsTheSceneAndCapturesTheFrame) {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     const LeakCheckPause pause;  // see above: what video start-up keeps is not a leak of ours
     // Other programs may be starting X servers at the same moment; a lost race is retried.
-    std::unique_ptr<VirtualDisplay> xvfb;
+    std::unique_ptr<testing_support::VirtualDisplay> xvfb;
     std::unique_ptr<WindowBackend> opened;
     for (int attempt = 0; attempt < 3 && !(opened && opened->ok()); ++attempt) {
         opened.reset();
-        xvfb = std::make_unique<VirtualDisplay>();
+        xvfb = std::make_unique<testing_support::VirtualDisplay>();
         if (xvfb->display().empty()) continue;
         setenv("DISPLAY", xvfb->display().c_str(), 1);
         opened = std::make_unique<WindowBackend>("Arcwyn test", 640, 360);

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "tests/engine/test_support.h"
 #include "tests/server/server_process.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "server/data_folder_path.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 using leaderboard::DefaultDatabaseAddress;
 using leaderboard::GameDataFolder;

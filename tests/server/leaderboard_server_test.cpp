@@ -8,10 +8,12 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <set>
 
 #include "engine/core/random.h"
-#include "tests/engine/test_support.h"
+#include "tests/server/load_clients.h"
 #include "tests/server/server_process.h"
+#include "tests/support/test_support.h"
 
 using server_testing::RunServerToExit;
 using server_testing::ServerProcess;
@@ -155,10 +157,48 @@ TEST_P(LeaderboardServerTest, EmptyNameIsShownAsAnonymousAndNamesAreTrimmed) {
     const auto server = Start();
     Add(*server, NewMatchId(), "", "3");
     Add(*server, NewMatchId(), "   Mira  ", "2");
+    Add(*server, NewMatchId(), "\xE2\x80\x8B\xC2\xA0\xE3\x80\x80", "1");  // zero-width, no-break, ideographic spaces
     const auto matches = Board(*server)["matches"];
-    ASSERT_EQ(matches.size(), 2u);
+    ASSERT_EQ(matches.size(), 3u);
     EXPECT_EQ(matches[0]["username"], "Anonymous");
     EXPECT_EQ(matches[1]["username"], "Mira");
+    EXPECT_EQ(matches[2]["username"], "Anonymous");
+}
+
+TEST_P(LeaderboardServerTest, AResendOfTheSameScoreIsAlreadySavedAndAnotherScoreIsRefused) {
+    const auto server = Start();
+    const std::string mid = NewMatchId();
+    ASSERT_EQ(Add(*server, mid, "Ann", "40").json()["message"], "Score saved: place 1 of 1");
+    struct Case { std::string name, score; bool error; std::string message; };
+    for (const Case& c : std::vector<Case>{
+             {"Ann", "40", false, "already saved"},
+             {"  Ann ", "40", false, "already saved"},  // the name as it was stored
+             {"Ann", "41", true, "This match was already sent; its first score stays."},
+             {"Bob", "40", true, "This match was already sent; its first score stays."}}) {
+        const Answer a = Add(*server, mid, c.name, c.score);
+        EXPECT_EQ(a.status, 200);
+        EXPECT_EQ(a.json()["error"], c.error) << c.name << " " << c.score;
+        EXPECT_EQ(a.json()["message"], c.message);
+    }
+    const auto matches = Board(*server)["matches"];
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(matches[0]["score"], "40");
+}
+
+TEST_P(LeaderboardServerTest, AFormIsRecognisedWhateverTheCaseOfItsType) {
+    const auto server = Start();
+    httplib::Client client(server->origin());
+    for (const char* type : {"application/x-www-form-urlencoded", "Application/X-WWW-Form-URLEncoded; charset=UTF-8",
+                             " application/x-www-form-urlencoded ;charset=utf-8"}) {
+        const auto r = client.Post((kBase + "add").c_str(), "match_id=" + NewMatchId() + "&username=t&score=1", type);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(nlohmann::json::parse(r->body)["error"], false) << type << ": " << r->body;
+    }
+    for (const char* type : {"application/x-www-form-urlencodedX", "text/plain", "multipart/form-data"}) {
+        const auto r = client.Post((kBase + "add").c_str(), "match_id=" + NewMatchId() + "&username=t&score=1", type);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(nlohmann::json::parse(r->body)["message"], "The score must be sent as a web form.") << type;
+    }
 }
 
 TEST_P(LeaderboardServerTest, EachSeasonHasItsOwnBoard) {
@@ -191,6 +231,20 @@ TEST_P(LeaderboardServerTest, AnAcknowledgedScoreSurvivesAKilledServer) {
     ASSERT_EQ(matches.size(), 1u);
     EXPECT_EQ(matches[0]["match_id"], mid);
     EXPECT_EQ(matches[0]["username"], "durable");
+}
+
+TEST_P(LeaderboardServerTest, AcknowledgedScoresSurviveAKillUnderLoad) {
+    auto server = Start({"--board-size", "100000", "--posts-per-minute", "0", "--quiet"});
+    const auto load = server_testing::AddUnderLoad(server->origin(), 16, 60, 200, [&] { server->Kill(); });
+    ASSERT_GE(load.acknowledged.size(), 200u);
+    EXPECT_LT(load.acknowledged.size(), static_cast<size_t>(load.sent)) << "the kill came in the middle of the load";
+    const auto restarted = Start({"--board-size", "100000"});
+    const auto stored = server_testing::BoardMatchIds(restarted->origin());
+    const std::set<std::string> found(stored.begin(), stored.end());
+    EXPECT_EQ(found.size(), stored.size()) << "no score stored twice";
+    size_t lost = 0;
+    for (const auto& mid : load.acknowledged) lost += found.count(mid) ? 0 : 1;
+    EXPECT_EQ(lost, 0u) << "of " << load.acknowledged.size() << " acknowledged scores";
 }
 
 TEST_P(LeaderboardServerTest, TwoServersShareOneDatabase) {

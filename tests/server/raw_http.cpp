@@ -11,8 +11,14 @@
 
 namespace server_testing {
 
-RawConnection::RawConnection(int port) {
+RawConnection::RawConnection(int port, const char* source) {
     fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (source) {
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        inet_pton(AF_INET, source, &from.sin_addr);
+        bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from);
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
@@ -56,12 +62,21 @@ std::string RawConnection::Receive(std::chrono::milliseconds wait) {
     return received_.substr(before);
 }
 
+bool RawConnection::AwaitResponses(size_t count, std::chrono::milliseconds wait) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    while (ParseResponses(received_).size() < count) {
+        if (closed_ || std::chrono::steady_clock::now() >= until) return false;
+        Receive(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 bool RawConnection::WaitClosed(std::chrono::milliseconds wait) {
     Receive(wait);
     return closed_;
 }
 
-std::vector<RawResponse> ParseResponses(const std::string& stream) {
+std::vector<RawResponse> ParseResponses(const std::string& stream, bool answersHead) {
     std::vector<RawResponse> responses;
     size_t at = 0;
     while (at < stream.size()) {
@@ -86,8 +101,9 @@ std::vector<RawResponse> ParseResponses(const std::string& stream) {
         }
         at = headEnd + 4;
         const auto length = r.headers.find("content-length");
-        if (length != r.headers.end() && r.status != 304) {
+        if (length != r.headers.end() && r.status != 304 && !answersHead) {
             const size_t size = std::strtoull(length->second.c_str(), nullptr, 10);
+            if (stream.size() - at < size) break;  // not all here yet
             r.body = stream.substr(at, size);
             at += size;
         }
@@ -98,9 +114,10 @@ std::vector<RawResponse> ParseResponses(const std::string& stream) {
 
 RawResponse RawExchange(int port, const std::string& request, std::chrono::milliseconds wait) {
     RawConnection connection(port);
-    if (!connection.connected() || !connection.Send(request)) return {};
-    connection.WaitClosed(wait);
-    const auto responses = ParseResponses(connection.received());
+    if (!connection.connected()) return {};
+    connection.Send(request);  // a server that refuses early may stop reading
+    connection.AwaitResponses(1, wait);
+    const auto responses = ParseResponses(connection.received(), request.rfind("HEAD ", 0) == 0);
     return responses.empty() ? RawResponse{} : responses.front();
 }
 

@@ -10,7 +10,8 @@ namespace server_testing {
 
 class RawConnection {
 public:
-    explicit RawConnection(int port);  // check connected()
+    // From `source` (another loopback address, e.g. "127.0.0.2") when given; check connected().
+    explicit RawConnection(int port, const char* source = nullptr);
     ~RawConnection();
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
@@ -20,6 +21,8 @@ public:
     bool Send(const std::string& bytes);
     // Reads what arrives within `wait` (less if the peer closes); appends to the received text.
     std::string Receive(std::chrono::milliseconds wait);
+    // Reads until `count` complete answers are here (true), the peer closes or `wait` passes.
+    bool AwaitResponses(size_t count, std::chrono::milliseconds wait);
     // Reads until the peer closes or `wait` passes; true if it closed.
     bool WaitClosed(std::chrono::milliseconds wait);
     const std::string& received() const { return received_; }
@@ -41,10 +44,12 @@ struct RawResponse {
     }
 };
 
-// Splits a stream of complete responses (bodies sized by Content-Length; none for 304).
-std::vector<RawResponse> ParseResponses(const std::string& stream);
+// The complete responses at the start of a stream (bodies sized by Content-Length; none for
+// 304, nor for any when they answer HEAD requests).
+std::vector<RawResponse> ParseResponses(const std::string& stream, bool answersHead = false);
 
-// One request on a fresh connection; the answer when the server closes or `wait` passes.
+// One request on a fresh connection; its first complete answer (empty if none came within `wait`).
+// A request that starts with "HEAD " expects no body.
 RawResponse RawExchange(int port, const std::string& request,
                         std::chrono::milliseconds wait = std::chrono::milliseconds(5000));
 

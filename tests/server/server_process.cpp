@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace server_testing {
 
@@ -92,6 +92,17 @@ void ServerProcess::Kill() {
     kill(pid_, SIGKILL);
     WaitExit(pid_, std::chrono::seconds(10));
     pid_ = -1;
+}
+
+void ServerProcess::Terminate() {
+    if (pid_ > 0) kill(pid_, SIGTERM);
+}
+
+int ServerProcess::Wait(int timeoutMs) {
+    if (pid_ <= 0) return -1;
+    const int code = WaitExit(pid_, std::chrono::milliseconds(timeoutMs));
+    if (code >= 0) pid_ = -1;
+    return code;
 }
 
 int ServerProcess::Stop() {

@@ -25,8 +25,12 @@ public:
     const std::string& origin() const { return origin_; }
     // Everything the server wrote to stdout and stderr so far.
     std::string Output() const;
+    pid_t pid() const { return pid_; }
     // SIGKILL, as a crash would.
     void Kill();
+    // SIGTERM without waiting; then Wait for the exit code (-1 if it has not ended in time).
+    void Terminate();
+    int Wait(int timeoutMs);
     // SIGTERM and wait; returns the exit code.
     int Stop();
 

@@ -31,6 +31,14 @@ TEST(SubmissionRules, UsernameIsTrimmedCountedInCodePointsAndDefaulted) {
              {"  Ann  ", "Ann"},
              {"", "Anonymous"},
              {" \t ", "Anonymous"},
+             // names that display as blank read as empty too
+             {"\xE2\x80\x8B", "Anonymous"},                      // zero-width space
+             {"\xC2\xA0\xC2\xA0", "Anonymous"},                  // no-break spaces
+             {"\xE3\x80\x80", "Anonymous"},                      // ideographic space
+             {"\xEF\xBB\xBF\xE2\x80\x8D \xE2\x81\xA0", "Anonymous"},  // BOM, zero-width joiner, word joiner
+             {"\xE3\x85\xA4\xE2\xA0\x80", "Anonymous"},          // Hangul filler, blank braille
+             {"\xC2\xA0Mira\xE3\x80\x80", "Mira"},
+             {"A\xC2\xA0" "B", "A\xC2\xA0" "B"},                   // inside a name they stay
              {"a & b = \"c\" 'd'", "a & b = \"c\" 'd'"},
              {std::string(24, 'x'), std::string(24, 'x')},
              {[] { std::string s; for (int i = 0; i < 24; ++i) s += "\xC3\xA9"; return s; }(), ""},  // 24 x é

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "server/static_files.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 #include "tests/server/raw_http.h"
 #include "tests/server/server_process.h"
 

@@ -9,8 +9,8 @@
 #include "engine/ui/text.h"
 #include "services/leaderboard/leaderboard_handler.h"
 #include "services/leaderboard/post.h"
-#include "tests/engine/test_support.h"
-#include "tests/services/stub_server.h"
+#include "tests/support/stub_server.h"
+#include "tests/support/test_support.h"
 
 namespace client_testing {
 

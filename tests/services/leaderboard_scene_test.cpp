@@ -9,8 +9,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_list.h"
 #include "engine/ui/text.h"
-#include "tests/engine/test_support.h"
-#include "tests/services/stub_server.h"
+#include "tests/support/scene_test.h"
+#include "tests/support/stub_server.h"
+#include "tests/support/test_support.h"
 
 using namespace engine;
 using client_testing::ScopedEnv;
@@ -79,6 +80,66 @@ TEST_F(LeaderboardScene, BackAfterTheHandlerHasGoneDoesNothing) {
     w.Find("Back")->GetComponent<Button>()->onClick.Invoke();
     w.Frames(1);
     EXPECT_EQ(w.sceneName(), "Leaderboard");
+}
+
+}  // namespace
+
+namespace {
+
+// The screen as a player meets it when the board cannot be had: one line that says so and a
+// Retry, tapped through the real input path.
+struct LeaderboardStatus : testing_support::SceneTest {
+    std::unique_ptr<ScopedEnv> url;
+    void PointAt(const std::string& base) {
+        url.reset();
+        url = std::make_unique<ScopedEnv>("ARCWYN_LEADERBOARD_URL", base);
+    }
+    std::string Status() const {
+        GameObject* o = world.Find("Status");
+        return o ? o->GetComponent<Text>()->text : "<none>";
+    }
+    size_t Rows() const {
+        size_t n = 0;
+        for (Transform* t : world.FindIncludingInactive("Content")->transform().children())
+            n += t->gameObject().activeSelf() && !t->gameObject().destroyRequested();
+        return n;
+    }
+};
+
+TEST_F(LeaderboardStatus, OfflineSaysSoInOneLineAndRetryFetchesTheBoard) {
+    PointAt("http://127.0.0.1:" + std::to_string(client_testing::ClosedPort()) + "/wp-json/leaderboard/v1/");
+    ASSERT_TRUE(world.LoadSceneNow("Leaderboard"));
+    world.Frames(2);
+    EXPECT_EQ(Status(), "Cannot reach the leaderboard. Check your connection.");
+    EXPECT_EQ(Rows(), 0u);
+    ASSERT_NE(world.Find("Retry"), nullptr);
+
+    Tap("Retry");  // still offline
+    EXPECT_EQ(Status(), "Cannot reach the leaderboard. Check your connection.");
+
+    StubServer board = BoardOf(3);  // the connection is back
+    PointAt(board.base());
+    Tap("Retry");
+    world.Frames(1);
+    EXPECT_EQ(Rows(), 3u);
+    EXPECT_EQ(world.Find("Status"), nullptr);
+    EXPECT_EQ(world.Find("Retry"), nullptr);
+}
+
+TEST_F(LeaderboardStatus, AFailingOrEmptyBoardIsToldApart) {
+    StubServer failing([](const httplib::Request&, httplib::Response& res) { res.status = 503; });
+    PointAt(failing.base());
+    ASSERT_TRUE(world.LoadSceneNow("Leaderboard"));
+    world.Frames(2);
+    EXPECT_EQ(Status(), "The leaderboard is not answering. Try again soon.");
+    EXPECT_NE(world.Find("Retry"), nullptr);
+
+    StubServer empty = BoardOf(0);
+    PointAt(empty.base());
+    Tap("Retry");
+    world.Frames(1);
+    EXPECT_EQ(Status(), "No scores yet. Be the first!");
+    EXPECT_EQ(world.Find("Retry"), nullptr);
 }
 
 }  // namespace

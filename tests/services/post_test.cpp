@@ -86,17 +86,16 @@ TEST(Post, ABodyThatIsNotAJsonObjectKeepsThePreviousTextAndLogsTheReader) {
     }
 }
 
-TEST(Post, NetworkFailuresShowTheUrlAndTheError) {
+TEST(Post, NetworkFailuresShowAShortLineAndLogTheAddressAndTheError) {
     const std::string refusedBase = "http://127.0.0.1:" + std::to_string(client_testing::ClosedPort()) + "/wp-json/leaderboard/v1/";
     ClientWorld world(refusedBase);
     Post* post = world.BuildSubmission();
     post->SendGameData("mid1", "n", 1);
     world.WaitForResultChange("");
-    const std::string prefix = refusedBase + "add ";
-    ASSERT_EQ(world.resultText->text.rfind(prefix, 0), 0u) << world.resultText->text;
-    const std::string error = world.resultText->text.substr(prefix.size());
-    EXPECT_FALSE(error.empty());
-    EXPECT_TRUE(world.log.Contains(error));
+    EXPECT_EQ(world.resultText->text, Post::kNotSent);
+    const std::string line = world.log.lines().empty() ? "" : world.log.lines().back();
+    EXPECT_EQ(line.rfind(refusedBase + "add ", 0), 0u) << line;
+    EXPECT_GT(line.size(), (refusedBase + "add ").size()) << "the error itself is logged";
 
     const ScopedEnv timeout("ARCWYN_HTTP_TIMEOUT_SECONDS", "0.4");
     client_testing::SilentServer silent;
@@ -104,8 +103,11 @@ TEST(Post, NetworkFailuresShowTheUrlAndTheError) {
     ClientWorld hanging(silentBase);
     hanging.BuildSubmission()->SendGameData("mid1", "n", 1);
     hanging.WaitForResultChange("");
-    EXPECT_EQ(hanging.resultText->text.rfind(silentBase + "add ", 0), 0u) << hanging.resultText->text;
-    EXPECT_NE(hanging.resultText->text.find("timed out"), std::string::npos) << hanging.resultText->text;
+    EXPECT_EQ(hanging.resultText->text, Post::kNotSent);
+    bool logged = false;
+    for (const std::string& line : hanging.log.lines())
+        logged |= line.rfind(silentBase + "add ", 0) == 0 && line.find("timed out") != std::string::npos;
+    EXPECT_TRUE(logged) << "the address and the time-out are logged";
 }
 
 TEST(Post, TwoPendingSubmissionsEachWriteTheirOwnOutcome) {
@@ -173,8 +175,7 @@ TEST_F(PostToRealServer, TheGameSpeaksHttpsWhenItTrustsTheAuthority) {
     Start({"--tls-cert", authority.certFile, "--tls-key", authority.keyFile});
     ASSERT_EQ(Base().rfind("https://", 0), 0u);
 
-    const std::string refused = Submit("mid" + engine::NewGuidHex(), "n", 5);
-    EXPECT_EQ(refused.rfind(Base() + "add ", 0), 0u) << refused;  // unknown authority: a network error
+    EXPECT_EQ(Submit("mid" + engine::NewGuidHex(), "n", 5), Post::kNotSent);  // unknown authority: a network error
 
     const ScopedEnv ca("ARCWYN_HTTP_CA_FILE", authority.caFile);
     EXPECT_EQ(Submit("mid" + engine::NewGuidHex(), "secure", 5), "Score saved: place 1 of 1");

@@ -11,11 +11,11 @@
 #include "engine/render/screen.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
-#include "gesture/main.h"
+#include "modes/main.h"
 #include "modes/survival_motor.h"
-#include "tests/engine/test_support.h"
 #include "tests/server/server_process.h"
-#include "tests/services/stub_server.h"
+#include "tests/support/stub_server.h"
+#include "tests/support/test_support.h"
 
 using namespace engine;
 
@@ -54,10 +54,10 @@ TEST(SurvivalSubmission, TheFinalScoreReachesTheBoardWithTheTypedName) {
     EXPECT_EQ(board["matches"][0]["username"], "Ann & Bo = best");
     EXPECT_EQ(board["matches"][0]["score"], "77");
 
-    driver->PostScore();  // the same run again: the server keeps the first
+    driver->PostScore();  // the same run again (as after a lost answer): the server keeps the first
     for (int i = 0; i < 600 && result->text == "Score saved: place 1 of 1"; ++i) {
         w.Step(1 / 60.0f);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    EXPECT_EQ(result->text, "This match was already sent; its first score stays.");
+    EXPECT_EQ(result->text, "already saved");
 }

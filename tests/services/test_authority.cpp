@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace client_testing {
 

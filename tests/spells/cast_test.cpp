@@ -11,7 +11,7 @@
 #include "spells/falling_rotate.h"
 #include "spells/projetile.h"
 #include "spells/spell_upgrade.h"
-#include "tests/spells/spell_test_support.h"
+#include "tests/support/spell_test_support.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/resources.h"
-#include "spells/database/map_database.h"
+#include "modes/journey/map_database.h"
 #include "spells/database/spell_upgrade_database.h"
-#include "tests/spells/spell_test_support.h"
+#include "tests/support/spell_test_support.h"
 
 namespace {
 

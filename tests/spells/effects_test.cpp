@@ -7,7 +7,7 @@
 #include "spells/effects/buff_effect.h"
 #include "spells/effects/cooldown.h"
 #include "spells/effects/poison_effect.h"
-#include "tests/spells/spell_test_support.h"
+#include "tests/support/spell_test_support.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "spells/cast.h"
 #include "spells/projetile.h"
 #include "spells/spell_upgrade.h"
-#include "tests/spells/spell_test_support.h"
+#include "tests/support/spell_test_support.h"
 
 namespace {
 

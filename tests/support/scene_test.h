@@ -11,7 +11,7 @@
 #include "engine/render/screen.h"
 #include "engine/ui/presentation.h"
 #include "engine/ui/rect_transform.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace testing_support {
 

@@ -23,10 +23,10 @@
 #include "engine/ui/presentation.h"
 #include "engine/ui/text.h"
 #include "gesture/gesture_file.h"
-#include "gesture/training.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 #include "tests/training/training_catalogue.h"
 #include "ui/skills_menu.h"
+#include "ui/training.h"
 #include "ui/training_ui.h"
 
 using namespace engine;
@@ -218,6 +218,26 @@ TEST_F(LearningScreenTest, PointsKeepScreenXAndNegatedYWithALinePerStroke) {
     const Vec3 expected = Camera::main()->ScreenToWorldPoint({kInArea.x, kInArea.y + 60, 10});
     EXPECT_FLOAT_EQ(line.GetPosition(3).y, expected.y);
     EXPECT_FLOAT_EQ(line.GetPosition(3).x, expected.x);
+}
+
+TEST_F(LearningScreenTest, AFingerDrawsWhereTheMouseWouldOffPhonesToo) {
+    // A touch screen on a desktop, or a phone's browser: the first finger draws like the mouse.
+    Screen::SetSize(1280, 720);
+    Open();
+    PanelFor(1);
+    Input::Script().NextFrame().TouchBegin(0, kInArea);
+    world.Frames(1);
+    for (int i = 1; i <= 3; ++i) {
+        Input::Script().NextFrame().TouchMove(0, kInArea + Vec2{15.0f * static_cast<float>(i), 0});
+        world.Frames(1);
+    }
+    Input::Script().NextFrame().TouchEnd(0, kInArea + Vec2{45, 0});
+    world.Frames(2);
+    ASSERT_GE(training->points.size(), 4u);
+    EXPECT_FLOAT_EQ(training->points.front().x, kInArea.x);
+    EXPECT_FLOAT_EQ(training->points.back().x, kInArea.x + 45);
+    EXPECT_EQ(StrokeIds(*training), std::vector<int>(training->points.size(), 0));
+    EXPECT_EQ(training->gestureLinesRenderer.size(), 1u);
 }
 
 TEST_F(LearningScreenTest, PressOutsideTheAreaStartsNoStrokeButAHeldPointerDrawsInside) {

@@ -16,7 +16,7 @@
 #include "engine/ui/window.h"
 #include "modes/training_motor.h"
 #include "spells/cast.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 #include "tests/training/training_catalogue.h"
 
 using namespace engine;

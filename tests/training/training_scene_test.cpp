@@ -13,12 +13,12 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
-#include "gesture/training.h"
-#include "ui/skills_menu.h"
 #include "modes/training_motor.h"
 #include "spells/base_spells.h"
-#include "tests/engine/test_support.h"
 #include "tests/support/scene_test.h"
+#include "tests/support/test_support.h"
+#include "ui/skills_menu.h"
+#include "ui/training.h"
 
 using namespace engine;
 

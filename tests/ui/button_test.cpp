@@ -9,7 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/presentation.h"
 #include "engine/ui/rect_transform.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 using namespace engine;
 

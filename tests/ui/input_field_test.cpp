@@ -10,7 +10,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/presentation.h"
 #include "engine/ui/rect_transform.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 using namespace engine;
 

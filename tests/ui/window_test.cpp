@@ -6,7 +6,7 @@
 #include "engine/ui/presentation.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/window.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 using namespace engine;
 

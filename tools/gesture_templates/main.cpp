@@ -1,10 +1,12 @@
-// Writes every shipped gesture template: resources/xmls/<Name>~<n>.xml, the name with "_" for
-// blanks, so all variants of a shape read back under the one gesture name.
+// arcwyn-gesture-templates OUTPUT_FOLDER: writes every shipped gesture template as
+// <Name>~<n>.xml, the name with "_" for blanks, so all variants of a shape read back under the
+// one gesture name (the command line of tools/asset_generator.h).
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "gesture/gesture_file.h"
+#include "tools/asset_generator.h"
 #include "tools/gesture_templates/shapes.h"
 
 namespace {
@@ -21,14 +23,20 @@ std::string FileStem(std::string name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: arcwyn-gesture-templates OUT_DIR   (normally resources/xmls)\n");
-        return 2;
-    }
+    const auto line = asset_generator::ReadCommandLine(
+        argc, argv,
+        "usage: arcwyn-gesture-templates OUTPUT_FOLDER\n"
+        "Writes every shipped gesture template as <Name>~<n>.xml into OUTPUT_FOLDER, removing the\n"
+        ".xml files already there (the game's are in resources/xmls).\n");
+    if (line.outputFolder.empty()) return line.exitCode;
     namespace fs = std::filesystem;
-    const fs::path out = argv[1];
+    const fs::path out = line.outputFolder;
     std::error_code ec;
     fs::create_directories(out, ec);
+    if (ec) {
+        std::fprintf(stderr, "cannot create %s: %s\n", out.string().c_str(), ec.message().c_str());
+        return 1;
+    }
     // Old files go first, so a shape with fewer variants leaves none behind.
     for (const auto& entry : fs::directory_iterator(out, ec)) {
         if (entry.path().extension() == ".xml") fs::remove(entry.path(), ec);

@@ -1,9 +1,10 @@
-// arcwyn-scene-art [OUTPUT_FOLDER]: draws every sprite of the fight scenes into
-// OUTPUT_FOLDER (default: the game's resources/sprites).
+// arcwyn-scene-art OUTPUT_FOLDER: draws every sprite of the fight scenes (the command line of
+// tools/asset_generator.h).
 #include <cstdio>
 #include <functional>
 #include <string>
 
+#include "tools/asset_generator.h"
 #include "tools/scene_art/figures.h"
 #include "tools/scene_art/hud.h"
 #include "tools/scene_art/icons.h"
@@ -21,7 +22,13 @@ void SaveFrames(const std::string& out, const std::string& folder, const std::ve
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string out = argc > 1 ? argv[1] : std::string(ARCWYN_RESOURCE_DIR) + "/sprites";
+    const auto line = asset_generator::ReadCommandLine(
+        argc, argv,
+        "usage: arcwyn-scene-art OUTPUT_FOLDER\n"
+        "Draws the characters, weakness icons, scenery and HUD sprites of the fight scenes into\n"
+        "OUTPUT_FOLDER as PNG files in sub-folders (the game's are in resources/sprites).\n");
+    if (line.outputFolder.empty()) return line.exitCode;
+    const std::string& out = line.outputFolder;
 
     SaveFrames(out, "player", PlayerFrames(), PaintPlayer);
     SaveFrames(out, "goblin", EnemyFrames(), PaintGoblin);
@@ -53,5 +60,5 @@ int main(int argc, char** argv) {
     Save(PaintTrailDot(), out, "hud/trail_dot");
 
     std::printf("arcwyn-scene-art: wrote %d sprites to %s\n", SavedCount(), out.c_str());
-    return 0;
+    return FailedCount() == 0 ? 0 : 1;
 }

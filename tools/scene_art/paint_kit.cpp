@@ -8,6 +8,7 @@ namespace scene_art {
 
 namespace {
 int g_saved = 0;
+int g_failed = 0;
 
 std::vector<Vec2> Mapped(const Placement& at, const std::vector<Vec2>& points) {
     std::vector<Vec2> out;
@@ -109,6 +110,7 @@ bool Save(const Image2D& image, const std::string& folder, const std::string& na
     std::string error;
     if (!image.SavePng(path.string(), &error)) {
         std::fprintf(stderr, "arcwyn-scene-art: cannot write %s: %s\n", path.string().c_str(), error.c_str());
+        ++g_failed;
         return false;
     }
     ++g_saved;
@@ -116,5 +118,6 @@ bool Save(const Image2D& image, const std::string& folder, const std::string& na
 }
 
 int SavedCount() { return g_saved; }
+int FailedCount() { return g_failed; }
 
 }  // namespace scene_art

@@ -52,5 +52,6 @@ struct Inker {
 // Writes `image` to `folder/name.png`; reports failures and counts files written.
 bool Save(const Image2D& image, const std::string& folder, const std::string& name);
 int SavedCount();
+int FailedCount();  // sprites that could not be written
 
 }  // namespace scene_art

@@ -1,4 +1,5 @@
-// arcwyn-sounds: makes every sound of the game by synthesis.
+// arcwyn-sounds: makes every sound of the game by synthesis (the command line of
+// tools/asset_generator.h).
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "tools/asset_generator.h"
 #include "tools/sound_synth/effects.h"
 #include "tools/sound_synth/music.h"
 #include "tools/sound_synth/sound_file.h"
@@ -44,30 +46,10 @@ bool Write(const std::string& path, const std::vector<synth::Mono>& channels, fl
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool wav = false;
-    std::string out;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (arg == "--wav") {
-            wav = true;
-        } else if (!arg.empty() && arg[0] == '-') {
-            std::fprintf(stderr, "arcwyn-sounds: unknown flag '%s'\n%s", arg.c_str(), kUsage);
-            return 2;
-        } else if (out.empty()) {
-            out = arg;
-        } else {
-            std::fprintf(stderr, "arcwyn-sounds: one output folder only\n%s", kUsage);
-            return 2;
-        }
-    }
-    if (out.empty()) {
-        std::fprintf(stderr, "arcwyn-sounds: the output folder is missing\n%s", kUsage);
-        return 2;
-    }
+    const auto line = asset_generator::ReadCommandLine(argc, argv, kUsage, {"--wav"});
+    if (line.outputFolder.empty()) return line.exitCode;
+    const std::string& out = line.outputFolder;
+    const bool wav = line.Has("--wav");
     std::error_code ec;
     for (const char* sub : {"effects", "music"}) {
         std::filesystem::create_directories(out + "/" + sub, ec);

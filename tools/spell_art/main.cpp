@@ -1,13 +1,20 @@
-// arcwyn-spell-art [OUTPUT_FOLDER]: draws every spell's icon (<key>_icon.png) and projectile
-// (<key>.png) into OUTPUT_FOLDER (default: the game's resources/sprites/spells).
+// arcwyn-spell-art OUTPUT_FOLDER: draws every spell's icon (<key>_icon.png) and projectile
+// (<key>.png) (the command line of tools/asset_generator.h).
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "tools/asset_generator.h"
 #include "tools/spell_art/spell_painters.h"
 
 int main(int argc, char** argv) {
-    const std::string out = argc > 1 ? argv[1] : std::string(ARCWYN_RESOURCE_DIR) + "/sprites/spells";
+    const auto line = asset_generator::ReadCommandLine(
+        argc, argv,
+        "usage: arcwyn-spell-art OUTPUT_FOLDER\n"
+        "Draws every spell's icon (<key>_icon.png) and projectile (<key>.png) into OUTPUT_FOLDER\n"
+        "(the game's are in resources/sprites/spells).\n");
+    if (line.outputFolder.empty()) return line.exitCode;
+    const std::string& out = line.outputFolder;
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
     if (ec) {

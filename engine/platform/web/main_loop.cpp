@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 struct Loop {
-    std::function<bool()> frame;
+    std::function<std::optional<double>()> frame;
     std::function<void()> ended;
     bool firstDrawn = false;
 };
@@ -30,7 +30,7 @@ void OneFrame(void* arg) {
 
 }  // namespace
 
-void RunFrames(std::function<bool()> frame, std::function<void()> ended) {
+void RunFrames(std::function<std::optional<double>()> frame, std::function<void()> ended) {
     static Loop loop;
     loop = Loop{std::move(frame), std::move(ended)};
     // 0: the browser's animation frames set the pace; true: main's stack is kept for them.

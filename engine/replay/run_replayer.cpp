@@ -1,0 +1,87 @@
+#include "engine/replay/run_replayer.h"
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/run_report.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/render/screen.h"
+#include "engine/replay/world_digest.h"
+
+namespace engine {
+
+struct RunReplayer::Hooks {
+    World* world = nullptr;  // null once the replayer is gone
+    RunScript script;
+    size_t nextScreen = 0, nextPause = 0, nextCheck = 0;
+    uint64_t matched = 0, diverged = 0;
+
+    void Begin() {
+        const uint64_t f = world->time().frameCount + 1;
+        for (; nextScreen < script.screens.size() && script.screens[nextScreen].frame <= f; ++nextScreen) {
+            const auto& s = script.screens[nextScreen];
+            Screen::SetSize(s.width, s.height);
+            Screen::SetDpi(s.dpi);
+        }
+        for (; nextPause < script.pauses.size() && script.pauses[nextPause].frame <= f; ++nextPause)
+            world->NotifyApplicationPause(script.pauses[nextPause].paused);
+    }
+
+    void End() {
+        const uint64_t f = world->time().frameCount;
+        for (; nextCheck < script.checks.size() && script.checks[nextCheck].frame <= f; ++nextCheck) {
+            const auto& check = script.checks[nextCheck];
+            if (check.frame != f || diverged) continue;
+            const std::string digest = WorldDigest(*world);
+            if (digest == check.digest) {
+                ++matched;
+                continue;
+            }
+            diverged = f;
+            Log("replay: the run went its own way at frame " + std::to_string(f) + " (state " + digest +
+                ", the recording has " + check.digest + ")");
+            RunReport::Set("replay_diverged_at", f);
+        }
+    }
+};
+
+RunReplayer::RunReplayer(World& world, RunScript script) : hooks_(std::make_shared<Hooks>()) {
+    hooks_->world = &world;
+    hooks_->script = std::move(script);
+    RunScript& s = hooks_->script;
+    if (s.anchor) ApplyAnchor(*s.anchor, world.time());
+    Random::QueueReplaySeeds(std::move(s.clockSeeds));
+    Input::Script().Append(s.input);
+    std::weak_ptr<Hooks> weak = hooks_;
+    auto live = [weak]() -> Hooks* {
+        auto h = weak.lock();
+        return h && h->world ? h.get() : nullptr;
+    };
+    world.AddFrameHook(FramePhase::Begin, [live] {
+        if (Hooks* h = live()) h->Begin();
+    });
+    world.AddFrameHook(FramePhase::End, [live] {
+        if (Hooks* h = live()) h->End();
+    });
+}
+
+RunReplayer::~RunReplayer() {
+    if (!hooks_->diverged && !hooks_->script.checks.empty())
+        Log("replay: " + std::to_string(hooks_->matched) + " of " + std::to_string(hooks_->script.checks.size()) +
+            " checks matched");
+    hooks_->world = nullptr;
+}
+
+const std::string& RunReplayer::scene() const { return hooks_->script.scene; }
+
+std::optional<uint64_t> RunReplayer::framesToPlay() const {
+    const RunScript& s = hooks_->script;
+    if (!s.frames) return std::nullopt;
+    const uint64_t start = s.anchor ? s.anchor->frame : 0;
+    return *s.frames > start ? *s.frames - start : 0;
+}
+
+uint64_t RunReplayer::checksMatched() const { return hooks_->matched; }
+uint64_t RunReplayer::divergedAt() const { return hooks_->diverged; }
+
+}  // namespace engine

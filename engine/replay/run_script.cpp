@@ -1,0 +1,319 @@
+#include "engine/replay/run_script.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <sstream>
+
+#include "engine/core/object.h"
+#include "engine/core/time.h"
+#include "engine/input/key_code.h"
+
+namespace engine {
+
+namespace {
+
+// Floats and doubles in as many digits as bring them back bit for bit.
+std::string F(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+    return buf;
+}
+
+std::string D(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            case '\b': out += "\\b"; break;
+            default:
+                if (c < 0x20 || c == 0x7f) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\x%02x", c);
+                    out += buf;
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    return out + "\"";
+}
+
+// Reads a quoted text from the start of `s`; false if it is not well formed.
+bool Unquote(const std::string& s, std::string& out) {
+    if (s.empty() || s[0] != '"') return false;
+    out.clear();
+    size_t i = 1;
+    for (; i < s.size() && s[i] != '"'; ++i) {
+        if (s[i] != '\\') {
+            out += s[i];
+            continue;
+        }
+        if (++i >= s.size()) return false;
+        switch (s[i]) {
+            case 'n': out += '\n'; break;
+            case 't': out += '\t'; break;
+            case 'b': out += '\b'; break;
+            case '"': case '\\': out += s[i]; break;
+            case 'x': {
+                if (i + 2 >= s.size()) return false;
+                unsigned value = 0;
+                if (std::sscanf(s.substr(i + 1, 2).c_str(), "%2x", &value) != 1) return false;
+                out += static_cast<char>(value);
+                i += 2;
+                break;
+            }
+            default: return false;
+        }
+    }
+    return i < s.size() && s.find_first_not_of(" \t", i + 1) == std::string::npos;
+}
+
+// Cuts a comment: '#' outside a quoted text.
+void StripComment(std::string& line) {
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (quoted && line[i] == '\\') ++i;
+        else if (line[i] == '"') quoted = !quoted;
+        else if (line[i] == '#' && !quoted) {
+            line.erase(i);
+            return;
+        }
+    }
+}
+
+bool ParseEvent(std::istringstream& in, const std::string& device, ScriptedInput& into, std::string& why) {
+    std::string action;
+    auto point = [&](Vec2& p) { return static_cast<bool>(in >> p.x >> p.y); };
+    if (device == "text") {
+        std::string rest;
+        std::getline(in, rest);
+        const size_t start = rest.find_first_not_of(' ');
+        if (start == std::string::npos) return why = "'text' needs the text to type", false;
+        rest.erase(0, start);
+        if (rest[0] != '"') return into.Text(rest), true;
+        std::string text;
+        if (!Unquote(rest, text)) return why = "a quoted text needs its closing quote and known escapes", false;
+        return into.Text(text), true;
+    }
+    in >> action;
+    if (device == "touch") {
+        int id = 0;
+        Vec2 p;
+        if (!(in >> id)) return why = "touch needs a finger id", false;
+        if (action == "cancel") return into.TouchCancel(id), true;
+        if (!point(p)) return why = "touch " + action + " needs FINGER X Y", false;
+        if (action == "begin") return into.TouchBegin(id, p), true;
+        if (action == "move") return into.TouchMove(id, p), true;
+        if (action == "end") return into.TouchEnd(id, p), true;
+        return why = "unknown touch action '" + action + "'", false;
+    }
+    if (device == "mouse") {
+        Vec2 p;
+        if (action == "move") return point(p) ? (into.MouseMove(p), true) : (why = "mouse move needs X Y", false);
+        if (action == "wheel") {
+            float steps = 0;
+            return (in >> steps) ? (into.Wheel(steps), true) : (why = "mouse wheel needs STEPS", false);
+        }
+        int button = 0;
+        if (!(in >> button) || button < 0 || button > 2 || !point(p))
+            return why = "mouse " + action + " needs BUTTON (0-2) X Y", false;
+        if (action == "down") return into.MouseDown(button, p), true;
+        if (action == "up") return into.MouseUp(button, p), true;
+        return why = "unknown mouse action '" + action + "'", false;
+    }
+    if (device == "key") {
+        std::string name;
+        in >> name;
+        const auto key = KeyFromName(name);
+        if (!key) return why = "unknown key '" + name + "'", false;
+        if (action == "down") return into.KeyDown(*key), true;
+        if (action == "up") return into.KeyUp(*key), true;
+        return why = "unknown key action '" + action + "'", false;
+    }
+    return why = "unknown device '" + device + "' (touch, mouse, key or text)", false;
+}
+
+bool ParseLoad(std::istringstream& in, uint64_t frame, std::string& scene, RunAnchor& a) {
+    a.frame = frame;
+    Random::State& r = a.random;
+    return static_cast<bool>(in >> scene >> a.time >> a.fixedTime >> a.unscaledTime >> a.deltaTime >>
+                             a.unscaledDeltaTime >> r.sharedState >> r.sharedIncrement >> r.freshDrawn >> r.guidsDrawn >>
+                             a.nextInstanceId);
+}
+
+// What happens at a frame besides input.
+bool ParseFrameFact(std::istringstream& in, const std::string& what, uint64_t frame, RunScript& into, std::string& why) {
+    if (what == "clock") {
+        uint64_t seed = 0;
+        if (!(in >> seed)) return why = "clock needs the seed", false;
+        into.clockSeeds.push_back(seed);
+    } else if (what == "check") {
+        std::string digest;
+        if (!(in >> digest)) return why = "check needs the digest", false;
+        into.checks.push_back({frame, digest});
+    } else if (what == "screen") {
+        RunScript::ScreenSize s{frame, 0, 0, 0};
+        if (!(in >> s.width >> s.height >> s.dpi) || s.width <= 0 || s.height <= 0 || !(s.dpi > 0))
+            return why = "screen needs WIDTH HEIGHT DPI", false;
+        into.screens.push_back(s);
+    } else if (what == "app") {
+        std::string state;
+        in >> state;
+        if (state != "pause" && state != "resume") return why = "app needs 'pause' or 'resume'", false;
+        into.pauses.push_back({frame, state == "pause"});
+    } else if (what == "load") {
+        std::string scene;
+        RunAnchor anchor;
+        if (!ParseLoad(in, frame, scene, anchor)) return why = "load needs NAME, the clock and the generators", false;
+        // Only a load that starts the recording tells where to begin; later ones are history.
+        if (into.scene.empty()) {
+            into.scene = scene;
+            into.anchor = anchor;
+        }
+    }
+    return true;
+}
+
+bool IsFrameFact(const std::string& word) {
+    return word == "clock" || word == "check" || word == "screen" || word == "app" || word == "load";
+}
+
+bool ParseLine(const std::string& line, RunScript& into, std::string& why) {
+    std::istringstream in(line);
+    std::string when;
+    in >> when;
+    if (when == "seed" || when == "frames") {
+        uint64_t n = 0;
+        std::string sign;
+        if (!(in >> n) || (in >> sign)) return why = "'" + when + "' needs a whole number", false;
+        (when == "seed" ? into.seed : into.frames) = n;
+        return true;
+    }
+    if (when == "scene") {
+        std::string name;
+        if (!(in >> name)) return why = "'scene' needs a scene name", false;
+        if (into.scene.empty()) into.scene = name;
+        return true;
+    }
+    if (when == "frame") {
+        long long frame = -1;
+        if (!(in >> frame) || frame < 0) return why = "expected a frame number after 'frame'", false;
+        into.input.AtFrame(static_cast<uint64_t>(frame));
+        std::string device;
+        in >> device;
+        if (IsFrameFact(device)) return ParseFrameFact(in, device, static_cast<uint64_t>(frame), into, why);
+        return ParseEvent(in, device, into.input, why);
+    }
+    if (when == "time") {
+        double seconds = -1;
+        if (!(in >> seconds) || seconds < 0) return why = "expected seconds after 'time'", false;
+        into.input.AtTime(seconds);
+        std::string device;
+        in >> device;
+        return ParseEvent(in, device, into.input, why);
+    }
+    return why = "a line starts with 'frame N', 'time S', 'seed', 'scene' or 'frames', not '" + when + "'", false;
+}
+
+}  // namespace
+
+bool ParseRunScript(const std::string& text, RunScript& into, std::string& error) {
+    RunScript parsed;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        StripComment(line);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        std::string why;
+        if (!ParseLine(line, parsed, why)) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        }
+    }
+    into = std::move(parsed);
+    return true;
+}
+
+namespace RunLine {
+
+std::string Seed(uint64_t seed) { return "seed " + std::to_string(seed); }
+std::string Scene(const std::string& name) { return "scene " + name; }
+std::string Frames(uint64_t frames) { return "frames " + std::to_string(frames); }
+
+std::string Event(uint64_t frame, const InputEvent& e) {
+    using T = InputEvent::Type;
+    const std::string at = "frame " + std::to_string(frame) + " ";
+    const std::string xy = F(e.position.x) + " " + F(e.position.y);
+    const std::string id = std::to_string(e.id);
+    switch (e.type) {
+        case T::TouchDown: return at + "touch begin " + id + " " + xy;
+        case T::TouchMove: return at + "touch move " + id + " " + xy;
+        case T::TouchUp: return at + "touch end " + id + " " + xy;
+        case T::TouchCancel: return at + "touch cancel " + id;
+        case T::MouseDown: return at + "mouse down " + id + " " + xy;
+        case T::MouseUp: return at + "mouse up " + id + " " + xy;
+        case T::MouseMove: return at + "mouse move " + xy;
+        case T::Wheel: return at + "mouse wheel " + F(e.wheel);
+        case T::KeyDown: return at + "key down " + std::string(KeyName(e.key));
+        case T::KeyUp: return at + "key up " + std::string(KeyName(e.key));
+        case T::Text: return at + "text " + Quoted(e.text);
+    }
+    return at + "# an event of an unknown kind";
+}
+
+std::string Screen(uint64_t frame, int width, int height, float dpi) {
+    return "frame " + std::to_string(frame) + " screen " + std::to_string(width) + " " + std::to_string(height) + " " + F(dpi);
+}
+
+std::string AppPause(uint64_t frame, bool paused) {
+    return "frame " + std::to_string(frame) + (paused ? " app pause" : " app resume");
+}
+
+std::string Clock(uint64_t frame, uint64_t seed) {
+    return "frame " + std::to_string(frame) + " clock " + std::to_string(seed);
+}
+
+std::string Check(uint64_t frame, const std::string& digest) {
+    return "frame " + std::to_string(frame) + " check " + digest;
+}
+
+std::string Load(const std::string& scene, const RunAnchor& a) {
+    const Random::State& r = a.random;
+    return "frame " + std::to_string(a.frame) + " load " + scene + " " + D(a.time) + " " + D(a.fixedTime) + " " +
+           D(a.unscaledTime) + " " + F(a.deltaTime) + " " + F(a.unscaledDeltaTime) + " " +
+           std::to_string(r.sharedState) + " " + std::to_string(r.sharedIncrement) + " " +
+           std::to_string(r.freshDrawn) + " " + std::to_string(r.guidsDrawn) + " " + std::to_string(a.nextInstanceId);
+}
+
+}  // namespace RunLine
+
+RunAnchor AnchorOf(const TimeState& t) {
+    return {t.frameCount, t.time, t.fixedTime, t.unscaledTime, t.deltaTime, t.unscaledDeltaTime, Random::Save(),
+            Object::NextInstanceId()};
+}
+
+void ApplyAnchor(const RunAnchor& a, TimeState& t) {
+    t.frameCount = a.frame;
+    t.time = a.time;
+    t.fixedTime = a.fixedTime;
+    t.unscaledTime = a.unscaledTime;
+    t.deltaTime = a.deltaTime;
+    t.unscaledDeltaTime = a.unscaledDeltaTime;
+    Random::Restore(a.random);
+    Object::SetNextInstanceId(a.nextInstanceId);
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+// The --input format: scripted input for a run, and the format recordings are written in, so
+// that a recording given to --input plays its run again. One item per line; '#' starts a
+// comment (except inside a quoted text).
+//
+// Input events, at a frame (the value of Time::frameCount() in that frame) or a moment of
+// unscaled time:
+//   frame N | time S   then   touch begin|move|end FINGER X Y  |  touch cancel FINGER
+//                            mouse down|up BUTTON X Y  |  mouse move X Y  |  mouse wheel STEPS
+//                            key down|up NAME  |  text WORDS...  |  text "QUOTED"
+// X and Y are pixels from the bottom-left corner. A quoted text may hold \" \\ \n \t \b and
+// \xHH escapes.
+//
+// What else a recording holds, so that the run plays the same again:
+//   seed N                the run's seed (--seed, or the entropy an unseeded run took)
+//   scene NAME            the scene the run started in
+//   frames N              the run's length: its last frame
+//   frame N screen W H DPI    the screen size the frame starts with
+//   frame N app pause|resume  the application was sent to the background / brought back
+//   frame N clock SEED    a fresh generator took this clock seed (runs without --seed)
+//   frame N check DIGEST  the state digest at the end of the frame
+//   frame N load NAME TIME FIXED UNSCALED DELTA UNSCALED_DELTA RANDOM... NEXT_ID
+//                         the scene NAME was loaded in frame N, with the clock, generators and
+//                         next instance id as they stood; a recording whose first start is such a line (a black
+//                         box that kept only its last scenes) begins there.
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/input/input_event.h"
+#include "engine/input/scripted_input.h"
+
+namespace engine {
+
+struct TimeState;
+
+// The world's clock, the generators and the next instance id as a scene load found them.
+struct RunAnchor {
+    uint64_t frame = 0;
+    double time = 0, fixedTime = 0, unscaledTime = 0;
+    float deltaTime = 0, unscaledDeltaTime = 0;
+    Random::State random;
+    int32_t nextInstanceId = 1;
+    bool operator==(const RunAnchor&) const = default;
+};
+
+struct RunScript {
+    struct ScreenSize {
+        uint64_t frame;
+        int width, height;
+        float dpi;
+    };
+    struct AppPause {
+        uint64_t frame;
+        bool paused;
+    };
+    struct Check {
+        uint64_t frame;
+        std::string digest;
+    };
+
+    ScriptedInput input;
+    std::optional<uint64_t> seed;
+    std::string scene;               // empty: the script names none
+    std::optional<RunAnchor> anchor; // set when the recording begins at a scene load
+    std::optional<uint64_t> frames;
+    std::deque<uint64_t> clockSeeds;
+    std::vector<ScreenSize> screens;
+    std::vector<AppPause> pauses;
+    std::vector<Check> checks;
+};
+
+// False with `error` ("line 3: ...") on the first bad line; `into` is left as it was then.
+bool ParseRunScript(const std::string& text, RunScript& into, std::string& error);
+
+// The lines of a recording, without the newline.
+namespace RunLine {
+std::string Seed(uint64_t seed);
+std::string Scene(const std::string& name);
+std::string Frames(uint64_t frames);
+std::string Event(uint64_t frame, const InputEvent& event);
+std::string Screen(uint64_t frame, int width, int height, float dpi);
+std::string AppPause(uint64_t frame, bool paused);
+std::string Clock(uint64_t frame, uint64_t seed);
+std::string Check(uint64_t frame, const std::string& digest);
+std::string Load(const std::string& scene, const RunAnchor& anchor);
+}  // namespace RunLine
+
+RunAnchor AnchorOf(const TimeState& time);
+void ApplyAnchor(const RunAnchor& anchor, TimeState& time);
+
+}  // namespace engine

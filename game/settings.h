@@ -1,0 +1,51 @@
+#pragma once
+// The settings the player changes in the fight's pause panel, each kept in the preferences under
+// its key. A setting is a small constant record declared here once; code reads it with Get() where
+// it matters, so a change applies at once. OnSettingChanged tells listeners (sound volumes) the key
+// that changed.
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/core/multicast.h"
+
+namespace Arcwyn::Settings {
+
+// On or off.
+struct Switch {
+    const char* key;
+    bool fallback;  // until the player chooses
+
+    bool Get() const;
+    void Set(bool on) const;
+};
+
+// One of a few named choices, kept as the choice's index.
+struct Choice {
+    const char* key;
+    std::span<const char* const> names;
+    int fallback;
+
+    // Within the choices whatever the preferences file holds.
+    int Get() const;
+    void Set(int index) const;
+    std::string_view Name() const { return names[static_cast<size_t>(Get())]; }
+};
+
+// A level from 0 to 100 (a volume), changed in steps.
+struct Level {
+    const char* key;
+    int fallback;
+    int step = 10;
+
+    int Get() const;
+    void Set(int value) const;  // kept within 0..100
+};
+
+// Raised with the key after every change made through Set.
+engine::Multicast<std::string_view>& OnSettingChanged();
+
+// The badges over the enemies show the shape of the quick spell that beats them.
+inline constexpr Switch kShapeHints{"shape_hints", true};
+
+}  // namespace Arcwyn::Settings

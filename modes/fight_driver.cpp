@@ -1,0 +1,244 @@
+#include "modes/fight_driver.h"
+
+#include <cmath>
+#include <optional>
+
+#include "characters/player.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_api.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/resources.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/text.h"
+#include "engine/ui/window.h"
+#include "game/constants.h"
+#include "game/sound_cues.h"
+#include "gesture/gesture_file.h"
+#include "gesture/recognizer.h"
+#include "modes/survival_motor.h"
+#include "services/leaderboard/post.h"
+#include "spells/base_spells.h"
+#include "spells/cast.h"
+#include "spells/database/spell_database.h"
+#include "spells/message_line.h"
+
+using namespace engine;
+using Arcwyn::Characters::Player;
+using Arcwyn::Gestures::GestureFileStem;
+using Arcwyn::Gestures::GestureTemplate;
+
+namespace {
+
+constexpr const char* kGestureTag = "Gesture";
+constexpr const char* kMissMessage = "No match";
+
+// The pointer this frame: touch 0 when a finger is down, else the mouse.
+struct PointerFrame {
+    bool began = false;      // a stroke starts
+    bool continues = false;  // a stroke goes on (finger moved, mouse button held)
+    Vec3 screen{};
+    bool overUi = false;
+};
+
+PointerFrame ReadPointer() {
+    PointerFrame p;
+    if (Input::touchCount() > 0) {
+        const Touch touch = Input::GetTouch(0);
+        p.began = touch.phase == TouchPhase::Began;
+        p.continues = touch.phase == TouchPhase::Moved;
+        p.screen = {touch.position.x, touch.position.y, 0};
+        p.overUi = EventSystem::IsPointerOverGameObject(touch.fingerId);
+        return p;
+    }
+    p.began = Input::GetMouseButtonDown(0);
+    p.continues = Input::GetMouseButton(0);
+    p.screen = Input::mousePosition();
+    p.screen.z = 0;
+    p.overUi = EventSystem::IsPointerOverGameObject();
+    return p;
+}
+
+// The point of the drawing plane under a screen point, if the camera's ray meets it in front.
+std::optional<Vec3> PointOnPlane(const Plane& plane, Vec3 screen) {
+    const Camera* camera = Camera::main();
+    if (!camera) return std::nullopt;
+    const Ray ray = camera->ScreenPointToRay(screen);
+    float enter = 0;
+    if (!plane.Raycast(ray, enter)) return std::nullopt;
+    return ray.GetPoint(enter);
+}
+
+// Whether a spell of the catalogue is cast by this gesture name.
+bool AnySpellAnswers(const std::string& gestureName) {
+    const auto* db = Arcwyn::Spells::database::SpellDatabase::Instance();
+    if (!db) return false;
+    for (const auto* spell : db->AllSpells())
+        if (spell->GestureName() == gestureName) return true;
+    return false;
+}
+
+// A drawing that casts nothing is told on the HUD's timed message line.
+void ShowMiss() {
+    Arcwyn::Sound::NoMatch();
+    GameObject* ui = Find("UI");
+    auto* messages = ui ? ui->GetComponent<Arcwyn::Spells::MessageLine>() : nullptr;
+    if (!messages) return;
+    messages->ErrorMessage(Arcwyn::Constant::Constants::AI_MESSAGE, kMissMessage, "");  // cleared after 2 s
+    // ErrorMessage writes "message{spell}"; a miss names no spell, so the braces go.
+    if (GameObject* line = Find(Arcwyn::Constant::Constants::AI_MESSAGE))
+        if (auto* text = line->GetComponentInChildren<Text>()) text->text = kMissMessage;
+}
+
+std::string Describe(const Player* p) {
+    return p ? p->gameObject().name + " (Player)" : std::string();
+}
+
+}  // namespace
+
+Ref<Window> FightDriver::widget;
+
+void FightDriver::OnStart() {
+    PrepareSetUp();
+    if (wannaInstantiate) CreatePlayerCharacter();
+    FindPlayerCharacter();
+    if (Player* p = player.get())
+        p->OnDied.Subscribe([] {
+            if (Window* panel = widget.get()) panel->Show();
+        });
+    if (const Camera* camera = Camera::main())
+        objPlane = Plane(-camera->transform().forward(), transform().position());
+    thisTrail = gestureOnScreenPrefab;
+    LoadTrainingSet();
+}
+
+void FightDriver::CreatePlayerCharacter() {
+    const Camera* camera = Camera::main();
+    if (!playerObject || !camera) {
+        Log("fight driver: no player template or camera to create the player character");
+        return;
+    }
+    const Vec3 corner = camera->ScreenToWorldPoint({0, 0, 0});
+    Instantiate(*playerObject, {corner.x + 1.0f, corner.y + 2.0f, 0}, Quat::Identity());
+}
+
+void FightDriver::FindPlayerCharacter() {
+    player = FindObjectOfType<Player>();
+    Log("player" + Describe(player.get()));
+}
+
+void FightDriver::LoadTrainingSet() {
+    if (testerMod) {
+        const std::string& folder = DataFolder();
+        Log(folder);
+        for (const std::string& path : ListFiles(folder, "*.xml")) {
+            std::string error;
+            auto t = Arcwyn::Gestures::ReadGestureFromFile(path, &error);
+            if (!t) {
+                Log(error);
+                return;
+            }
+            trainingSet.push_back(std::move(*t));
+        }
+        return;
+    }
+    for (const auto& asset : Resources::LoadAllText("xmls")) {
+        std::string error;
+        auto t = Arcwyn::Gestures::ReadGestureFromText(asset.text, &error);
+        if (!t) {
+            Log(asset.path + ": " + error);
+            return;
+        }
+        trainingSet.push_back(std::move(*t));
+    }
+}
+
+void FightDriver::OnUpdate() {
+    const PointerFrame pointer = ReadPointer();
+    const bool drawing = !pointer.overUi && AcceptsInput() && (pointer.began || pointer.continues);
+    SoundTheStroke(drawing, pointer.began, pointer.screen);
+    if (!drawing) return;
+    if (pointer.began) {
+        if (const auto hit = PointOnPlane(objPlane, pointer.screen)) startPos = *hit;
+        thisTrail = NewTrail();
+        ++strokeId;
+    } else {
+        const auto hit = PointOnPlane(objPlane, pointer.screen);
+        if (!hit) return;
+        points.push_back({hit->x, hit->y, strokeId});
+        if (GameObject* trail = thisTrail.get())
+            trail->transform().SetPosition(*hit);
+        else
+            thisTrail = NewTrail();
+    }
+}
+
+// The stroke's sound follows the finger: its speed in screen heights a second.
+void FightDriver::SoundTheStroke(bool drawing, bool began, Vec3 screen) {
+    float speed = 0.0f;
+    if (drawing && !began && Time::unscaledDeltaTime() > 0.0f && Screen::height() > 0)
+        speed = std::hypot(screen.x - strokeScreen_.x, screen.y - strokeScreen_.y) / Time::unscaledDeltaTime() / static_cast<float>(Screen::height());
+    strokeScreen_ = screen;
+    const Camera* camera = Camera::main();
+    Arcwyn::Sound::Stroke(speed, camera ? camera->ScreenToWorldPoint(screen).x : 0.0f);
+}
+
+GameObject* FightDriver::NewTrail() const {
+    if (!gestureOnScreenPrefab) return nullptr;
+    return Instantiate(*gestureOnScreenPrefab, startPos, Quat::Identity());
+}
+
+void FightDriver::Cast() {
+    if (points.empty()) return;
+    if (!player) {
+        Log("cast: no player character in the scene");
+        return;
+    }
+    const GestureTemplate candidate(points, "");
+    const auto result = Arcwyn::Gestures::Classify(candidate, trainingSet);
+    for (GameObject* trail : FindGameObjectsWithTag(kGestureTag)) Destroy(trail);
+    strokeId = -1;
+    points.clear();
+    Log(Describe(player.get()));
+    player->Casting(result.name);
+    if (!AnySpellAnswers(result.name)) ShowMiss();
+}
+
+void FightDriver::Save() {
+    if (points.empty()) {
+        Log("save: nothing drawn");
+        return;
+    }
+    const std::string path =
+        DataFolder() + "/" + GestureFileStem(newGestureName) + "-" + std::to_string(LocalFileTime()) + ".xml";
+    std::string error;
+    if (!Arcwyn::Gestures::WriteGestureFile(points, newGestureName, path, &error)) Log("save: " + error);
+    trainingSet.emplace_back(points, newGestureName);
+    newGestureName.clear();
+}
+
+void FightDriver::SetGestureName(const Text& text) { newGestureName = text.text; }
+
+void FightDriver::Pause() {
+    if (Time::timeScale() != 0) {
+        pause = true;
+        Time::SetTimeScale(0);
+    } else {
+        pause = false;
+        Time::SetTimeScale(1);
+    }
+}
+
+void FightDriver::PostScore() {
+    auto* post = gameObject().GetComponent<Post>();
+    Player* p = Player::Instance.get();
+    if (!post || !p) {
+        Log("post score: no leaderboard client or no player character");
+        return;
+    }
+    post->SendGameData(SurvivalMotor::matchID, PlayerName(), p->score);
+}

@@ -1,0 +1,99 @@
+#include "server/group_commit.h"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+
+namespace leaderboard {
+
+struct GroupCommit::Pending {
+    enum class State { Queued, Writing, Done };
+    int season = 0;
+    Entry entry;
+    State state = State::Queued;
+    SaveResult result;
+    std::optional<std::string> error;
+};
+
+GroupCommit::GroupCommit(WriteBatch write, size_t maxBatch, std::chrono::milliseconds timeout)
+    : write_(std::move(write)), maxBatch_(std::max<size_t>(1, maxBatch)), timeout_(timeout),
+      writer_([this] { Write(); }) {}
+
+GroupCommit::~GroupCommit() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    work_.notify_all();
+    writer_.join();
+}
+
+SaveResult GroupCommit::Save(int season, const Entry& entry) {
+    auto pending = std::make_shared<Pending>();
+    pending->season = season;
+    pending->entry = entry;
+    std::unique_lock lock(mutex_);
+    queue_.push_back(pending);
+    work_.notify_one();
+    const bool finished = done_.wait_for(lock, timeout_, [&] { return pending->state == Pending::State::Done; });
+    if (!finished) {
+        const std::string waited = std::to_string(timeout_.count()) + " ms";
+        if (pending->state == Pending::State::Queued) {
+            queue_.erase(std::find(queue_.begin(), queue_.end(), pending));
+            throw StoreError("the database did not take the score within " + waited + "; it was not saved");
+        }
+        throw StoreError("the database did not confirm the score within " + waited);
+    }
+    if (pending->error) throw StoreError(*pending->error);
+    return pending->result;
+}
+
+uint64_t GroupCommit::transactions() const {
+    std::lock_guard lock(mutex_);
+    return transactions_;
+}
+
+void GroupCommit::Write() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        work_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        // The oldest entry's season, up to the batch size, one entry per match id.
+        std::vector<std::shared_ptr<Pending>> batch;
+        std::set<std::string> ids;
+        const int season = queue_.front()->season;
+        for (auto it = queue_.begin(); it != queue_.end() && batch.size() < maxBatch_;) {
+            if ((*it)->season == season && ids.insert((*it)->entry.matchId).second) {
+                (*it)->state = Pending::State::Writing;
+                batch.push_back(*it);
+                it = queue_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        std::vector<Entry> entries;
+        entries.reserve(batch.size());
+        for (const auto& p : batch) entries.push_back(p->entry);
+        lock.unlock();
+        std::vector<SaveResult> results;
+        std::optional<std::string> error;
+        try {
+            results = write_(season, entries);
+            if (results.size() != entries.size()) error = "the store answered for the wrong number of scores";
+        } catch (const StoreError& e) {
+            error = e.what();
+        } catch (const std::exception& e) {
+            error = std::string("unexpected failure: ") + e.what();
+        }
+        lock.lock();
+        ++transactions_;
+        for (size_t i = 0; i < batch.size(); ++i) {
+            batch[i]->state = Pending::State::Done;
+            if (error) batch[i]->error = error;
+            else batch[i]->result = results[i];
+        }
+        done_.notify_all();
+    }
+}
+
+}  // namespace leaderboard

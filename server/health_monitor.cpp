@@ -1,0 +1,41 @@
+#include "server/health_monitor.h"
+
+namespace leaderboard {
+
+HealthMonitor::HealthMonitor(std::function<bool()> ping, std::chrono::milliseconds interval,
+                             std::chrono::milliseconds timeout)
+    : ping_(std::move(ping)), interval_(interval), timeout_(timeout) {
+    Probe();
+    thread_ = std::thread([this] {
+        std::unique_lock lock(mutex_);
+        while (!wake_.wait_for(lock, interval_, [this] { return stopping_; })) {
+            lock.unlock();
+            Probe();
+            lock.lock();
+        }
+    });
+}
+
+HealthMonitor::~HealthMonitor() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void HealthMonitor::Probe() {
+    const bool ok = ping_();
+    lastOk_ = ok;
+    lastAnswerAt_ = Clock::now().time_since_epoch().count();
+}
+
+bool HealthMonitor::DatabaseAnswers() const {
+    const int64_t at = lastAnswerAt_;
+    if (!lastOk_ || at == 0) return false;
+    const auto age = Clock::now() - Clock::time_point(Clock::duration(at));
+    return age <= interval_ + timeout_;
+}
+
+}  // namespace leaderboard

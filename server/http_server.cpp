@@ -1,0 +1,536 @@
+#include "server/http_server.h"
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <optional>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+#include "server/connection_registry.h"
+
+namespace leaderboard {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+using PlainStream = tcp::socket;
+using TlsStream = asio::ssl::stream<tcp::socket>;
+
+namespace {
+
+constexpr size_t kFileChunk = 64 * 1024;
+// How long a closing connection may still send us bytes, so that our last answer is not lost
+// to a reset when the client is still writing.
+constexpr std::chrono::milliseconds kLinger{1000};
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The path as the handlers see it: percent escapes decoded ("+" stays), the query cut off.
+std::string DecodedPath(std::string_view target) {
+    target = target.substr(0, target.find('?'));
+    std::string out;
+    out.reserve(target.size());
+    for (size_t i = 0; i < target.size(); ++i) {
+        if (target[i] == '%' && i + 2 < target.size()) {
+            const int hi = HexValue(target[i + 1]), lo = HexValue(target[i + 2]);
+            if (hi >= 0 && lo >= 0) {
+                out += static_cast<char>(hi * 16 + lo);
+                i += 2;
+                continue;
+            }
+        }
+        out += target[i];
+    }
+    return out;
+}
+
+std::string StatusLine(int status) {
+    const auto reason = http::obsolete_reason(static_cast<http::status>(status));
+    return "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason.data(), reason.size()) + "\r\n";
+}
+
+// The last address in X-Forwarded-For: the one our own proxy saw.
+std::string ForwardedClient(const std::string& header) {
+    const size_t comma = header.rfind(',');
+    std::string last = header.substr(comma == std::string::npos ? 0 : comma + 1);
+    const size_t begin = last.find_first_not_of(" \t");
+    if (begin == std::string::npos) return {};
+    last = last.substr(begin, last.find_last_not_of(" \t") - begin + 1);
+    return last.size() <= 64 ? last : std::string();
+}
+
+}  // namespace
+
+class ConnectionBase {
+public:
+    virtual ~ConnectionBase() = default;
+    virtual void CloseFromOutside() = 0;
+};
+
+class HttpServer::Impl {
+public:
+    Impl(HttpLimits l, Handler h, LogSink access, LogSink error)
+        : limits(std::move(l)), handler(std::move(h)), accessLog(std::move(access)), errorLog(std::move(error)),
+          registry(limits.maxConnections, limits.maxConnectionsPerAddress, limits.trustedProxies) {}
+
+    void Accept();
+    void Admit(tcp::socket socket);
+    void BeginStop();
+    void WaitForConnections();
+
+    const HttpLimits limits;
+    const Handler handler;
+    const LogSink accessLog, errorLog;
+    ConnectionRegistry registry;
+    std::atomic<size_t> live{0};  // connection objects in existence
+    std::atomic<uint64_t> nextId{1};
+    std::atomic<bool> stopRequested{false};
+    std::unique_ptr<asio::ssl::context> tls;
+    // One thread runs the acceptor and the stop; each connection lives on one of the network
+    // contexts, one thread each, so that it needs no locks and the threads share no queue.
+    asio::io_context control;
+    tcp::acceptor acceptor{control};
+    asio::steady_timer controlTimer{control};
+    bool stopping = false;  // touched on the control thread only
+    Clock::time_point graceEnds;
+    std::vector<std::unique_ptr<asio::io_context>> network;
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keepRunning;
+    size_t nextContext = 0;
+    int port = 0;
+};
+
+template <class Stream>
+class Connection : public ConnectionBase, public std::enable_shared_from_this<Connection<Stream>> {
+public:
+    Connection(HttpServer::Impl& server, Stream stream, uint64_t id, std::string peer)
+        : server_(server), stream_(std::move(stream)), id_(id), peer_(std::move(peer)),
+          timer_(stream_.get_executor()),
+          buffer_(server.limits.maxHeaderBytes + server.limits.maxBodyBytes + 4096) {
+        ++server_.live;
+    }
+    ~Connection() override {
+        server_.registry.Remove(id_);
+        --server_.live;
+    }
+
+    // Begins on the connection's own thread.
+    void Begin() {
+        asio::post(stream_.get_executor(), [self = this->shared_from_this()] { self->Start(); });
+    }
+
+    void CloseFromOutside() override {
+        asio::post(stream_.get_executor(), [self = this->shared_from_this()] { self->Close(); });
+    }
+
+private:
+    void Start() {
+        if constexpr (std::is_same_v<Stream, TlsStream>) {
+            phase_ = Phase::Handshake;
+            Arm(Clock::now() + server_.limits.headerTimeout);
+            stream_.async_handshake(asio::ssl::stream_base::server, [self = this->shared_from_this()](beast::error_code ec) {
+                if (ec) return self->Close();
+                self->ReadNext(true);
+            });
+        } else {
+            ReadNext(true);
+        }
+    }
+
+    enum class Phase { Handshake, Idle, Header, Body, Handling, Writing, Closing };
+
+    auto& Socket() { return beast::get_lowest_layer(stream_); }
+
+    // One deadline per connection, on one timer that is only re-armed when the deadline moves
+    // earlier: most requests never touch the timer queue.
+    void Arm(Clock::time_point deadline) {
+        timedOut_ = false;
+        deadline_ = deadline;
+        if (timerRunning_ && timerExpiry_ <= deadline) return;
+        timerRunning_ = true;
+        timerExpiry_ = deadline;
+        timer_.expires_at(deadline);
+        timer_.async_wait([self = this->shared_from_this()](beast::error_code ec) { self->OnTimer(ec); });
+    }
+    void Disarm() { deadline_ = Clock::time_point::max(); }
+
+    void OnTimer(beast::error_code ec) {
+        if (ec == asio::error::operation_aborted) return;  // re-armed earlier; that wait goes on
+        timerRunning_ = false;
+        if (closed_ || deadline_ == Clock::time_point::max()) return;
+        if (Clock::now() < deadline_) return Arm(deadline_);
+        timedOut_ = true;
+        beast::error_code ignored;
+        Socket().cancel(ignored);
+    }
+
+    // Waits for the next request: at once if pipelined bytes are already here, else idle
+    // (and first in line to be closed when the server is full).
+    void ReadNext(bool first) {
+        if (closed_) return;
+        if (buffer_.size() > 0) return StartHeader();
+        if (server_.stopRequested) return Close();
+        phase_ = Phase::Idle;
+        server_.registry.MarkIdle(id_);
+        Arm(Clock::now() + (first ? server_.limits.headerTimeout : server_.limits.idleTimeout));
+        stream_.async_read_some(buffer_.prepare(std::min<size_t>(4096, buffer_.max_size() - buffer_.size())),
+                                [self = this->shared_from_this()](beast::error_code ec, size_t n) {
+                                    if (ec) return self->Close();
+                                    self->buffer_.commit(n);
+                                    self->server_.registry.MarkBusy(self->id_);
+                                    self->StartHeader();
+                                });
+    }
+
+    void StartHeader() {
+        phase_ = Phase::Header;
+        requestDeadline_ = Clock::now() + server_.limits.requestTimeout;
+        parser_.emplace();
+        parser_->header_limit(static_cast<uint32_t>(server_.limits.maxHeaderBytes));
+        parser_->body_limit(server_.limits.maxBodyBytes);
+        request_ = HttpRequest{};
+        request_.remoteAddress = peer_;
+        Arm(std::min(Clock::now() + server_.limits.headerTimeout, requestDeadline_));
+        http::async_read_header(stream_, buffer_, *parser_, [self = this->shared_from_this()](beast::error_code ec, size_t) {
+            self->OnHeader(ec);
+        });
+    }
+
+    void OnHeader(beast::error_code ec) {
+        if (closed_) return;
+        if (timedOut_) return Refuse(408, "The request took too long to arrive.");
+        if (ec) return OnReadError(ec);
+        const auto& head = parser_->get();
+        request_.method = std::string(head.method_string());
+        request_.path = DecodedPath(std::string_view(head.target().data(), head.target().size()));
+        if (head.method_string().size() + head.target().size() + 10 > server_.limits.maxRequestLine)
+            return Refuse(414, "The request line is too long.");
+        size_t count = 0;
+        for (const auto& field : head) {
+            if (++count > server_.limits.maxHeaders) return Refuse(431, "The request has too many headers.");
+            request_.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+        }
+        if (parser_->is_done()) return Dispatch();
+        phase_ = Phase::Body;
+        Arm(requestDeadline_);
+        if (beast::iequals(head[http::field::expect], "100-continue")) {
+            continueLine_ = "HTTP/1.1 100 Continue\r\n\r\n";
+            asio::async_write(stream_, asio::buffer(continueLine_), [self = this->shared_from_this()](beast::error_code e, size_t) {
+                if (e) return self->Close();
+                self->ReadBody();
+            });
+            return;
+        }
+        ReadBody();
+    }
+
+    void ReadBody() {
+        http::async_read(stream_, buffer_, *parser_, [self = this->shared_from_this()](beast::error_code ec, size_t) {
+            if (self->closed_) return;
+            if (self->timedOut_) return self->Refuse(408, "The request took too long to arrive.");
+            if (ec) return self->OnReadError(ec);
+            self->Dispatch();
+        });
+    }
+
+    void OnReadError(beast::error_code ec) {
+        if (ec == http::error::end_of_stream || ec == asio::error::eof || ec == asio::error::connection_reset ||
+            ec == asio::error::operation_aborted || ec == asio::ssl::error::stream_truncated)
+            return Close();
+        if (ec == http::error::header_limit || ec == http::error::buffer_overflow)
+            return Refuse(431, "The request headers are too large.");
+        if (ec == http::error::body_limit) return Refuse(413, "The submission is too large.");
+        if (ec == http::error::bad_content_length)
+            return Refuse(400, "The request's Content-Length is invalid or contradicts another.");
+        if (ec.category() == beast::http::make_error_code(http::error::bad_method).category())
+            return Refuse(400, "The request could not be read.");
+        Close();
+    }
+
+    void Dispatch() {
+        phase_ = Phase::Handling;
+        Disarm();
+        auto& message = parser_->get();
+        keepAlive_ = message.keep_alive();
+        headOnly_ = message.method() == http::verb::head;
+        if (server_.limits.trustedProxies.count(peer_)) {
+            const std::string client = ForwardedClient(request_.Header("X-Forwarded-For"));
+            if (!client.empty()) request_.remoteAddress = client;
+        }
+        // The handler takes the request; the access log keeps only its first line and sender.
+        HttpRequest request = std::move(request_);
+        request.body = std::move(message.body());
+        request_ = HttpRequest{};
+        request_.method = request.method;
+        request_.path = request.path;
+        request_.remoteAddress = request.remoteAddress;
+        server_.handler(std::move(request), [self = this->shared_from_this()](HttpResponse response) {
+            asio::post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
+                self->Write(std::move(response));
+            });
+        });
+    }
+
+    // Answers the request at hand (or what arrived of it) and closes.
+    void Refuse(int status, const std::string& message) {
+        keepAlive_ = false;
+        headOnly_ = false;
+        if (request_.method.empty()) request_.method = "-";
+        Write(JsonMessage(status, true, message));
+    }
+
+    void Write(HttpResponse response) {
+        if (closed_) return;
+        phase_ = Phase::Writing;
+        if (server_.stopRequested) keepAlive_ = false;
+        const bool noBody = response.status == 304 || response.status == 204 || response.status < 200;
+        std::string& out = writeBuffer_;
+        out = StatusLine(response.status);
+        if (!response.contentType.empty()) out += "Content-Type: " + response.contentType + "\r\n";
+        if (!noBody) out += "Content-Length: " + std::to_string(response.BodySize()) + "\r\n";
+        for (const auto& [name, value] : response.headers) out += name + ": " + value + "\r\n";
+        if (!keepAlive_) out += "Connection: close\r\n";
+        out += "\r\n";
+        file_.reset();
+        fileOffset_ = 0;
+        if (!noBody && !headOnly_) {
+            if (response.file) file_ = response.file;
+            else out += response.body;
+        }
+        status_ = response.status;
+        bytes_ = response.BodySize();
+        SendBuffer();
+    }
+
+    void SendBuffer() {
+        Arm(Clock::now() + server_.limits.sendTimeout);
+        asio::async_write(stream_, asio::buffer(writeBuffer_), [self = this->shared_from_this()](beast::error_code ec, size_t) {
+            if (ec || self->closed_) return self->Close();
+            self->AfterSend();
+        });
+    }
+
+    void AfterSend() {
+        if (file_ && fileOffset_ < file_->size()) {
+            writeBuffer_.resize(static_cast<size_t>(std::min<uint64_t>(kFileChunk, file_->size() - fileOffset_)));
+            const ssize_t got = pread(file_->fd(), writeBuffer_.data(), writeBuffer_.size(), static_cast<off_t>(fileOffset_));
+            if (got != static_cast<ssize_t>(writeBuffer_.size())) return Close();  // the file shrank under us
+            fileOffset_ += writeBuffer_.size();
+            return SendBuffer();
+        }
+        Disarm();
+        if (server_.accessLog) server_.accessLog(AccessLogLine(request_, status_, bytes_));
+        file_.reset();
+        parser_.reset();
+        if (keepAlive_ && !server_.stopRequested) return ReadNext(false);
+        Linger();
+    }
+
+    // Stops sending, then reads and drops whatever the client still sends for a moment, so the
+    // answer reaches it before the connection is closed.
+    void Linger() {
+        phase_ = Phase::Closing;
+        beast::error_code ignored;
+        Socket().shutdown(tcp::socket::shutdown_send, ignored);
+        Arm(Clock::now() + std::min(kLinger, server_.limits.sendTimeout));
+        Drain();
+    }
+    void Drain() {
+        buffer_.clear();
+        Socket().async_read_some(buffer_.prepare(4096), [self = this->shared_from_this()](beast::error_code ec, size_t) {
+            if (ec || self->closed_) return self->Close();
+            self->Drain();
+        });
+    }
+
+    void Close() {
+        if (closed_) return;
+        closed_ = true;
+        phase_ = Phase::Closing;
+        Disarm();
+        timer_.cancel();
+        beast::error_code ignored;
+        Socket().shutdown(tcp::socket::shutdown_both, ignored);
+        Socket().close(ignored);
+        server_.registry.Remove(id_);
+    }
+
+    HttpServer::Impl& server_;
+    Stream stream_;
+    const uint64_t id_;
+    const std::string peer_;
+    asio::steady_timer timer_;
+    Clock::time_point deadline_ = Clock::time_point::max(), timerExpiry_;
+    bool timerRunning_ = false, timedOut_ = false;
+    beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::string_body>> parser_;
+    HttpRequest request_;
+    Phase phase_ = Phase::Idle;
+    Clock::time_point requestDeadline_;
+    bool keepAlive_ = false, headOnly_ = false, closed_ = false;
+    std::string writeBuffer_, continueLine_;
+    std::shared_ptr<const OpenFile> file_;
+    uint64_t fileOffset_ = 0;
+    int status_ = 0;
+    uint64_t bytes_ = 0;
+};
+
+void HttpServer::Impl::Accept() {
+    asio::io_context& home = *network[nextContext++ % network.size()];
+    acceptor.async_accept(home, [this](beast::error_code ec, tcp::socket socket) {
+        if (!acceptor.is_open() || stopRequested) return;
+        if (ec) {
+            // Out of descriptors or the like: log, breathe, go on.
+            if (ec != asio::error::operation_aborted && errorLog) errorLog("cannot accept a connection: " + ec.message());
+            controlTimer.expires_after(std::chrono::milliseconds(50));
+            controlTimer.async_wait([this](beast::error_code) { Accept(); });
+            return;
+        }
+        Admit(std::move(socket));
+        Accept();
+    });
+}
+
+void HttpServer::Impl::Admit(tcp::socket socket) {
+    beast::error_code ec;
+    const auto peer = socket.remote_endpoint(ec);
+    if (ec) return;
+    socket.set_option(tcp::no_delay(true), ec);
+    const std::string address = peer.address().to_string();
+    const uint64_t id = nextId++;
+    auto handle = std::make_shared<std::weak_ptr<ConnectionBase>>();
+    const auto admission = registry.Admit(id, address, [handle] {
+        if (const auto connection = handle->lock()) connection->CloseFromOutside();
+    });
+    if (admission != ConnectionRegistry::Admission::Admitted) {
+        // A short answer that fits the socket buffer, sent without waiting; TLS clients are just closed.
+        if (!tls) {
+            const HttpResponse refusal = JsonMessage(
+                503, true,
+                admission == ConnectionRegistry::Admission::TooManyFromAddress
+                    ? "Too many connections from your address; please try again shortly."
+                    : "The server is busy; please try again shortly.");
+            const std::string text = StatusLine(503) + "Content-Type: " + refusal.contentType +
+                                     "\r\nContent-Length: " + std::to_string(refusal.body.size()) +
+                                     "\r\nConnection: close\r\nRetry-After: 1\r\n\r\n" + refusal.body;
+            ::send(socket.native_handle(), text.data(), text.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        }
+        socket.shutdown(tcp::socket::shutdown_both, ec);
+        socket.close(ec);
+        return;
+    }
+    if (tls) {
+        auto c = std::make_shared<Connection<TlsStream>>(*this, TlsStream(std::move(socket), *tls), id, address);
+        *handle = c;
+        c->Begin();
+    } else {
+        auto c = std::make_shared<Connection<PlainStream>>(*this, std::move(socket), id, address);
+        *handle = c;
+        c->Begin();
+    }
+}
+
+void HttpServer::Impl::BeginStop() {
+    if (stopping) return;
+    stopping = true;
+    stopRequested = true;
+    beast::error_code ignored;
+    acceptor.close(ignored);
+    registry.CloseIdle();
+    graceEnds = Clock::now() + limits.shutdownGrace;
+    WaitForConnections();
+}
+
+void HttpServer::Impl::WaitForConnections() {
+    if (live == 0 || Clock::now() >= graceEnds) {
+        keepRunning.clear();
+        for (auto& context : network) context->stop();
+        control.stop();
+        return;
+    }
+    // Connections that went idle since are closed too.
+    registry.CloseIdle();
+    controlTimer.expires_after(std::chrono::milliseconds(20));
+    controlTimer.async_wait([this](beast::error_code) { WaitForConnections(); });
+}
+
+HttpServer::HttpServer(HttpLimits limits, Handler handler, LogSink accessLog, LogSink errorLog)
+    : impl_(std::make_unique<Impl>(std::move(limits), std::move(handler), std::move(accessLog), std::move(errorLog))) {}
+
+HttpServer::~HttpServer() = default;
+
+bool HttpServer::Bind(const std::string& host, int port, const std::string& tlsCert, const std::string& tlsKey,
+                      std::string& error) {
+    if (!tlsCert.empty()) {
+        auto context = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_server);
+        beast::error_code ec;
+        context->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                             asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
+                             asio::ssl::context::no_tlsv1_1);
+        context->use_certificate_chain_file(tlsCert, ec);
+        if (!ec) context->use_private_key_file(tlsKey, asio::ssl::context::pem, ec);
+        if (ec) {
+            error = "cannot load the TLS certificate " + tlsCert + " or key " + tlsKey;
+            return false;
+        }
+        impl_->tls = std::move(context);
+    }
+    // Connections are capped by our own limit, not by the default descriptor limit.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+    beast::error_code ec;
+    const auto address = asio::ip::make_address(host, ec);
+    auto& acceptor = impl_->acceptor;
+    if (!ec) acceptor.open(address.is_v6() ? tcp::v6() : tcp::v4(), ec);
+    // Only addresses in TIME_WAIT are reused: a second server on a port in use fails loudly.
+    if (!ec) acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
+    if (!ec) acceptor.bind(tcp::endpoint(address, static_cast<uint16_t>(port)), ec);
+    if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+        error = "cannot listen on " + host + ":" + std::to_string(port) + " (address in use or not available)";
+        return false;
+    }
+    impl_->port = acceptor.local_endpoint().port();
+    return true;
+}
+
+int HttpServer::port() const { return impl_->port; }
+
+void HttpServer::Run(int threads) {
+    for (int i = 0; i < std::max(1, threads); ++i) {
+        impl_->network.push_back(std::make_unique<asio::io_context>(1));
+        impl_->keepRunning.push_back(asio::make_work_guard(*impl_->network.back()));
+    }
+    asio::post(impl_->control, [this] {
+        if (impl_->stopRequested) impl_->BeginStop();
+        else impl_->Accept();
+    });
+    std::vector<std::thread> pool;
+    for (auto& context : impl_->network) pool.emplace_back([&context] { context->run(); });
+    impl_->control.run();
+    for (auto& t : pool) t.join();
+}
+
+void HttpServer::Stop() {
+    impl_->stopRequested = true;
+    asio::post(impl_->control, [this] { impl_->BeginStop(); });
+}
+
+}  // namespace leaderboard

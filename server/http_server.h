@@ -1,0 +1,67 @@
+#pragma once
+// The HTTP/1.1 server under the leaderboard: Boost.Beast's parser on Asio sockets (plain or
+// TLS), a few threads for every connection, and the limits that keep slow or greedy clients
+// from taking it down for everyone:
+//   - headers: total size, count, request-line length, and a deadline from the first byte;
+//   - bodies: one cap for sized and chunked bodies alike; conflicting lengths are refused;
+//   - a deadline for receiving the whole request, and one for each step of sending the answer;
+//   - open connections capped overall and per address; when full, the connection idle longest
+//     in keep-alive is closed to make room;
+//   - pipelined requests are answered in order;
+//   - Stop stops accepting, closes idle connections, lets requests in flight finish within the
+//     grace period, then ends Run.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "server/http_message.h"
+
+namespace leaderboard {
+
+struct HttpLimits {
+    size_t maxHeaderBytes = 8192;
+    size_t maxHeaders = 64;
+    size_t maxRequestLine = 2048;
+    size_t maxBodyBytes = 4096;
+    std::chrono::milliseconds headerTimeout{10000};
+    std::chrono::milliseconds requestTimeout{15000};
+    std::chrono::milliseconds idleTimeout{30000};
+    std::chrono::milliseconds sendTimeout{30000};
+    std::chrono::milliseconds shutdownGrace{10000};
+    size_t maxConnections = 2048;
+    size_t maxConnectionsPerAddress = 64;
+    // Peers whose X-Forwarded-For names the client (a reverse proxy); not held to the per-address cap.
+    std::set<std::string> trustedProxies;
+};
+
+class HttpServer {
+public:
+    using Reply = std::function<void(HttpResponse)>;
+    // Called for every complete request, on a network thread: answer by calling `reply` once,
+    // from any thread, now or later. Must not block.
+    using Handler = std::function<void(HttpRequest request, Reply reply)>;
+    using LogSink = std::function<void(const std::string& line)>;
+
+    HttpServer(HttpLimits limits, Handler handler, LogSink accessLog, LogSink errorLog);
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    // Loads TLS material when `tlsCert` is given, binds and listens; false with `error` set.
+    bool Bind(const std::string& host, int port, const std::string& tlsCert, const std::string& tlsKey,
+              std::string& error);
+    int port() const;
+    // Serves on `threads` threads until a Stop has finished.
+    void Run(int threads);
+    // Graceful stop; from any thread, any number of times.
+    void Stop();
+
+    class Impl;  // the Asio side, with the connections (http_server.cpp)
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace leaderboard

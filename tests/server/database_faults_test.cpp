@@ -1,0 +1,151 @@
+// The server when its database stalls, is locked by another process, or is brand new and
+// shared by servers starting at the same moment.
+#include <httplib.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include "engine/core/random.h"
+#include "tests/support/test_support.h"
+#include "tests/server/own_postgres.h"
+#include "tests/server/server_process.h"
+
+using namespace std::chrono_literals;
+using server_testing::OwnPostgres;
+using server_testing::ServerProcess;
+
+namespace {
+
+const std::string kBase = "/wp-json/leaderboard/v1/";
+constexpr const char* kUnavailable = "The leaderboard is not available right now; please try again later.";
+
+std::string NewMatchId() { return "mid" + engine::NewGuidHex(); }
+
+struct Answer {
+    int status = 0;
+    std::string body;
+    nlohmann::json json() const { return nlohmann::json::parse(body, nullptr, false); }
+};
+
+Answer Request(const ServerProcess& s, const std::string& path, const std::string& form = "") {
+    httplib::Client client(s.origin());
+    client.set_read_timeout(20, 0);  // far longer than any answer here should take
+    const auto r = form.empty() ? client.Get(path.c_str())
+                                : client.Post(path.c_str(), form, "application/x-www-form-urlencoded");
+    return r ? Answer{r->status, r->body} : Answer{};
+}
+
+std::string Form(const std::string& mid, int score) {
+    return "match_id=" + mid + "&username=stall&score=" + std::to_string(score);
+}
+
+// Polls until `path` answers `status` (the probe runs every half second).
+bool Becomes(const ServerProcess& s, const std::string& path, int status) {
+    for (int i = 0; i < 100; ++i) {
+        if (Request(s, path).status == status) return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+TEST(DatabaseFaults, AFrozenPostgresGetsQuickReadableRefusalsAndNothingHalfSaved) {
+    if (!std::getenv("ARCWYN_TEST_POSTGRES_URL")) GTEST_SKIP() << "no PostgreSQL for the tests (tools/ci_postgres.sh)";
+    OwnPostgres pg;
+    ASSERT_FALSE(pg.url().empty()) << pg.failure();
+    ServerProcess server({"--db", pg.url(), "--db-timeout-ms", "300", "--board-cache-ms", "0", "--threads", "8",
+                          "--max-queued", "16", "--posts-per-minute", "0", "--quiet"});
+    ASSERT_TRUE(server.started()) << server.Output();
+    ASSERT_EQ(Request(server, kBase + "add", Form(NewMatchId(), 1)).json()["error"], false);
+
+    pg.Freeze();
+    std::vector<std::string> mids(40);
+    std::vector<Answer> answers(mids.size());
+    std::vector<std::thread> clients;
+    for (size_t i = 0; i < mids.size(); ++i) {
+        mids[i] = NewMatchId();
+        clients.emplace_back([&, i] { answers[i] = Request(server, kBase + "add", Form(mids[i], static_cast<int>(i))); });
+    }
+    EXPECT_TRUE(Becomes(server, kBase + "health", 503)) << "health tells the database does not answer";
+    EXPECT_EQ(Request(server, "/healthz").json()["status"], "database unavailable");
+    const Answer get = Request(server, kBase + "get");
+    EXPECT_EQ(get.status, 503);
+    EXPECT_EQ(get.json()["message"], kUnavailable);
+    EXPECT_EQ(Request(server, "/nowhere").status, 404) << "paths without a database never wait for it";
+    for (auto& t : clients) t.join();
+    for (const Answer& a : answers) {
+        EXPECT_EQ(a.status, 503) << "every add is answered: " << a.body;
+        EXPECT_EQ(a.json()["error"], true);
+        EXPECT_FALSE(a.json()["message"].get<std::string>().empty());
+    }
+
+    pg.Thaw();
+    EXPECT_TRUE(Becomes(server, kBase + "health", 200));
+    // Each refused score was saved whole or not at all: a resend finds out and the board holds
+    // each one once.
+    for (size_t i = 0; i < mids.size(); ++i) {
+        const Answer again = Request(server, kBase + "add", Form(mids[i], static_cast<int>(i)));
+        EXPECT_EQ(again.json()["error"], false) << again.body;
+    }
+    httplib::Client client(server.origin());
+    const auto board = nlohmann::json::parse(client.Get((kBase + "get").c_str())->body);
+    EXPECT_EQ(board["matches"].size(), mids.size() + 1);
+}
+
+TEST(DatabaseFaults, ALockedSqliteFileRefusesAddsQuicklyAndStillServesReads) {
+    const std::string path = testing_support::MakeTempDir("locked-sqlite") + "/lb.sqlite3";
+    ServerProcess server({"--db", "sqlite:" + path, "--db-timeout-ms", "300", "--board-cache-ms", "0", "--quiet"});
+    ASSERT_TRUE(server.started()) << server.Output();
+    const std::string first = NewMatchId();
+    ASSERT_EQ(Request(server, kBase + "add", Form(first, 5)).json()["error"], false);
+
+    sqlite3* other = nullptr;  // another process's long write transaction
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const Answer refused = Request(server, kBase + "add", Form(NewMatchId(), 6));
+    EXPECT_EQ(refused.status, 503);
+    EXPECT_EQ(refused.json()["message"], kUnavailable);
+    EXPECT_EQ(Request(server, kBase + "get").json()["matches"].size(), 1u);
+    EXPECT_EQ(Request(server, kBase + "health").status, 200);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(Request(server, kBase + "add", Form(NewMatchId(), 7)).json()["error"], false);
+}
+
+TEST(DatabaseFaults, ServersStartingTogetherOnAnEmptyDatabaseAllComeUp) {
+    const char* shared = std::getenv("ARCWYN_TEST_POSTGRES_URL");
+    if (!shared || !*shared) GTEST_SKIP() << "no PostgreSQL for the tests (tools/ci_postgres.sh)";
+    std::random_device seed;
+    for (int round = 0; round < 3; ++round) {
+        std::string error;
+        const std::string db = server_testing::CreateDatabase(
+            shared, "arcwyn_start_" + std::to_string(std::uniform_int_distribution<uint32_t>()(seed)), error);
+        ASSERT_FALSE(db.empty()) << error;
+        std::vector<std::unique_ptr<ServerProcess>> servers(4);
+        std::vector<std::thread> starting;
+        for (auto& s : servers)
+            starting.emplace_back([&s, &db] { s = std::make_unique<ServerProcess>(std::vector<std::string>{"--db", db, "--quiet"}); });
+        for (auto& t : starting) t.join();
+        for (const auto& s : servers) {
+            ASSERT_TRUE(s->started()) << s->Output();
+            EXPECT_EQ(Request(*s, kBase + "add", Form(NewMatchId(), 1)).json()["error"], false);
+        }
+    }
+}
+
+TEST(DatabaseFaults, ServersStartingTogetherOnANewSqliteFileAllComeUp) {
+    const std::string db = "sqlite:" + testing_support::MakeTempDir("start-sqlite") + "/lb.sqlite3";
+    std::vector<std::unique_ptr<ServerProcess>> servers(4);
+    std::vector<std::thread> starting;
+    for (auto& s : servers)
+        starting.emplace_back([&s, &db] { s = std::make_unique<ServerProcess>(std::vector<std::string>{"--db", db, "--quiet"}); });
+    for (auto& t : starting) t.join();
+    for (const auto& s : servers) ASSERT_TRUE(s->started()) << s->Output();
+}
+
+}  // namespace

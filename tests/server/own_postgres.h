@@ -1,0 +1,34 @@
+#pragma once
+// A throw-away PostgreSQL cluster of a test's own (tools/ci_postgres.sh on a free port), which
+// the test may freeze with SIGSTOP, as a stalled database host would be, without touching the
+// cluster the other tests share.
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace server_testing {
+
+class OwnPostgres {
+public:
+    OwnPostgres();  // check url().empty() (PostgreSQL not installed or the start failed)
+    ~OwnPostgres();
+    OwnPostgres(const OwnPostgres&) = delete;
+    OwnPostgres& operator=(const OwnPostgres&) = delete;
+
+    const std::string& url() const { return url_; }
+    const std::string& failure() const { return failure_; }
+    // Every process of the cluster stops (SIGSTOP) / goes on (SIGCONT).
+    void Freeze();
+    void Thaw();
+
+private:
+    std::vector<pid_t> Processes() const;
+    std::string folder_, port_, url_, failure_;
+    bool frozen_ = false;
+};
+
+// A fresh, empty database on the cluster at `url`; its address, or "" with `error` set.
+std::string CreateDatabase(const std::string& url, const std::string& name, std::string& error);
+
+}  // namespace server_testing

@@ -1,0 +1,53 @@
+#pragma once
+// Small helpers for engine tests: a world with a fresh temporary data folder, stepped in
+// fixed frames.
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "engine/core/world.h"
+
+namespace testing_support {
+
+std::string MakeTempDir(const std::string& tag);
+
+class TestWorld : public engine::World {
+public:
+    TestWorld();
+    // Steps frames of `frameSeconds` until `seconds` of unscaled time have passed.
+    void Run(float seconds, float frameSeconds = 1.0f / 60.0f);
+    void Frames(int n, float frameSeconds = 1.0f / 60.0f);
+    std::string dataDir;
+};
+
+// Starts Xvfb (1280×720) on a free display, which it reports through a pipe, and stops it at
+// the end. display() is empty when Xvfb could not start.
+class VirtualDisplay {
+public:
+    VirtualDisplay();
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+    const std::string& display() const { return display_; }
+
+private:
+    int pid_ = -1;
+    std::string display_;
+};
+
+// A run of `program` (GameProgram()) with `arguments` and, before the command, `environment`
+// ("NAME=value ..."); its stderr is dropped.
+struct GameRun {
+    bool exited = false;  // it ended by itself (with any exit code), not by a signal
+    int exitCode = -1;
+    nlohmann::json exitLine;  // its last line, when that is JSON
+};
+GameRun RunGame(const std::string& program, const std::string& arguments, const std::string& environment = "");
+#ifdef ARCWYN_BINARY_DIR
+// The real executable of this build (or its crashing test build, "arcwyn_crashing").
+inline std::string GameProgram(const std::string& name = "arcwyn") { return std::string(ARCWYN_BINARY_DIR) + "/app/" + name; }
+#endif
+// An exit line without what differs between two runs of the same game: the wall time.
+nlohmann::json WithoutWallTime(nlohmann::json exitLine);
+
+}  // namespace testing_support
