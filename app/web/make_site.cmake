@@ -2,8 +2,9 @@
 # that carry a hash of their content (a server may let browsers keep those for good), the
 # manifest and icons, the service worker with this release's version and file list, and a gzip
 # and (where Debian's brotli is installed) a brotli copy of every file that compresses.
-#   cmake -DGAME_DIR=<arcwyn.js/.wasm/.data> -DPAGE_DIR=app/web -DSITE_DIR=<out> -P make_site.cmake
-foreach(var GAME_DIR PAGE_DIR SITE_DIR)
+#   cmake -DGAME_DIR=<arcwyn.js/.wasm/.data> -DPAGE_DIR=app/web -DICON_DIR=resources/app_icons
+#         -DSITE_DIR=<out> -P make_site.cmake
+foreach(var GAME_DIR PAGE_DIR ICON_DIR SITE_DIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "make_site.cmake needs -D${var}=...")
   endif()
@@ -28,9 +29,9 @@ configure_file("${PAGE_DIR}/index.html" "${SITE_DIR}/index.html" @ONLY)
 foreach(name page.js page.css arcwyn.webmanifest)
   file(COPY_FILE "${PAGE_DIR}/${name}" "${SITE_DIR}/${name}")
 endforeach()
-file(GLOB icons RELATIVE "${PAGE_DIR}/icons" "${PAGE_DIR}/icons/*.png")
+file(GLOB icons RELATIVE "${ICON_DIR}" "${ICON_DIR}/*.png")
 foreach(icon ${icons})
-  file(COPY_FILE "${PAGE_DIR}/icons/${icon}" "${SITE_DIR}/icons/${icon}")
+  file(COPY_FILE "${ICON_DIR}/${icon}" "${SITE_DIR}/icons/${icon}")
   list(APPEND cached "icons/${icon}")
 endforeach()
 foreach(name ${cached})

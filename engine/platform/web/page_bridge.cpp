@@ -13,26 +13,26 @@
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "engine/ui/gui.h"
-#include "engine/ui/text.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace {
+
 std::string g_answer;  // the last answer, valid until the next question
+
+engine::GameObject* Named(const char* name) {
+    engine::World* world = engine::World::Current();
+    engine::GameObject* object = world ? world->Find(name) : nullptr;
+    return object && object->activeInHierarchy() ? object : nullptr;
 }
+
+}  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* arcwyn_scene() {
     const engine::World* world = engine::World::Current();
     g_answer = world ? world->sceneName() : "";
     return g_answer.c_str();
 }
-
-namespace {
-engine::GameObject* Named(const char* name) {
-    engine::World* world = engine::World::Current();
-    engine::GameObject* object = world ? world->Find(name) : nullptr;
-    return object && object->activeInHierarchy() ? object : nullptr;
-}
-}  // namespace
 
 // "x y width height" in canvas pixels from the top-left of the named active object, or of the
 // immediate-mode GUI's button "gui:TEXT"; "" without one.
