@@ -69,11 +69,12 @@ void WaitForTheSound(uint64_t framesDone) {
 }
 
 // Sound with a window, always; headless only when the environment names an audio driver.
-// The player's settings apply from the first frame; panels sound as they open and close, and
-// a game standing still (paused) lowers its music.
+// The player's settings apply from the first frame; panels sound as they open and close; the
+// app in the background pauses all sound, and a game standing still (paused) lowers its music.
 void OpenSound(engine::World& world, bool headless) {
     Arcwyn::SoundSettings::Apply();
     engine::Window::SetMoveListener([](bool opening) { opening ? Arcwyn::Sound::WindowOpened() : Arcwyn::Sound::WindowClosed(); });
+    world.AddPauseHook([](bool paused) { engine::Audio::SetInBackground(paused); });
     world.AddFrameHook(engine::FramePhase::Draw, [] {
         engine::Audio::SetMusicDucked(engine::Time::timeScale() == 0.0f);
         engine::Audio::Update();

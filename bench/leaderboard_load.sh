@@ -31,10 +31,14 @@ work="$(mktemp -d /tmp/arcwyn-load-XXXXXX)"
 chmod 755 "$work"  # nginx workers run as an unprivileged user when started as root
 db_folder="${LOAD_DB_FOLDER:-$work}"
 server_pid=""
+traced=no
 own_postgres=""
 stop_server() {
   if [ -n "$server_pid" ]; then
-    kill "$server_pid" 2>/dev/null || true
+    # Under strace the signal goes to the server itself; strace then writes its count and ends.
+    local target="$server_pid"
+    [ "$traced" = yes ] && target="$(pgrep -P "$server_pid" | head -1)"
+    kill "${target:-$server_pid}" 2>/dev/null || true
     wait "$server_pid" 2>/dev/null || true
     server_pid=""
   fi
@@ -64,6 +68,7 @@ new_mid() { echo "mid$(head -c 16 /dev/urandom | od -An -tx1 | tr -d ' \n')"; }
 start_server() {  # db trace(yes|no) extra-flags...
   local db="$1" trace="$2"
   shift 2
+  traced="$trace"
   local cmd=("$bin" --listen 127.0.0.1:0 --db "$db" --season "$((900000 + RANDOM))" --posts-per-minute 0 --quiet
     --max-connections-per-address 4096 "$@")
   if [ "$trace" = yes ]; then
@@ -81,21 +86,24 @@ start_server() {  # db trace(yes|no) extra-flags...
   exit 1
 }
 
-# Each add carries a match id of its own (thread number + counter), so every request is stored.
+# Each add carries a match id of its own (run token + thread number + counter), so every
+# request is stored, in every run.
 cat >"$work/add.lua" <<'LUA'
 local counter = 0
 local thread_id = 0
 local next_thread = 0
+local run = 0
 function setup(thread)
   next_thread = next_thread + 1
   thread:set("thread_id", next_thread)
 end
 function init(args)
   thread_id = tonumber(wrk.thread:get("thread_id")) or 0
+  run = tonumber(args[1]) or 0
 end
 function request()
   counter = counter + 1
-  local mid = string.format("mid%08x%016d%08x", thread_id, math.random(0, 999999999), counter)
+  local mid = string.format("mid%08x%08x%08x%08x", run, thread_id, 0, counter)
   local body = "match_id=" .. mid .. "&username=Load+" .. thread_id .. "&score=" .. (counter % 5000)
   return wrk.format("POST", nil, {["Content-Type"] = "application/x-www-form-urlencoded"}, body)
 end
@@ -104,7 +112,8 @@ LUA
 wrk_run() {  # url [script] -> prints req/s, p99 and errors; sets $rps
   local url="$1" script="${2:-}"
   local out
-  if [ -n "$script" ]; then out="$(wrk -t"$threads" -c"$connections" -d"${seconds}s" --latency -s "$script" "$url")"
+  if [ -n "$script" ]; then
+    out="$(wrk -t"$threads" -c"$connections" -d"${seconds}s" --latency -s "$script" "$url" -- "$((RANDOM * 32768 + RANDOM))")"
   else out="$(wrk -t"$threads" -c"$connections" -d"${seconds}s" --latency "$url")"; fi
   rps="$(awk '/^Requests\/sec/ {print $2}' <<<"$out")"
   p99="$(awk '$1 == "99%" {print $2}' <<<"$out")"
@@ -166,7 +175,7 @@ for store in sqlite postgresql; do
       syncs=$((after_syncs - before_syncs))
     fi
     added=$((after_count - before_count - 1))
-    per_sync="$(awk -v a="$added" -v s="$syncs" 'BEGIN { printf "%.1f", s > 0 ? a / s : 0 }')"
+    per_sync="$(awk -v a="$added" -v s="$syncs" 'BEGIN { printf "%.1f", (s > 0 ? a / s : 0) }')"
     adds_per_second="$(awk -v a="$added" -v t="$seconds" 'BEGIN { printf "%.0f", a / t }')"
     adds[$store-$grouping]="$adds_per_second"
     syncs_per_add[$store-$grouping]="$per_sync"
@@ -222,7 +231,7 @@ echo "goals:"
 for store in sqlite postgresql; do
   check "$store: acknowledged adds per disk sync, grouped" "${syncs_per_add[$store-on]}" ">=" 20
   check "$store: adds/s grouped over ungrouped" \
-    "$(awk -v a="${adds[$store-on]}" -v b="${adds[$store-off]}" 'BEGIN { printf "%.1f", b > 0 ? a / b : 0 }')" ">=" 5
+    "$(awk -v a="${adds[$store-on]}" -v b="${adds[$store-off]}" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }')" ">=" 5
 done
 check "get over nginx" "$(awk -v a="$server_get" -v b="$nginx_get" 'BEGIN { printf "%.2f", a / b }')" ">=" 0.9
 exit "$goals_missed"

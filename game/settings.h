@@ -48,4 +48,9 @@ engine::Multicast<std::string_view>& OnSettingChanged();
 // The badges over the enemies show the shape of the quick spell that beats them.
 inline constexpr Switch kShapeHints{"shape_hints", true};
 
+// The sound: music and effects volumes in percent, and vibration on a cast or a hit.
+inline constexpr Level kMusicVolume{"MusicVolume", 70};
+inline constexpr Level kEffectsVolume{"EffectsVolume", 100};
+inline constexpr Switch kVibration{"Vibration", true};
+
 }  // namespace Arcwyn::Settings

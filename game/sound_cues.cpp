@@ -34,8 +34,9 @@ void SpellCast(CastKind kind, int damageType, float x) {
 }
 
 void SpellHit(int damageType, bool weakness, float x) {
-    PlayEffect(std::string("hit_") + TypeName(damageType), weakness ? 1.0f : 0.6f, PanOf(x));
-    PlayEffect(weakness ? "hit_weak" : "hit_resisted", weakness ? 1.0f : 0.8f, PanOf(x));
+    // Several hits at once stay clear of clipping: the weakness peaks at 0.85 of full scale.
+    PlayEffect(std::string("hit_") + TypeName(damageType), weakness ? 0.85f : 0.5f, PanOf(x));
+    PlayEffect(weakness ? "hit_weak" : "hit_resisted", weakness ? 0.85f : 0.7f, PanOf(x));
 }
 
 void EnemyDied(bool boss, float x) {
@@ -72,7 +73,7 @@ void ComboFired() { PlayEffect("combo"); }
 void Stroke(float heightsPerSecond, float x) {
     // A slow line is a whisper, a quick flick across the screen the full sound.
     const float level = std::clamp(heightsPerSecond / 2.5f, 0.0f, 1.0f);
-    engine::Audio::SetLoopLevel("stroke", level > 0.02f ? 0.25f + 0.75f * level : 0.0f, PanOf(x));
+    engine::Audio::SetLoopLevel("stroke", level > 0.02f ? 0.15f + 0.45f * level : 0.0f, PanOf(x));
 }
 
 void NoMatch() { PlayEffect("no_match"); }

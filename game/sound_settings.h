@@ -1,23 +1,9 @@
 #pragma once
-// The player's sound settings, kept in the preferences: music and effects volumes (percent)
-// and vibration on or off. Every change is saved and heard (or felt) at once.
+// The sound settings (game/settings.h: kMusicVolume, kEffectsVolume, kVibration) put into the
+// audio and the haptics: once at start, then at once on every change.
 namespace Arcwyn::SoundSettings {
 
-// Preference keys.
-inline constexpr const char* kMusicVolume = "MusicVolume";
-inline constexpr const char* kEffectsVolume = "EffectsVolume";
-inline constexpr const char* kVibration = "Vibration";
-inline constexpr int kStep = 10;  // one press of a volume button
-
-// Reads the preferences and sets the audio and the haptics from them (at start).
+// Applies the three settings now and on every later change (calling it again is harmless).
 void Apply();
-
-int MusicVolume();
-int EffectsVolume();
-bool Vibration();
-// 0..100, clamped.
-void SetMusicVolume(int percent);
-void SetEffectsVolume(int percent);
-void SetVibration(bool on);
 
 }  // namespace Arcwyn::SoundSettings

@@ -2,8 +2,11 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +27,8 @@ void SetError(std::string* error, std::string message) {
     if (error) *error = std::move(message);
 }
 
+// A tab, carriage return or line feed written as itself would read back as a blank (XML
+// normalises white space in attribute values); as a character reference it reads back as itself.
 std::string EscapeAttribute(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -32,6 +37,9 @@ std::string EscapeAttribute(std::string_view text) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;
             case '"': out += "&quot;"; break;
+            case '\t': out += "&#9;"; break;
+            case '\n': out += "&#10;"; break;
+            case '\r': out += "&#13;"; break;
             default: out += c;
         }
     }
@@ -238,7 +246,7 @@ std::optional<GestureTemplate> ReadGestureFromFile(const std::string& path, std:
     return BuildTemplate(ReadGestureDrawingFile(path, error));
 }
 
-std::string GestureFileStem(const std::string& gestureName) {
+std::string GestureFileStem(const std::string& gestureName, size_t suffixBytes) {
     std::string stem;
     stem.reserve(gestureName.size());
     for (const char c : gestureName) {
@@ -247,7 +255,18 @@ std::string GestureFileStem(const std::string& gestureName) {
         stem += unsafe ? '_' : c;
     }
     for (size_t at = stem.find(".."); at != std::string::npos; at = stem.find("..", at)) stem.replace(at, 2, "__");
-    return stem;
+    if (stem.size() + suffixBytes <= kMaxFileNameBytes) return stem;
+
+    // Too long: the start of the stem, cut between characters, then "_" and a hash of the whole
+    // name (FNV-1a, 64 bits) that keeps different names apart.
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : gestureName) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    char mark[18];
+    std::snprintf(mark, sizeof mark, "_%016llx", static_cast<unsigned long long>(hash));
+    const size_t room = kMaxFileNameBytes - std::min(kMaxFileNameBytes, suffixBytes + 17);
+    size_t keep = std::min(room, stem.size());
+    while (keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80) --keep;
+    return stem.substr(0, keep) + mark;
 }
 
 }  // namespace Arcwyn::Gestures

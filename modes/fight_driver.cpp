@@ -36,6 +36,7 @@ namespace {
 
 constexpr const char* kGestureTag = "Gesture";
 constexpr const char* kMissMessage = "No match";
+constexpr const char* kSaveFailedMessage = "Could not save, try again";
 
 // The pointer this frame: touch 0 when a finger is down, else the mouse.
 struct PointerFrame {
@@ -82,16 +83,15 @@ bool AnySpellAnswers(const std::string& gestureName) {
     return false;
 }
 
-// A drawing that casts nothing is told on the HUD's timed message line.
-void ShowMiss() {
-    Arcwyn::Sound::NoMatch();
+// A drawing that casts nothing, or a save that failed, is told on the HUD's timed message line.
+void ShowMessage(const char* message) {
     GameObject* ui = Find("UI");
     auto* messages = ui ? ui->GetComponent<Arcwyn::Spells::MessageLine>() : nullptr;
     if (!messages) return;
-    messages->ErrorMessage(Arcwyn::Constant::Constants::AI_MESSAGE, kMissMessage, "");  // cleared after 2 s
-    // ErrorMessage writes "message{spell}"; a miss names no spell, so the braces go.
+    messages->ErrorMessage(Arcwyn::Constant::Constants::AI_MESSAGE, message, "");  // cleared after 2 s
+    // ErrorMessage writes "message{spell}"; these name no spell, so the braces go.
     if (GameObject* line = Find(Arcwyn::Constant::Constants::AI_MESSAGE))
-        if (auto* text = line->GetComponentInChildren<Text>()) text->text = kMissMessage;
+        if (auto* text = line->GetComponentInChildren<Text>()) text->text = message;
 }
 
 std::string Describe(const Player* p) {
@@ -205,7 +205,10 @@ void FightDriver::Cast() {
     points.clear();
     Log(Describe(player.get()));
     player->Casting(result.name);
-    if (!AnySpellAnswers(result.name)) ShowMiss();
+    if (!AnySpellAnswers(result.name)) {
+        Arcwyn::Sound::NoMatch();
+        ShowMessage(kMissMessage);
+    }
 }
 
 void FightDriver::Save() {
@@ -213,10 +216,15 @@ void FightDriver::Save() {
         Log("save: nothing drawn");
         return;
     }
-    const std::string path =
-        DataFolder() + "/" + GestureFileStem(newGestureName) + "-" + std::to_string(LocalFileTime()) + ".xml";
+    const std::string stamp = "-" + std::to_string(LocalFileTime()) + ".xml";
+    const std::string path = DataFolder() + "/" + GestureFileStem(newGestureName, stamp.size()) + stamp;
     std::string error;
-    if (!Arcwyn::Gestures::WriteGestureFile(points, newGestureName, path, &error)) Log("save: " + error);
+    if (!Arcwyn::Gestures::WriteGestureFile(points, newGestureName, path, &error)) {
+        // Nothing is added and the name stays, so that the player can try again.
+        Log("save: " + error);
+        ShowMessage(kSaveFailedMessage);
+        return;
+    }
     trainingSet.emplace_back(points, newGestureName);
     newGestureName.clear();
 }

@@ -1,11 +1,14 @@
 // "Menu": the main menu. Page one starts a run and opens the leaderboard; page two holds the
 // other screens that this build has. The rating prompt waits hidden until the menu asks for it.
+#include <memory>
+
 #include "engine/core/scene_api.h"
 #include "engine/core/scene_registry.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/window.h"
 #include "game/sound_cues.h"
-#include "scenes/sound_settings_rows.h"
+#include "scenes/hud_kit.h"
+#include "scenes/settings_section.h"
 #include "scenes/ui_kit.h"
 #include "ui/main_menu.h"
 
@@ -26,22 +29,24 @@ GameObject* Page(World& w, Transform& parent, const std::string& name, bool visi
     return page;
 }
 
-// The sound settings: a window over the menu, opened from the top right corner.
+// The player's settings (sound, shape hints): the fight pause panel's settings section in a
+// window over the menu, opened from the top right corner.
 void BuildSettingsWindow(World& w, Transform& canvas) {
-    const Vec2 size{640, 480};
-    GameObject* panel = ui_kit::Panel(w, canvas, "SettingsWindow", {{0.5f, 0.5f}, {0, 0}, size});
-    panel->AddComponent<CanvasGroup>();
-    const Ref<Window> window(panel->AddComponent<Window>());
-    panel->SetActive(false);
-    ui_kit::Picture(w, panel->transform(), "Frame", "sprites/hud/panel.png", {{0.5f, 0.5f}, {0, 0}, size});
-    ui_kit::Label(w, panel->transform(), "Title", "Settings", 44, {{0.5f, 1.0f}, {0, -55}, {560, 64}});
-    ui_kit::SoundSettingsRows(w, panel->transform(), {{0.5f, 1.0f}, {0, -225}, {560, 250}});
-    ui_kit::TextButton(w, panel->transform(), "Close", "Close", kButton, {{0.5f, 0.0f}, {0, 60}, {240, 76}}, [window] {
-        if (Window* win = window.get()) win->Close();
-    });
+    // The corner button goes first, so that the open window's dim covers it.
+    auto window = std::make_shared<Ref<Window>>();
     ui_kit::TextButton(w, canvas, "Settings", "Settings", kButton, {{1.0f, 1.0f}, {-140, -62}, {240, 80}}, [window] {
-        if (Window* win = window.get()) win->Show();
+        if (Window* win = window->get()) win->Show();
     });
+    Window* panel = hud_kit::Panel(w, canvas, "SettingsWindow", {1220, 560});
+    *window = panel;
+    ui_kit::Label(w, panel->transform(), "SettingsWindow Title", "Settings", 52, {{0.5f, 1}, {0, -40}, {600, 70}, {0.5f, 1}},
+                  TextAnchor::MiddleCenter, hud_kit::kGold);
+    settings_section::Build(w, panel->transform(), {{0.5f, 1}, {0, -130}, {1170, 250}, {0.5f, 1}});
+    hud_kit::Button(w, panel->transform(), "Settings Close", "Close", "button_blue", {{0.5f, 0}, {0, 40}, {360, 104}, {0.5f, 0}},
+                    [window] {
+                        if (Window* win = window->get()) win->Close();
+                    },
+                    36);
 }
 
 void BuildMenu(World& w) {

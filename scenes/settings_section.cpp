@@ -23,6 +23,9 @@ struct RowSpec {
 
 // The rows, in the order they are shown.
 const RowSpec kSettingRows[] = {
+    {"Music", Arcwyn::Settings::kMusicVolume},
+    {"Effects", Arcwyn::Settings::kEffectsVolume},
+    {"Vibration", Arcwyn::Settings::kVibration},
     {"Shape hints", Arcwyn::Settings::kShapeHints},
 };
 

@@ -69,9 +69,13 @@ Hud BuildHud(World& w, const Ref<FightDriver>& driver) {
                });
 
     // The cast control, lower right within reach of the thumb; touches on it never draw.
-    Button* cast = TextButton(w, c, "CastButton", "", HudSprite("cast"), {{1, 0}, {-36, 340}, {170, 170}, {1, 0}}, [driver] {
-        if (FightDriver* m = driver.get()) m->Cast();
-    });
+    // Its press is answered by the cast's own sound (or "No match"), so it does not click.
+    Button* cast = TextButton(
+        w, c, "CastButton", "", HudSprite("cast"), {{1, 0}, {-36, 340}, {170, 170}, {1, 0}},
+        [driver] {
+            if (FightDriver* m = driver.get()) m->Cast();
+        },
+        30, ui_kit::PressSound::None);
     Label(w, cast->transform(), "Cast Caption", "CAST", 28, {{0.5f, 0}, {0, -4}, {170, 36}, {0.5f, 1}},
           TextAnchor::MiddleCenter, kGold);
     Label(w, c, "Hint", "Draw a spell anywhere, then tap CAST", 22, {{0.5f, 0}, {0, 12}, {900, 30}, {0.5f, 0}},

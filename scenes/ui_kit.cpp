@@ -48,10 +48,11 @@ Image* Picture(World& w, Transform& parent, const std::string& name, const std::
 }
 
 Button* TextButton(World& w, Transform& parent, const std::string& name, const std::string& label,
-                   const std::string& spritePath, const Layout& layout, std::function<void()> onClick, int fontSize) {
+                   const std::string& spritePath, const Layout& layout, std::function<void()> onClick, int fontSize,
+                   PressSound press) {
     Image* back = Picture(w, parent, name, spritePath, layout);
     auto* button = back->gameObject().AddComponent<Button>();
-    button->onClick.AddListener([] { Arcwyn::Sound::ButtonPressed(); });
+    if (press == PressSound::Click) button->onClick.AddListener([] { Arcwyn::Sound::ButtonPressed(); });
     button->onClick.AddListener(std::move(onClick));
     Label(w, back->transform(), "Label", label, fontSize, {{0.5f, 0.5f}, {0, 0}, layout.size});
     return button;

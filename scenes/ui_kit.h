@@ -31,9 +31,12 @@ engine::Text* Label(engine::World& w, engine::Transform& parent, const std::stri
 engine::Image* Picture(engine::World& w, engine::Transform& parent, const std::string& name,
                        const std::string& spritePath, const Layout& layout,
                        engine::Color tint = engine::Color::White());
+// Whether a press clicks: controls whose press is answered by a sound of its own (the cast) stay quiet.
+enum class PressSound { Click, None };
+
 // A button with a sprite background and a centred label.
 engine::Button* TextButton(engine::World& w, engine::Transform& parent, const std::string& name,
                            const std::string& label, const std::string& spritePath, const Layout& layout,
-                           std::function<void()> onClick, int fontSize = 30);
+                           std::function<void()> onClick, int fontSize = 30, PressSound press = PressSound::Click);
 
 }  // namespace ui_kit

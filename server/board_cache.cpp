@@ -19,11 +19,11 @@ std::shared_ptr<const std::string> BoardCache::Get(Kind kind, const std::functio
     return body;
 }
 
-bool BoardCache::Fresh(Kind kind, Clock::time_point now) {
-    if (maxAge_.count() <= 0) return false;
+std::shared_ptr<const std::string> BoardCache::Peek(Kind kind, Clock::time_point now) {
+    if (maxAge_.count() <= 0) return nullptr;
     std::lock_guard lock(mutex_);
     const Slot& slot = slots_[static_cast<size_t>(kind)];
-    return slot.body && now - slot.madeAt < maxAge_;
+    return slot.body && now - slot.madeAt < maxAge_ ? slot.body : nullptr;
 }
 
 void BoardCache::Invalidate() {

@@ -23,8 +23,8 @@ public:
     // The cached answer, or a fresh one from `render` (which may throw; nothing is kept then).
     std::shared_ptr<const std::string> Get(Kind kind, const std::function<std::string()>& render,
                                            Clock::time_point now = Clock::now());
-    // True while a copy of `kind` may be handed out without rendering.
-    bool Fresh(Kind kind, Clock::time_point now = Clock::now());
+    // The cached answer while it may be handed out without rendering, else null.
+    std::shared_ptr<const std::string> Peek(Kind kind, Clock::time_point now = Clock::now());
     // Forgets every copy (after a save).
     void Invalidate();
 

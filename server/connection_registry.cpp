@@ -8,41 +8,34 @@ ConnectionRegistry::ConnectionRegistry(size_t maxConnections, size_t maxPerAddre
                                        std::set<std::string> unlimitedAddresses)
     : maxConnections_(maxConnections), maxPerAddress_(maxPerAddress), unlimited_(std::move(unlimitedAddresses)) {}
 
-ConnectionRegistry::Admission ConnectionRegistry::Admit(uint64_t id, const std::string& address,
-                                                        std::function<void()> close) {
+ConnectionRegistry::Ticket ConnectionRegistry::Admit(uint64_t id, const std::string& address,
+                                                     std::function<void()> close) {
+    Ticket ticket;
     std::function<void()> evicted;
     {
         std::lock_guard lock(mutex_);
         const auto from = perAddress_.find(address);
-        if (!unlimited_.count(address) && from != perAddress_.end() && from->second >= maxPerAddress_)
-            return Admission::TooManyFromAddress;
+        if (!unlimited_.count(address) && from != perAddress_.end() && from->second >= maxPerAddress_) {
+            ticket.admission = Admission::TooManyFromAddress;
+            return ticket;
+        }
         if (slots_.size() >= maxConnections_) {
             auto oldest = slots_.end();
             for (auto it = slots_.begin(); it != slots_.end(); ++it)
-                if (it->second.idle && (oldest == slots_.end() || it->second.idleSince < oldest->second.idleSince))
+                if (it->second.mark->idle() &&
+                    (oldest == slots_.end() || it->second.mark->since() < oldest->second.mark->since()))
                     oldest = it;
-            if (oldest == slots_.end()) return Admission::Full;
+            if (oldest == slots_.end()) return ticket;  // full, nothing idle
             evicted = std::move(oldest->second.close);
             EraseLocked(oldest);
         }
-        slots_[id] = Slot{address, std::move(close)};
+        ticket.admission = Admission::Admitted;
+        ticket.mark = std::make_shared<IdleMark>();
+        slots_[id] = Slot{address, std::move(close), ticket.mark};
         ++perAddress_[address];
     }
     if (evicted) evicted();
-    return Admission::Admitted;
-}
-
-void ConnectionRegistry::MarkIdle(uint64_t id, Clock::time_point now) {
-    std::lock_guard lock(mutex_);
-    if (const auto it = slots_.find(id); it != slots_.end()) {
-        it->second.idle = true;
-        it->second.idleSince = now;
-    }
-}
-
-void ConnectionRegistry::MarkBusy(uint64_t id) {
-    std::lock_guard lock(mutex_);
-    if (const auto it = slots_.find(id); it != slots_.end()) it->second.idle = false;
+    return ticket;
 }
 
 void ConnectionRegistry::Remove(uint64_t id) {
@@ -56,7 +49,7 @@ void ConnectionRegistry::CloseIdle() {
         std::lock_guard lock(mutex_);
         for (auto it = slots_.begin(); it != slots_.end();) {
             const auto next = std::next(it);
-            if (it->second.idle) {
+            if (it->second.mark->idle()) {
                 closers.push_back(std::move(it->second.close));
                 EraseLocked(it);
             }

@@ -2,8 +2,10 @@
 // Counts the open connections, overall and per client address, and picks which one gives way
 // when the server is full: the connection idle longest in keep-alive is closed to make room for
 // a new one; with none idle, the new one is refused. Thread-safe.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -17,14 +19,28 @@ public:
     using Clock = std::chrono::steady_clock;
     enum class Admission { Admitted, TooManyFromAddress, Full };
 
+    // Set by the connection itself, without a lock, as it goes idle and busy again.
+    class IdleMark {
+    public:
+        void Idle(Clock::time_point now = Clock::now()) { since_ = now.time_since_epoch().count() | 1; }
+        void Busy() { since_ = 0; }
+        bool idle() const { return since_ != 0; }
+        int64_t since() const { return since_; }
+
+    private:
+        std::atomic<int64_t> since_{0};
+    };
+    struct Ticket {
+        Admission admission = Admission::Full;
+        std::shared_ptr<IdleMark> mark;  // when admitted
+    };
+
     // `unlimitedAddresses` (trusted proxies) are not held to the per-address cap.
     ConnectionRegistry(size_t maxConnections, size_t maxPerAddress, std::set<std::string> unlimitedAddresses = {});
 
     // Registers a new connection (busy). When the server is full, the longest-idle connection's
     // `close` is called (outside the lock) and it leaves the registry at once.
-    Admission Admit(uint64_t id, const std::string& address, std::function<void()> close);
-    void MarkIdle(uint64_t id, Clock::time_point now = Clock::now());
-    void MarkBusy(uint64_t id);
+    Ticket Admit(uint64_t id, const std::string& address, std::function<void()> close);
     void Remove(uint64_t id);
     // Calls `close` of every idle connection (on shutdown); they leave the registry.
     void CloseIdle();
@@ -36,8 +52,7 @@ private:
     struct Slot {
         std::string address;
         std::function<void()> close;
-        bool idle = false;
-        Clock::time_point idleSince{};
+        std::shared_ptr<IdleMark> mark;
     };
     void EraseLocked(std::unordered_map<uint64_t, Slot>::iterator it);
     const size_t maxConnections_, maxPerAddress_;

@@ -6,6 +6,11 @@
 
 namespace leaderboard {
 
+namespace {
+// The longest an add waits for company; well under what a player notices.
+constexpr std::chrono::milliseconds kGatherWindow{10};
+}  // namespace
+
 struct GroupCommit::Pending {
     enum class State { Queued, Writing, Done };
     int season = 0;
@@ -48,16 +53,21 @@ SaveResult GroupCommit::Save(int season, const Entry& entry) {
     return pending->result;
 }
 
-uint64_t GroupCommit::transactions() const {
+WriteCounts GroupCommit::counts() const {
     std::lock_guard lock(mutex_);
-    return transactions_;
+    return counts_;
 }
 
 void GroupCommit::Write() {
     std::unique_lock lock(mutex_);
+    size_t lastBatch = 1;
     while (true) {
         work_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
         if (queue_.empty()) return;
+        // Under concurrent load the clients of the last batch come back at about the same time:
+        // wait a moment for as many, so they share one sync. A lone client never waits.
+        if (lastBatch > 1 && queue_.size() < lastBatch)
+            work_.wait_for(lock, kGatherWindow, [&] { return stopping_ || queue_.size() >= lastBatch; });
         // The oldest entry's season, up to the batch size, one entry per match id.
         std::vector<std::shared_ptr<Pending>> batch;
         std::set<std::string> ids;
@@ -71,6 +81,7 @@ void GroupCommit::Write() {
                 ++it;
             }
         }
+        lastBatch = batch.size();
         std::vector<Entry> entries;
         entries.reserve(batch.size());
         for (const auto& p : batch) entries.push_back(p->entry);
@@ -86,7 +97,8 @@ void GroupCommit::Write() {
             error = std::string("unexpected failure: ") + e.what();
         }
         lock.lock();
-        ++transactions_;
+        ++counts_.transactions;
+        if (!error) counts_.entries += batch.size();
         for (size_t i = 0; i < batch.size(); ++i) {
             batch[i]->state = Pending::State::Done;
             if (error) batch[i]->error = error;

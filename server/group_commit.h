@@ -1,8 +1,10 @@
 #pragma once
 // Group commit: adds that wait at the same moment are handed to one writer thread, which
 // stores them in one transaction (one disk sync for all), and each caller returns only once
-// that transaction is durable. A caller alone is written at once; nobody waits for company.
-// Two adds of one match id never share a transaction, so the second sees the first.
+// that transaction is durable. A caller alone is written at once. Under concurrent load the
+// writer waits up to 10 ms for as many adds as its last transaction held, since those
+// clients come back together. Two adds of one match id never share a transaction, so the
+// second sees the first.
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -31,8 +33,8 @@ public:
     // one while its transaction runs leaves it saved or not, never half (a resend tells).
     SaveResult Save(int season, const Entry& entry);
 
-    // Transactions written so far (for tests and benchmarks).
-    uint64_t transactions() const;
+    // Transactions written so far, and the scores they held.
+    WriteCounts counts() const;
 
 private:
     struct Pending;
@@ -44,7 +46,7 @@ private:
     std::condition_variable work_, done_;
     std::deque<std::shared_ptr<Pending>> queue_;
     bool stopping_ = false;
-    uint64_t transactions_ = 0;
+    WriteCounts counts_;
     std::thread writer_;
 };
 

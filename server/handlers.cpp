@@ -12,6 +12,23 @@ namespace {
 constexpr const char* kJson = "application/json; charset=utf-8";
 constexpr const char* kUnavailable = "The leaderboard is not available right now; please try again later.";
 
+HttpResponse JsonBoard(const std::string& body) {
+    HttpResponse res;
+    res.contentType = kJson;
+    res.body = body;
+    return res;
+}
+
+HttpResponse HtmlBoard(const std::string& page) {
+    HttpResponse res;
+    res.contentType = "text/html; charset=utf-8";
+    res.body = page;
+    // The page needs no script at all; forbid any that might slip in.
+    res.headers = {{"Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'"},
+                   {"X-Content-Type-Options", "nosniff"}};
+    return res;
+}
+
 }  // namespace
 
 bool IsFormContentType(const std::string& contentType) {
@@ -39,12 +56,16 @@ LeaderboardHandlers::Route LeaderboardHandlers::RouteOf(const HttpRequest& reque
     return Route::NotFound;
 }
 
-bool LeaderboardHandlers::MayWait(Route route) {
+std::optional<HttpResponse> LeaderboardHandlers::AnswerAtOnce(Route route, const HttpRequest& request) {
     switch (route) {
-        case Route::Add: return true;
-        case Route::Get: return !board_.Fresh(BoardCache::Kind::Json);
-        case Route::Board: return !board_.Fresh(BoardCache::Kind::Html);
-        default: return false;
+        case Route::Add: return std::nullopt;
+        case Route::Get:
+            if (const auto body = board_.Peek(BoardCache::Kind::Json)) return JsonBoard(*body);
+            return std::nullopt;
+        case Route::Board:
+            if (const auto page = board_.Peek(BoardCache::Kind::Html)) return HtmlBoard(*page);
+            return std::nullopt;
+        default: return Handle(route, request);
     }
 }
 
@@ -99,13 +120,9 @@ HttpResponse LeaderboardHandlers::Add(const HttpRequest& request) {
 
 HttpResponse LeaderboardHandlers::Get(const HttpRequest&) {
     try {
-        const auto body = board_.Get(BoardCache::Kind::Json, [this] {
+        return JsonBoard(*board_.Get(BoardCache::Kind::Json, [this] {
             return BoardJson(options_.season, store_.Top(options_.season, options_.boardSize));
-        });
-        HttpResponse res;
-        res.contentType = kJson;
-        res.body = *body;
-        return res;
+        }));
     } catch (const StoreError& e) {
         if (errorLog_) errorLog_(std::string("get failed: ") + e.what());
         return JsonMessage(503, true, kUnavailable);
@@ -114,16 +131,9 @@ HttpResponse LeaderboardHandlers::Get(const HttpRequest&) {
 
 HttpResponse LeaderboardHandlers::Board(const HttpRequest&) {
     try {
-        const auto page = board_.Get(BoardCache::Kind::Html, [this] {
+        return HtmlBoard(*board_.Get(BoardCache::Kind::Html, [this] {
             return BoardPage(options_.season, store_.Top(options_.season, options_.boardSize));
-        });
-        HttpResponse res;
-        res.contentType = "text/html; charset=utf-8";
-        res.body = *page;
-        // The page needs no script at all; forbid any that might slip in.
-        res.headers = {{"Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'"},
-                       {"X-Content-Type-Options", "nosniff"}};
-        return res;
+        }));
     } catch (const StoreError& e) {
         if (errorLog_) errorLog_(std::string("board failed: ") + e.what());
         return PlainText(503, "The leaderboard is not available right now.\n");

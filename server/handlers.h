@@ -32,8 +32,9 @@ public:
 
     enum class Route { Add, Get, Board, Health, WebBuild, Home, NotFound };
     Route RouteOf(const HttpRequest& request) const;
-    // Whether answering may wait on the database (run it off the network threads then).
-    bool MayWait(Route route);
+    // The answer when it needs no database (a fresh cached board included); nullopt when it
+    // may wait on the database: then Handle it off the network threads.
+    std::optional<HttpResponse> AnswerAtOnce(Route route, const HttpRequest& request);
     // Answers by route; never throws (an unexpected failure is logged and answered 500).
     HttpResponse Handle(Route route, const HttpRequest& request);
     HttpResponse Dispatch(const HttpRequest& request) { return Handle(RouteOf(request), request); }

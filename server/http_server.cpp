@@ -117,8 +117,9 @@ public:
 template <class Stream>
 class Connection : public ConnectionBase, public std::enable_shared_from_this<Connection<Stream>> {
 public:
-    Connection(HttpServer::Impl& server, Stream stream, uint64_t id, std::string peer)
-        : server_(server), stream_(std::move(stream)), id_(id), peer_(std::move(peer)),
+    Connection(HttpServer::Impl& server, Stream stream, uint64_t id, std::string peer,
+               std::shared_ptr<ConnectionRegistry::IdleMark> idle)
+        : server_(server), stream_(std::move(stream)), id_(id), peer_(std::move(peer)), idle_(std::move(idle)),
           timer_(stream_.get_executor()),
           buffer_(server.limits.maxHeaderBytes + server.limits.maxBodyBytes + 4096) {
         ++server_.live;
@@ -185,13 +186,13 @@ private:
         if (buffer_.size() > 0) return StartHeader();
         if (server_.stopRequested) return Close();
         phase_ = Phase::Idle;
-        server_.registry.MarkIdle(id_);
+        idle_->Idle();
         Arm(Clock::now() + (first ? server_.limits.headerTimeout : server_.limits.idleTimeout));
         stream_.async_read_some(buffer_.prepare(std::min<size_t>(4096, buffer_.max_size() - buffer_.size())),
                                 [self = this->shared_from_this()](beast::error_code ec, size_t n) {
                                     if (ec) return self->Close();
                                     self->buffer_.commit(n);
-                                    self->server_.registry.MarkBusy(self->id_);
+                                    self->idle_->Busy();
                                     self->StartHeader();
                                 });
     }
@@ -373,6 +374,7 @@ private:
     Stream stream_;
     const uint64_t id_;
     const std::string peer_;
+    const std::shared_ptr<ConnectionRegistry::IdleMark> idle_;
     asio::steady_timer timer_;
     Clock::time_point deadline_ = Clock::time_point::max(), timerExpiry_;
     bool timerRunning_ = false, timedOut_ = false;
@@ -413,9 +415,10 @@ void HttpServer::Impl::Admit(tcp::socket socket) {
     const std::string address = peer.address().to_string();
     const uint64_t id = nextId++;
     auto handle = std::make_shared<std::weak_ptr<ConnectionBase>>();
-    const auto admission = registry.Admit(id, address, [handle] {
+    const auto ticket = registry.Admit(id, address, [handle] {
         if (const auto connection = handle->lock()) connection->CloseFromOutside();
     });
+    const auto admission = ticket.admission;
     if (admission != ConnectionRegistry::Admission::Admitted) {
         // A short answer that fits the socket buffer, sent without waiting; TLS clients are just closed.
         if (!tls) {
@@ -434,11 +437,11 @@ void HttpServer::Impl::Admit(tcp::socket socket) {
         return;
     }
     if (tls) {
-        auto c = std::make_shared<Connection<TlsStream>>(*this, TlsStream(std::move(socket), *tls), id, address);
+        auto c = std::make_shared<Connection<TlsStream>>(*this, TlsStream(std::move(socket), *tls), id, address, ticket.mark);
         *handle = c;
         c->Begin();
     } else {
-        auto c = std::make_shared<Connection<PlainStream>>(*this, std::move(socket), id, address);
+        auto c = std::make_shared<Connection<PlainStream>>(*this, std::move(socket), id, address, ticket.mark);
         *handle = c;
         c->Begin();
     }

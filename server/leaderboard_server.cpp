@@ -74,7 +74,7 @@ void LeaderboardServer::Stop() { http_.Stop(); }
 
 void LeaderboardServer::Serve(HttpRequest request, HttpServer::Reply reply) {
     const auto route = handlers_.RouteOf(request);
-    if (!handlers_.MayWait(route)) return reply(handlers_.Handle(route, request));
+    if (auto answer = handlers_.AnswerAtOnce(route, request)) return reply(std::move(*answer));
     auto shared = std::make_shared<HttpRequest>(std::move(request));
     auto answer = std::make_shared<HttpServer::Reply>(std::move(reply));
     if (!workers_.TrySubmit([this, route, shared, answer] { (*answer)(handlers_.Handle(route, *shared)); }))

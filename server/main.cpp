@@ -70,5 +70,8 @@ int main(int argc, char** argv) {
     // Run ended without a signal (e.g. the socket failed): wake the waiting thread.
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
+    const WriteCounts counts = store->Counts();
+    std::cout << "arcwyn-leaderboard: stopped; " << counts.entries << " scores written in " << counts.transactions
+              << " transactions" << std::endl;
     return 0;
 }

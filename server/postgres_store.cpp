@@ -328,6 +328,7 @@ public:
     }
     SaveResult Save(int season, const Entry& entry) override { return commits_.Save(season, entry); }
     std::vector<Entry> Top(int season, int limit) override { return readers_.Acquire(timeout_)->Top(season, limit); }
+    WriteCounts Counts() const override { return commits_.counts(); }
     bool Ping() override {
         std::lock_guard lock(probeMutex_);
         return probe_.Ping();

@@ -26,6 +26,11 @@ struct SaveResult {
     int64_t total = 0;       // entries in the season, the new one included
 };
 
+struct WriteCounts {
+    uint64_t transactions = 0;  // write transactions attempted
+    uint64_t entries = 0;       // adds in the ones that succeeded (duplicates included)
+};
+
 class ScoreStore {
 public:
     virtual ~ScoreStore() = default;
@@ -36,6 +41,7 @@ public:
     virtual std::vector<Entry> Top(int season, int limit) = 0;
     // True when the database answers within the time-out.
     virtual bool Ping() = 0;
+    virtual WriteCounts Counts() const = 0;
 };
 
 struct StoreSettings {

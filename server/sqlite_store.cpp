@@ -94,8 +94,10 @@ public:
             "INSERT INTO entries (season, match_id, username, score) VALUES (?1, ?2, ?3, ?4) "
             "ON CONFLICT (match_id) DO NOTHING");
         existing_ = std::make_unique<Statement>(db_, "SELECT username, score FROM entries WHERE match_id = ?1");
+        // Two range counts on the rank index, rather than one OR that scans the whole season.
         ahead_ = std::make_unique<Statement>(db_,
-            "SELECT count(*) FROM entries WHERE season = ?1 AND (score > ?2 OR (score = ?2 AND id < ?3))");
+            "SELECT (SELECT count(*) FROM entries WHERE season = ?1 AND score > ?2)"
+            " + (SELECT count(*) FROM entries WHERE season = ?1 AND score = ?2 AND id < ?3)");
         total_ = std::make_unique<Statement>(db_, "SELECT count(*) FROM entries WHERE season = ?1");
         top_ = std::make_unique<Statement>(db_,
             "SELECT match_id, username, score FROM entries WHERE season = ?1 ORDER BY score DESC, id ASC LIMIT ?2");
@@ -115,6 +117,9 @@ public:
         try {
             std::vector<SaveResult> results;
             results.reserve(entries.size());
+            total_->Bind(season).Step();
+            int64_t total = total_->Int(0);  // counted once, then kept up to date
+            total_->Done();
             for (const Entry& e : entries) {
                 SaveResult result;
                 insert_->Bind(season, e.matchId, e.username, e.score).Step();
@@ -128,9 +133,7 @@ public:
                     ahead_->Bind(season, e.score, id).Step();
                     result.place = ahead_->Int(0) + 1;
                     ahead_->Done();
-                    total_->Bind(season).Step();
-                    result.total = total_->Int(0);
-                    total_->Done();
+                    result.total = ++total;
                 }
                 results.push_back(result);
             }
@@ -184,6 +187,7 @@ public:
     // at a time anyway, and other processes on the same file meet the busy time-out.
     SaveResult Save(int season, const Entry& entry) override { return commits_.Save(season, entry); }
     std::vector<Entry> Top(int season, int limit) override { return readers_.Acquire(timeout_)->Top(season, limit); }
+    WriteCounts Counts() const override { return commits_.counts(); }
     bool Ping() override {
         std::lock_guard lock(probeMutex_);
         return probe_.Ping();

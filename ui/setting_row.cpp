@@ -10,7 +10,7 @@ struct Overloaded : Ts... {
     using Ts::operator()...;
 };
 template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;  // clang 14 deduces aggregates only with a guide
+Overloaded(Ts...) -> Overloaded<Ts...>;
 }  // namespace
 
 std::string ValueText(const AnySetting& setting) {

@@ -48,8 +48,10 @@ Press ReadPress(bool touchScreen) {
 }  // namespace
 
 std::string Training::GesturePath(const std::string& spellName) {
-    // The spell name is the file name; the shared stem keeps it inside the data folder.
-    return DataFolder() + "/" + GestureFileStem(spellName) + ".xml";
+    // The spell name is the file name; the shared stem keeps it inside the data folder and
+    // within the file-name limit.
+    const std::string extension = ".xml";
+    return DataFolder() + "/" + GestureFileStem(spellName, extension.size()) + extension;
 }
 
 void Training::OnStart() {

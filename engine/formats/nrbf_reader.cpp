@@ -117,9 +117,11 @@ private:
         Charge(kNodeBytes);
         if (!libraries_.emplace(id, std::move(name)).second) Fail("library id " + std::to_string(id) + " used twice");
     }
-    const std::string& Library(int32_t id) const {
+    // A copy of a declared library's name, paid for: many records may name one long library.
+    std::string Library(int32_t id) {
         const auto it = libraries_.find(id);
         if (it == libraries_.end()) Fail("undeclared library " + std::to_string(id));
+        Charge(static_cast<int64_t>(it->second.size()));
         return it->second;
     }
 

@@ -26,6 +26,10 @@ constexpr int kEffectGroup = 1;
 // The same effect started again this soon after itself would only thicken the first copy.
 constexpr uint64_t kRetriggerMs = 25;  // of the audio clock
 constexpr float kDuckedLevel = 0.35f;
+// Headroom: a weakness hit over an impact over the music's kick still stays under full scale
+// (the mixer clips what goes past it).
+constexpr float kEffectsHeadroom = 0.6f;
+constexpr float kMusicHeadroom = 0.75f;
 constexpr float kThemeFadeSeconds = 0.35f;
 constexpr float kRiseSeconds = 1.5f;   // the boss layer comes in and goes out this slowly
 constexpr float kDuckSeconds = 0.3f;
@@ -139,7 +143,7 @@ void SetChannelVolume(int channel, int volume) {
 
 void ApplyMusicVolume() {
     State& s = S();
-    const float level = s.musicVolume * s.duck * s.themeFade;
+    const float level = kMusicHeadroom * s.musicVolume * s.duck * s.themeFade;
     const int music = MixerVolume(level);
     if (music != s.appliedMusicVolume) {
         s.appliedMusicVolume = music;
@@ -151,9 +155,9 @@ void ApplyMusicVolume() {
 void ApplyEffectVolumes() {
     State& s = S();
     for (int ch = kFirstEffectChannel; ch < kChannels; ++ch)
-        SetChannelVolume(ch, MixerVolume(s.channelGain[ch] * s.effectsVolume));
+        SetChannelVolume(ch, MixerVolume(kEffectsHeadroom * s.channelGain[ch] * s.effectsVolume));
     for (int i = 0; i < kLoopChannels; ++i)
-        SetChannelVolume(kFirstLoopChannel + i, MixerVolume(s.loops[i].level * s.effectsVolume));
+        SetChannelVolume(kFirstLoopChannel + i, MixerVolume(kEffectsHeadroom * s.loops[i].level * s.effectsVolume));
 }
 
 // Starts the theme and its rising layer in the same mixing pass, so that they stay together.
@@ -230,7 +234,7 @@ void UpdateLoops(float dt, uint64_t now) {
         if (v.name.empty()) continue;
         const int ch = kFirstLoopChannel + i;
         v.level = Glide(v.level, v.target, dt, v.target > v.level ? kLoopRiseSeconds : kLoopFallSeconds);
-        SetChannelVolume(ch, MixerVolume(v.level * s.effectsVolume));
+        SetChannelVolume(ch, MixerVolume(kEffectsHeadroom * v.level * s.effectsVolume));
         if (std::abs(v.pan - v.appliedPan) > 0.02f) {
             v.appliedPan = v.pan;
             ApplyPan(ch, v.pan);
@@ -341,7 +345,7 @@ void PlayEffect(std::string_view name, float gain, float pan) {
         Mix_HaltChannel(ch);
     }
     s.channelGain[ch] = std::clamp(gain, 0.0f, 1.0f);
-    SetChannelVolume(ch, MixerVolume(s.channelGain[ch] * s.effectsVolume));
+    SetChannelVolume(ch, MixerVolume(kEffectsHeadroom * s.channelGain[ch] * s.effectsVolume));
     ApplyPan(ch, pan);
     if (Mix_PlayChannel(ch, e.chunk, 0) >= 0) {
         e.started = true;

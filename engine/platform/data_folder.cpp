@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -80,7 +81,12 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& content, std::string* error) {
-    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
+    // The temporary file sits beside the file under a short name of its own, so that a file name
+    // that is just within the file system's limit still works.
+    static std::atomic<unsigned> writes{0};
+    const std::string dir = fs::path(path).parent_path().string();
+    const std::string tmp = (dir.empty() ? std::string(".") : dir) + "/.write-" + std::to_string(::getpid()) + "-" +
+                            std::to_string(writes++) + ".tmp";
     auto fail = [&](const char* what) {
         if (error) *error = std::string(what) + " " + tmp + ": " + std::strerror(errno);
         ::unlink(tmp.c_str());
@@ -102,7 +108,6 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, st
     if (::close(fd) != 0) return fail("cannot close");
     if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot rename");
     // Make the rename itself durable.
-    const std::string dir = fs::path(path).parent_path().string();
     if (const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);

@@ -8,7 +8,6 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
-#include "engine/platform/audio.h"
 #include "engine/render/screen.h"
 #include "engine/ui/event_system.h"
 
@@ -112,7 +111,6 @@ bool WindowBackend::ReadFrame(Image2D& out) {
 void WindowBackend::SetPaused(bool paused) {
     if (paused == paused_ || !world_) return;
     paused_ = paused;
-    Audio::SetInBackground(paused);
     world_->NotifyApplicationPause(paused);
 }
 

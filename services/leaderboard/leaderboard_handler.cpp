@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -32,14 +34,40 @@ void SetChildText(GameObject& row, const char* child, const std::string& text) {
 
 std::string LeaderboardHandler::URL() { return Setting("leaderboard_url", ""); }
 
-LeaderboardHandler::LeaderboardCont LeaderboardHandler::Parse(const std::string& body) {
-    const nlohmann::json json = nlohmann::json::parse(body);
+int LeaderboardHandler::MaxRows() {
+    const std::string text = Setting("leaderboard_max_rows", "");
+    char* end = nullptr;
+    const long rows = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || rows < 1 || rows > kMostRows) return kDefaultMaxRows;
+    return static_cast<int>(rows);
+}
+
+LeaderboardHandler::LeaderboardCont LeaderboardHandler::Parse(const std::string& body, int maxRows, std::string* problem) {
+    // Entries past the first maxRows are dropped as they are read, so however long the list,
+    // only those are ever held.
+    bool inMatches = false;
+    int64_t entries = 0;
+    const auto keep = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if (depth == 1 && event == Event::key) inMatches = parsed == "matches";
+        if (!inMatches || depth != 2) return true;
+        const bool entryEnds = event == Event::object_end || event == Event::array_end || event == Event::value;
+        return !entryEnds || ++entries <= maxRows;
+    };
+    const nlohmann::json json = nlohmann::json::parse(body, keep);
     LeaderboardCont board;
-    if (!json.is_object()) return board;
+    if (!json.is_object()) {
+        if (problem) *problem = "JSON parse error: the answer is not a JSON object";
+        return board;
+    }
     if (const auto it = json.find("current_season"); it != json.end() && it->is_number_integer())
         board.current_season = it->get<int32_t>();
     const auto matches = json.find("matches");
-    if (matches == json.end() || !matches->is_array()) return board;
+    if (matches == json.end()) return board;  // a missing key keeps its default
+    if (!matches->is_array()) {
+        if (problem) *problem = "JSON parse error: \"matches\" is not an array";
+        return board;
+    }
     for (const nlohmann::json& item : *matches) {
         Leaderboard entry;
         if (item.is_object()) {
@@ -92,12 +120,18 @@ Routine LeaderboardHandler::GetLeaderboard() {
         co_return;
     }
     LeaderboardCont board;
+    std::string problem;
     try {
-        board = Parse(answer.body);
+        board = Parse(answer.body, MaxRows(), &problem);
     } catch (const nlohmann::json::exception& e) {
         Log(e.what());
         ShowStatus(kUnavailable, true);
         co_return;
+    }
+    if (!problem.empty()) {  // an answer of the wrong shape is as unreadable as one that is not JSON
+        Log(problem);
+        ShowStatus(kUnavailable, true);
+        return;
     }
     GameObject* row = sample.get();
     if (!row || !container) {

@@ -1,8 +1,9 @@
 #pragma once
 // The "Leaderboard" screen: downloads the whole board once, when created, and builds one row
-// per entry under `container` from the row template `sample` (children "place", "mid",
-// "username", "score", each with a text). When the board cannot be had, `status` says so in one
-// line and `retry` (a control bound to Retry) is shown; the details go to the log.
+// per entry, for the first MaxRows() entries, under `container` from the row template `sample`
+// (children "place", "mid", "username", "score", each with a text). When the board cannot be
+// had, `status` says so in one line and `retry` (a control bound to Retry) is shown; the details
+// go to the log.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,9 +41,17 @@ public:
         int32_t current_season = 0;
         std::vector<Leaderboard> matches;
     };
-    // Fills the record by field name: unknown keys are ignored, missing ones keep their defaults.
+    // Rows shown at most: setting "leaderboard_max_rows" (1 to kMostRows), default 100, the
+    // board our server sends by default; a phone screen shows about ten at a time.
+    static constexpr int kDefaultMaxRows = 100;
+    static constexpr int kMostRows = 100000;
+    static int MaxRows();
+
+    // Fills the record by field name, with at most `maxRows` entries (the first ones): unknown
+    // keys are ignored, missing ones keep their defaults. An answer of the wrong shape (not an
+    // object, or "matches" not an array) gives an empty record and its log line in `problem`.
     // Throws nlohmann::json::exception on text that is not JSON.
-    static LeaderboardCont Parse(const std::string& body);
+    static LeaderboardCont Parse(const std::string& body, int maxRows = kDefaultMaxRows, std::string* problem = nullptr);
 
     void OnCreate() override;
     void Back();

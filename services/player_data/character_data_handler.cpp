@@ -21,6 +21,12 @@ bool CharacterDataHandler::LoadPlayerData() {
     const std::string path = FilePath();
     std::error_code ec;
     if (!fs::exists(path, ec)) return false;
+    // Larger than any record: refused unread, so that loading stays within its memory budget.
+    if (const uintmax_t size = fs::file_size(path, ec); !ec && size > kMaxFileBytes) {
+        mayWriteFile_ = SetAside(path, std::to_string(size) + " bytes, more than the " + std::to_string(kMaxFileBytes) +
+                                           " a player file may hold");
+        return false;
+    }
     std::string bytes;
     if (!engine::ReadFile(path, bytes)) {  // also refuses a folder in its place
         engine::Log("Cannot read " + path + "; playing with a new record and leaving the file as it is");
@@ -39,8 +45,9 @@ bool CharacterDataHandler::LoadPlayerData() {
 
 bool CharacterDataHandler::SetAside(const std::string& path, const std::string& reason) {
     std::error_code ec;
+    // The first free name of ".damaged", ".damaged.2", ".damaged.3", ...: a kept file is never replaced.
     std::string aside = path + ".damaged";
-    for (int n = 2; fs::exists(aside, ec) && n < 100; ++n) aside = path + ".damaged." + std::to_string(n);
+    for (uint64_t n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = path + ".damaged." + std::to_string(n);
     fs::rename(path, aside, ec);
     if (ec) {
         engine::Log("Damaged player data " + path + " (" + reason + ") cannot be moved aside: " + ec.message());

@@ -1,7 +1,10 @@
 #pragma once
 // Loads the player record when created, or writes a fresh one when there is no file yet, and
-// hands it to the level select on the same object. A file that cannot be read as a record is
-// moved aside to "PlayerInfo.dat.damaged" (never deleted) and replaced by a fresh record.
+// hands it to the level select on the same object. A file that cannot be read as a record (or is
+// larger than kMaxFileBytes) is moved aside to the first free name of "PlayerInfo.dat.damaged",
+// "PlayerInfo.dat.damaged.2", ... (never deleted, never replacing an older one) and replaced by a
+// fresh record.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,6 +21,8 @@ public:
 
     // "<data folder>/PlayerInfo.dat".
     static std::string FilePath();
+    // A record of a thousand levels takes 22 KB: a megabyte holds some 46,000.
+    static constexpr uintmax_t kMaxFileBytes = 1 << 20;
 
 private:
     bool LoadPlayerData();

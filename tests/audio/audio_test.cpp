@@ -25,7 +25,10 @@ public:
         : capture_(capture), t_(static_cast<double>(capture.Now()) / capture.rate()) {}
     void Run(double seconds) {
         for (double end = t_ + seconds; t_ < end - 1e-9;) {
-            t_ += kFrame;
+            // At least one frame of new sound a frame, even after a frame slower than its sound.
+            const double heard = static_cast<double>(capture_.Now()) / capture_.rate();
+            end += std::max(0.0, heard - t_);
+            t_ = std::max(t_, heard) + kFrame;
             capture_.FollowClock(t_);
             Audio::Update();
         }
@@ -80,14 +83,17 @@ TEST(Audio, ARainOfFortyDropsNeverSoundsMoreCopiesThanTheCap) {
     ASSERT_TRUE(set);
     const int cap = (*set)["effects"]["hit_fire"]["cap"].get<int>();
     ASSERT_LT(cap, 40);
-    Clock clock(capture);
+    // Forty drops, one to three at a time, a step of 30 ms of sound apart (about a second in
+    // all, while one drop's sound lasts half a second).
+    double t = static_cast<double>(capture.Now()) / capture.rate();
     int most = 0, dropsPlayed = 0;
-    // Forty drops over two seconds, often two or three in the same frame.
-    for (int frame = 0; dropsPlayed < 40; ++frame) {
-        for (int k = 0; k < 1 + frame % 3 && dropsPlayed < 40; ++k, ++dropsPlayed) Audio::PlayEffect("hit_fire", 1.0f, 0.3f);
-        clock.Run(kFrame);
+    for (int step = 0; dropsPlayed < 40; ++step) {
+        for (int k = 0; k < 1 + step % 3 && dropsPlayed < 40; ++k, ++dropsPlayed) Audio::PlayEffect("hit_fire", 1.0f, 0.3f);
         most = std::max(most, Audio::PlayingCount("hit_fire"));
-        ASSERT_LE(Audio::PlayingCount("hit_fire"), cap) << "frame " << frame;
+        ASSERT_LE(Audio::PlayingCount("hit_fire"), cap) << "step " << step;
+        t += 0.03;
+        capture.FollowClock(t);
+        ASSERT_LE(Audio::PlayingCount("hit_fire"), cap) << "step " << step;
     }
     EXPECT_EQ(most, cap);
     // The cap is each effect's own: another one still sounds over the rain.

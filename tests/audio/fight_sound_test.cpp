@@ -1,12 +1,14 @@
 // A scripted survival fight with the real mixer on SDL's disk driver: what the player hears.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/platform/audio.h"
 #include "engine/platform/haptics.h"
+#include "game/settings.h"
 #include "game/sound_settings.h"
 #include "tests/audio/audio_capture.h"
 #include "tests/support/scene_test.h"
@@ -31,23 +33,25 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         ASSERT_TRUE(capture.ok());
-        // Every frame waits for the sound of its 1/60 s, as the headless game does with sound.
-        clock = static_cast<double>(capture.Now()) / capture.rate();
+        // Every frame waits for 1/60 s more of sound, as the headless game does with sound; a
+        // frame that took longer than its sound (a slow build) does not make the next ones race.
         world.AddFrameHook(FramePhase::Draw, [this] {
-            clock += 1.0 / 60.0;
+            clock = std::max(clock, static_cast<double>(capture.Now()) / capture.rate()) + 1.0 / 60.0;
             capture.FollowClock(clock);
             Audio::Update();
         });
         Audio::SetCueListener([this](std::string_view kind, std::string_view name, float) {
-            if (kind == "effect") cues.push_back({std::string(name), capture.Now()});
+            if (kind != "music") cues.push_back({std::string(name), capture.Now()});
         });
-        Arcwyn::SoundSettings::SetMusicVolume(0);
-        Arcwyn::SoundSettings::SetEffectsVolume(100);
+        Arcwyn::SoundSettings::Apply();
+        Arcwyn::Settings::kMusicVolume.Set(0);
+        Arcwyn::Settings::kEffectsVolume.Set(100);
         world.LoadSceneNow("survival");
     }
     void TearDown() override {
         Audio::SetCueListener(nullptr);
-        Arcwyn::SoundSettings::Apply();
+        Audio::SetMusicVolume(1.0f);
+        Audio::SetEffectsVolume(1.0f);
         SceneTest::TearDown();
     }
     uint64_t Frames(double seconds) const { return static_cast<uint64_t>(seconds * capture.rate()); }
@@ -91,7 +95,7 @@ TEST_F(FightSound, CastsAreHeardAtOnceFireAndIceApartAndMutedMeansSilent) {
     TapCast();
     world.Run(0.6f);
     // Everything muted: a cast after its cooldown makes no sound at all.
-    Arcwyn::SoundSettings::SetEffectsVolume(0);
+    Arcwyn::Settings::kEffectsVolume.Set(0);
     const uint64_t muted = capture.Now();
     DrawV();
     world.Run(0.2f);
@@ -109,7 +113,10 @@ TEST_F(FightSound, CastsAreHeardAtOnceFireAndIceApartAndMutedMeansSilent) {
     // Silence until the first stroke (the music is muted, nothing else has happened).
     EXPECT_EQ(testing_support::PeakAbs(heard, 0, firstTouch), 0.0);
     // The stroke is heard while drawing, softly; then quiet again before the cast.
-    EXPECT_GT(testing_support::Rms(heard, firstTouch, firstTouch + Frames(0.3)), 0.001);
+    const Cue* stroke = First("stroke");
+    ASSERT_NE(stroke, nullptr);
+    EXPECT_GT(testing_support::Rms(heard, stroke->at, stroke->at + Frames(0.2)), 0.001);
+    EXPECT_LT(testing_support::PeakAbs(heard, stroke->at, stroke->at + Frames(0.2)), 0.5 * testing_support::PeakAbs(heard, fire->at, fire->at + Frames(0.3)));
     EXPECT_LT(testing_support::Rms(heard, beforeFire - Frames(0.1), beforeFire), 0.001);
     // Each cast is heard within 50 ms of its frame.
     for (const Cue* cast : {fire, ice}) {

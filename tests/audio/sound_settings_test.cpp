@@ -8,6 +8,7 @@
 #include "engine/platform/haptics.h"
 #include "engine/platform/prefs.h"
 #include "engine/ui/text.h"
+#include "game/settings.h"
 #include "game/sound_settings.h"
 #include "tests/support/scene_test.h"
 
@@ -25,32 +26,36 @@ protected:
     }
     void TearDown() override {
         Haptics::SetVibrator(nullptr);
-        Prefs::DeleteKey(Arcwyn::SoundSettings::kMusicVolume);
-        Prefs::DeleteKey(Arcwyn::SoundSettings::kEffectsVolume);
-        Prefs::DeleteKey(Arcwyn::SoundSettings::kVibration);
-        Arcwyn::SoundSettings::Apply();
+        Haptics::SetEnabled(true);
+        Audio::SetMusicVolume(1.0f);
+        Audio::SetEffectsVolume(1.0f);
         SceneTest::TearDown();
     }
-    std::string TextOf(const std::string& name) const { return world.Find(name)->GetComponent<Text>()->text; }
+    std::string ValueOf(const std::string& setting) const {
+        return world.Find(setting + " Value")->GetComponentInChildren<Text>(true)->text;
+    }
 };
 
 TEST_F(SoundSettingsTest, TheMenuWindowSetsVolumesAndVibrationThatSurviveARestart) {
     world.LoadSceneNow("Menu");
     Tap("Settings");
     world.Run(0.5f);
-    EXPECT_EQ(TextOf("MusicValue"), "70%");
-    EXPECT_EQ(TextOf("EffectsValue"), "100%");
-    Tap("MusicUp");
-    for (int i = 0; i < 12; ++i) Tap("EffectsDown");  // past the bottom: stays at off
-    Tap("Vibration");
-    EXPECT_EQ(TextOf("MusicValue"), "80%");
-    EXPECT_EQ(TextOf("EffectsValue"), "Off");
-    // Heard at once.
+    EXPECT_EQ(ValueOf("Music"), "70%");
+    EXPECT_EQ(ValueOf("Effects"), "100%");
+    EXPECT_EQ(ValueOf("Vibration"), "On");
+    Tap("Music More");
+    for (int i = 0; i < 12; ++i) Tap("Effects Less");  // past the bottom: stays at 0
+    Tap("Vibration Value");
+    world.Frames(1);
+    EXPECT_EQ(ValueOf("Music"), "80%");
+    EXPECT_EQ(ValueOf("Effects"), "0%");
+    EXPECT_EQ(ValueOf("Vibration"), "Off");
+    // Heard (and felt) at once.
     EXPECT_FLOAT_EQ(Audio::MusicVolume(), 0.8f);
     EXPECT_FLOAT_EQ(Audio::EffectsVolume(), 0.0f);
     EXPECT_FALSE(Haptics::IsEnabled());
 
-    // A restart: the preferences are read again from the file, the audio starts afresh.
+    // A restart: the preferences are read again from the file, audio and haptics start afresh.
     Prefs::Reload();
     Audio::SetMusicVolume(1.0f);
     Audio::SetEffectsVolume(1.0f);
@@ -62,9 +67,9 @@ TEST_F(SoundSettingsTest, TheMenuWindowSetsVolumesAndVibrationThatSurviveARestar
     world.LoadSceneNow("Menu");
     Tap("Settings");
     world.Run(0.5f);
-    EXPECT_EQ(TextOf("MusicValue"), "80%");
-    EXPECT_EQ(TextOf("EffectsValue"), "Off");
-    EXPECT_EQ(world.Find("Vibration")->GetComponentInChildren<Text>()->text, "Off");
+    EXPECT_EQ(ValueOf("Music"), "80%");
+    EXPECT_EQ(ValueOf("Effects"), "0%");
+    EXPECT_EQ(ValueOf("Vibration"), "Off");
 }
 
 TEST_F(SoundSettingsTest, ACastBuzzesShortlyUnlessVibrationIsOff) {
@@ -74,7 +79,7 @@ TEST_F(SoundSettingsTest, ACastBuzzesShortlyUnlessVibrationIsOff) {
     TapCast();
     ASSERT_EQ(buzzes.size(), 1u);
     EXPECT_LT(buzzes[0], 50);
-    Arcwyn::SoundSettings::SetVibration(false);
+    Arcwyn::Settings::kVibration.Set(false);
     world.Run(1.2f);  // the cooldown
     DrawV();
     TapCast();

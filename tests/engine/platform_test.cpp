@@ -51,7 +51,7 @@ TEST(Prefs, ACrashDuringAWriteLeavesTheOldFileWhole) {
     // A process that dies in the middle of writing: it has written half of a new temporary file.
     const pid_t child = fork();
     if (child == 0) {
-        std::ofstream tmp(Prefs::FilePath() + ".tmp" + std::to_string(getpid()));
+        std::ofstream tmp(dir + "/.write-" + std::to_string(getpid()) + "-0.tmp");
         tmp << "{\"AppStarts\": 9";
         tmp.flush();
         _exit(9);  // no rename ever happens

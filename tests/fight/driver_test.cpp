@@ -121,11 +121,23 @@ TEST(FightDriver, CastHandsTheRecognisedNameToThePlayerOnce) {
     EXPECT_EQ(w.casts, (std::vector<std::string>{"Fireball"}));
 }
 
+TEST(FightDriver, SetUpLogsThePlayerCharacterItFound) {
+    for (const bool withPlayer : {true, false}) {
+        FightWorld w;
+        LogCapture log;
+        w.Load<Main>(withPlayer);
+        std::vector<std::string> lines;
+        for (const std::string& line : log.lines())
+            if (line.rfind("player", 0) == 0) lines.push_back(line);
+        EXPECT_EQ(lines, std::vector<std::string>{withPlayer ? "playerPlayer(Clone) (Player)" : "player"}) << withPlayer;
+    }
+}
+
 TEST(FightDriver, CastWithoutAPlayerCharacterKeepsTheDrawing) {
     FightWorld w;
     LogCapture log;
     Main& main = w.Load<Main>(/*withPlayer=*/false);
-    EXPECT_TRUE(log.Contains("player"));
+    EXPECT_EQ(log.Count("player"), 1u);
     w.Stroke(kFree, 3);
     main.Cast();
     EXPECT_TRUE(log.Contains("cast: no player character in the scene"));
@@ -199,6 +211,28 @@ TEST(FightDriver, SaveKeepsATypedNameFromLeavingTheDataFolder) {
     EXPECT_EQ(read->points.size(), 3u);
 }
 
+TEST(FightDriver, ANameTooLongForAFileNameIsSavedWholeInsideAShortenedFileName) {
+    FightWorld w;
+    Main& main = w.Load<Main>();
+    w.Stroke(kFree, 3);
+    const std::string longName = std::string(150, 'a') + "\xC3\xA9" + std::string(148, 'b');  // 300 bytes
+    for (const std::string& name : {longName, longName.substr(0, 299) + "c"}) {
+        main.newGestureName = name;
+        main.Save();
+        EXPECT_EQ(main.newGestureName, "") << "the save failed";
+        EXPECT_EQ(main.trainingSet.back().name(), name);
+    }
+    const auto files = FilesIn(w.dataDir);
+    ASSERT_EQ(files.size(), 2u);  // two names, two files, however alike their starts
+    for (const std::string& file : files) {
+        EXPECT_LE(file.size(), Arcwyn::Gestures::kMaxFileNameBytes) << file;
+        EXPECT_EQ(file.rfind(std::string(150, 'a'), 0), 0u) << file;
+        const auto read = Arcwyn::Gestures::ReadGestureDrawingFile(w.dataDir + "/" + file);
+        ASSERT_TRUE(read) << file;
+        EXPECT_EQ(read->name.size(), 300u);  // the name inside the file is whole
+    }
+}
+
 TEST(FightDriver, SaveWithoutADrawingWritesNothing) {
     FightWorld w;
     Main& main = w.Load<Main>();
@@ -264,11 +298,21 @@ TEST(IngameMain, LeavesTheGameOverPanelAlone) {
     FightWorld w;
     w.Load<Main>();
     ASSERT_TRUE(Main::Instance);
+    ASSERT_TRUE(Main::widget);
     const Main* survivalDriver = Main::Instance.get();
     w.Load<IngameMain>();
     // The variant sets no Instance of its own; the survival driver of the old scene is gone.
     EXPECT_NE(Main::Instance.get(), survivalDriver);
     EXPECT_FALSE(Main::Instance);
+    // Its scene has a "GameOver" panel as well: the variant neither records it (the old scene's
+    // panel went with its scene) nor shows it when its player character falls.
+    GameObject* panel = w.FindIncludingInactive("GameOver");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(Main::widget);
+    w.player()->TakeDamage(150);
+    w.Frames(1);
+    EXPECT_FALSE(panel->GetComponent<Window>()->isOpen());
+    EXPECT_FALSE(panel->activeSelf());
 }
 
 TEST(FightDriver, MainRecordsTheGameOverPanelThatThePlayerShowsWhenItDies) {

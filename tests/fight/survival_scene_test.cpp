@@ -2,12 +2,15 @@
 // the templates the drivers copy, and a cast made with the real controls.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "characters/enemy/enemy.h"
 #include "characters/player.h"
 #include "engine/core/scene_registry.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider2d.h"
 #include "engine/platform/application.h"
+#include "engine/platform/data_folder.h"
 #include "engine/render/animator.h"
 #include "engine/render/screen.h"
 #include "engine/ui/button.h"
@@ -142,6 +145,29 @@ TEST_F(SurvivalScene, ADrawingNoSpellAnswersShowsNoMatchForTwoSeconds) {
     EXPECT_EQ(TextOf(Arcwyn::Constant::Constants::AI_MESSAGE), "No match");
     world.Run(2.2f);
     EXPECT_EQ(TextOf(Arcwyn::Constant::Constants::AI_MESSAGE), "");
+}
+
+TEST_F(SurvivalScene, ASaveThatCannotBeWrittenSaysSoAndKeepsTheName) {
+    Main& main = *Main::Instance;
+    const size_t templates = main.trainingSet.size();
+    DrawV();
+    // A plain file where the data folder should be: no gesture file can be created in it.
+    std::ofstream(world.dataDir + "/blocker") << "";
+    engine::SetDataFolder(world.dataDir + "/blocker");
+    main.newGestureName = "Shield";
+    main.Save();
+    EXPECT_EQ(TextOf(Arcwyn::Constant::Constants::AI_MESSAGE), "Could not save, try again");
+    EXPECT_EQ(main.newGestureName, "Shield");  // to try again
+    EXPECT_EQ(main.trainingSet.size(), templates);
+    EXPECT_FALSE(main.points.empty());
+    EXPECT_NE(log.lines().back().rfind("save: ", 0), std::string::npos) << log.lines().back();
+
+    // With the folder back, the same press saves.
+    engine::SetDataFolder(world.dataDir);
+    main.Save();
+    EXPECT_EQ(main.newGestureName, "");
+    ASSERT_EQ(main.trainingSet.size(), templates + 1);
+    EXPECT_EQ(main.trainingSet.back().name(), "Shield");
 }
 
 TEST_F(SurvivalScene, CooldownIconsLineUpWithoutOverlapWhateverOrderTheyGoIn) {

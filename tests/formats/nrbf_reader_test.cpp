@@ -153,7 +153,7 @@ TEST(NrbfReader, StopsAtTheEndRecordAndReadsClassesWithoutMemberTypes) {
 
 TEST(NrbfReader, HostileStreamsStayWithinTheMemoryBudget) {
     // Each stream is about 164 KB; read carelessly the first needs gigabytes. Under a limit of
-    // 96 MB (six times the reader's budget) each is refused or read, never an allocation failure.
+    // 64 MB (four times the reader's budget) each is refused or read, never an allocation failure.
     struct Case {
         const char* what;
         std::string bytes;
@@ -167,7 +167,7 @@ TEST(NrbfReader, HostileStreamsStayWithinTheMemoryBudget) {
     for (const Case& c : cases) {
         std::string outcome;
         {
-            testing_support::HeapLimit limit(96u << 20);
+            testing_support::HeapLimit limit(64u << 20);
             outcome = Error(c.bytes);
         }
         EXPECT_NE(outcome.find(c.outcome), std::string::npos) << c.what << ": " << outcome;

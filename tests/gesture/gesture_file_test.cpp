@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 
 #include "engine/platform/data_folder.h"
 #include "gesture/recognizer.h"
@@ -264,6 +265,54 @@ TEST_F(GestureFileTest, WriteFailuresReachTheCaller) {
     EXPECT_FALSE(WriteGestureFile(std::vector<Point>{{0, 0, 0}, {NAN, 1, 0}}, "x", path, &error));
     EXPECT_NE(error.find("point 2 is not a finite position"), std::string::npos) << error;
     EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(GestureFile, NamesWithTabsAndLineBreaksReadBackExactly) {
+    const std::vector<Point> one = {{1, 2, 0}};
+    struct Case {
+        std::string name;
+        std::string attribute;  // as written
+    };
+    const std::vector<Case> cases = {
+        {"a\tb", "a&#9;b"},
+        {"a\nb", "a&#10;b"},
+        {"a\rb", "a&#13;b"},
+        {"line\r\nbreak", "line&#13;&#10;break"},
+        {"\t \"&<\n", "&#9; &quot;&amp;&lt;&#10;"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = FormatGestureFile(one, c.name);
+        // Only the name's characters change; every other byte of the file stays as it was.
+        EXPECT_EQ(text, "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n<Gesture Name = \"" + c.attribute +
+                            "\">\n\t<Stroke>\n\t\t<Point X = \"1\" Y = \"2\" T = \"0\" Pressure = \"0\" />\n\t</Stroke>\n</Gesture>\n");
+        const auto back = Parse(text);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->name, c.name);
+    }
+}
+
+TEST(GestureFile, StemsOfLongNamesFitTheFileNameLimitAndStayApart) {
+    const size_t suffix = std::string("-133801234567890123.xml").size();
+    const size_t room = kMaxFileNameBytes - suffix;
+    const std::string fits(room, 'f');
+    const std::string euros = [] { std::string s; for (int i = 0; i < 100; ++i) s += "\xE2\x82\xAC"; return s; }();  // 300 bytes
+    const std::string longA = std::string(300, 'a');
+    const std::string longB = std::string(299, 'a') + "b";
+    EXPECT_EQ(GestureFileStem(fits, suffix), fits);  // what fits is left whole
+    std::set<std::string> stems;
+    for (const std::string& name : {fits + "x", longA, longB, euros, "a/" + longA}) {
+        const std::string stem = GestureFileStem(name, suffix);
+        EXPECT_LE(stem.size() + suffix, kMaxFileNameBytes) << name;
+        EXPECT_GT(stem.size() + suffix, kMaxFileNameBytes - 20) << name;  // cut, not emptied
+        EXPECT_EQ(stem.find('/'), std::string::npos);
+        stems.insert(stem);
+        // Never half a character: what is kept of the euros is whole euros.
+        if (name == euros) {
+            EXPECT_EQ(stem.substr(0, stem.rfind('_')).size() % 3, 0u) << stem;
+        }
+        EXPECT_EQ(GestureFileStem(name, suffix), stem);  // the same name, the same stem
+    }
+    EXPECT_EQ(stems.size(), 5u);
 }
 
 TEST(GestureFile, GestureFileStemMakesNamesHarmless) {

@@ -7,6 +7,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/window.h"
+#include "tests/support/scene_test.h"
+#include "tests/support/stub_server.h"
 #include "tests/support/test_support.h"
 #include "ui/main_menu.h"
 
@@ -95,7 +97,7 @@ TEST_F(MenuFixture, EveryPauseNotificationCountsAStart) {
     EXPECT_TRUE(log.Contains("Quiting2"));
 }
 
-TEST_F(MenuFixture, PagesSwitchAndButtonsOpenTheirScenes) {
+TEST_F(MenuFixture, PagesSwitch) {
     MainMenu* m = Open();
     auto* page1 = m->Menu1->GetComponent<CanvasGroup>();
     auto* page2 = m->Menu2->GetComponent<CanvasGroup>();
@@ -107,10 +109,31 @@ TEST_F(MenuFixture, PagesSwitchAndButtonsOpenTheirScenes) {
     m->Back();
     EXPECT_EQ(page1->alpha, 1.0f);
     EXPECT_EQ(page2->alpha, 0.0f);
+}
 
-    w.Find("Play")->GetComponent<Button>()->onClick.Invoke();
-    w.Frames(1);
-    EXPECT_EQ(w.sceneName(), w.HasScene("survival") ? "survival" : "Menu");
+// Every button, tapped as a player would (the second page's after "More"), loads its scene.
+struct MenuButtons : testing_support::SceneTest {};
+
+TEST_F(MenuButtons, EachOpensItsScene) {
+    // The leaderboard screen downloads when it opens: from a port where nobody listens.
+    const client_testing::ScopedEnv nowhere(
+        "ARCWYN_LEADERBOARD_URL", "http://127.0.0.1:" + std::to_string(client_testing::ClosedPort()) + "/wp-json/leaderboard/v1/");
+    struct Case {
+        const char* button;
+        bool secondPage;
+        const char* scene;
+    };
+    const Case cases[] = {{"Play", false, "survival"},   {"Leaderboard", false, "Leaderboard"}, {"Spell book", true, "skills"},
+                          {"Combo book", true, "combos"}, {"Tips", true, "tips"},                {"Training", true, "training"},
+                          {"Journey", true, "journey"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(world.LoadSceneNow("Menu"));
+        world.Frames(2);
+        if (c.secondPage) Tap("More");
+        Tap(c.button);
+        world.Frames(1);
+        EXPECT_EQ(world.sceneName(), c.scene) << c.button;
+    }
 }
 
 TEST_F(MenuFixture, APageWithoutACanvasGroupIsReportedNotACrash) {

@@ -8,6 +8,8 @@
 #include "engine/platform/data_folder.h"
 #include "services/player_data/character_data_handler.h"
 #include "services/player_data/player_data_file.h"
+#include "tests/formats/nrbf_bytes.h"
+#include "tests/support/heap_limit.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -114,6 +116,87 @@ TEST(CharacterDataHandler, AFileThatIsNoRecordIsKeptAsideAndReplaced) {
         CreateHandler(world);
         EXPECT_EQ(Contents(path + ".damaged"), c.bytes) << c.what;
         EXPECT_EQ(Contents(path + ".damaged.2"), "again") << c.what;
+    }
+}
+
+TEST(CharacterDataHandler, ACraftedFileLoadsWithinAFixedMemoryBudgetAndIsKeptAside) {
+    // 164 KB that a careless reader turns into gigabytes, and a file larger than any record.
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"a layout copied into thousands of objects", nrbf_bytes::CopiedLayoutStream(164 * 1024), "bytes of memory allowed"},
+        {"a file larger than a record can be", std::string(CharacterDataHandler::kMaxFileBytes + 1, '\0'),
+         "1048577 bytes, more than the 1048576 a player file may hold"},
+    };
+    for (const auto& c : cases) {
+        testing_support::TestWorld world;
+        const std::string path = CharacterDataHandler::FilePath();
+        WriteRaw(path, c.bytes);
+        engine::LogCapture log;
+        std::shared_ptr<PlayerData> data;
+        {
+            testing_support::HeapLimit limit(64u << 20);  // four times the reader's budget
+            data = CreateHandler(world);
+        }
+        ASSERT_TRUE(data) << c.what;
+        EXPECT_EQ(*data, PlayerData{}) << c.what;
+        EXPECT_EQ(Contents(path), PlayerDataFile::Encode(PlayerData{})) << c.what;
+        EXPECT_TRUE(Contents(path + ".damaged") == c.bytes) << c.what;
+        ASSERT_EQ(log.lines().size(), 1u) << c.what;
+        EXPECT_NE(log.lines()[0].find(c.reason), std::string::npos) << log.lines()[0].substr(0, 300);
+        EXPECT_NE(log.lines()[0].find("kept as " + path + ".damaged; starting a new record"), std::string::npos) << c.what;
+    }
+}
+
+TEST(CharacterDataHandler, AKeptFileIsNeverReplaced) {
+    testing_support::TestWorld world;
+    const std::string path = CharacterDataHandler::FilePath();
+    WriteRaw(path + ".damaged", "kept 1");
+    for (int n = 2; n <= 100; ++n) WriteRaw(path + ".damaged." + std::to_string(n), "kept " + std::to_string(n));
+    WriteRaw(path, "the hundred and first");
+    engine::LogCapture log;
+    CreateHandler(world);
+    EXPECT_EQ(Contents(path + ".damaged.99"), "kept 99");
+    EXPECT_EQ(Contents(path + ".damaged.100"), "kept 100");
+    EXPECT_EQ(Contents(path + ".damaged.101"), "the hundred and first");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("kept as " + path + ".damaged.101;"), std::string::npos) << log.lines()[0];
+    EXPECT_EQ(Contents(path), PlayerDataFile::Encode(PlayerData{}));
+}
+
+TEST(CharacterDataHandler, ValidFilesOfOtherWritersAreReadNotSetAside) {
+    PlayerData two;
+    two.currentLevel = 2;
+    two.levels = std::vector<LevelInfo>{{1, 3}, {2, 1}};
+    // The same record from a writer that gives class records no member types.
+    nrbf_bytes::Bytes untyped;
+    untyped.Header(1).Library(2, PlayerDataFile::LIBRARY);
+    untyped.U8(3).I32(1).Str("PlayerData").I32(3).Str("currentLevel").Str("money").Str("levels").I32(2);
+    untyped.U8(8).U8(8).I32(2).U8(8).U8(8).I32(0).U8(9).I32(3);
+    untyped.U8(2).I32(3).Str(PlayerDataFile::LIST_CLASS).I32(3).Str("_items").Str("_size").Str("_version");
+    untyped.U8(9).I32(4).U8(8).U8(8).I32(2).U8(8).U8(8).I32(0);
+    untyped.U8(16).I32(4).I32(2).U8(3).I32(5).Str("LevelInfo").I32(2).Str("level").Str("stars").I32(2);
+    untyped.U8(8).U8(8).I32(1).U8(8).U8(8).I32(3).U8(1).I32(6).I32(5).U8(8).U8(8).I32(2).U8(8).U8(8).I32(1).End();
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a line feed after the end of the stream", PlayerDataFile::Encode(two) + "\n"},
+        {"class records without member types", untyped.str()},
+    };
+    for (const auto& c : cases) {
+        testing_support::TestWorld world;
+        const std::string path = CharacterDataHandler::FilePath();
+        WriteRaw(path, c.bytes);
+        engine::LogCapture log;
+        const auto data = CreateHandler(world);
+        ASSERT_TRUE(data) << c.what;
+        EXPECT_EQ(*data, two) << c.what;
+        EXPECT_EQ(Contents(path), c.bytes) << c.what;
+        EXPECT_FALSE(fs::exists(path + ".damaged")) << c.what;
+        EXPECT_TRUE(log.lines().empty()) << c.what << ": " << log.lines()[0];
     }
 }
 

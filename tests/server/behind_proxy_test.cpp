@@ -38,9 +38,11 @@ std::string NginxBinary() {
     return {};
 }
 
+// A port below the kernel's ephemeral range (32768 and up), so no outgoing connection takes it
+// between this check and nginx's bind.
 int FreePort() {
     for (int i = 0; i < 50; ++i) {
-        const int port = 21000 + static_cast<int>(std::random_device()() % 40000);
+        const int port = 21000 + static_cast<int>(std::random_device()() % 11000);
         if (!RawConnection(port).connected()) return port;
     }
     return 0;
@@ -70,7 +72,16 @@ public:
             "      proxy_next_upstream error timeout;\n    }\n  }\n}\n";
         const std::string command = NginxBinary() + " -p " + folder_ + " -c " + folder_ + "/nginx.conf 2>>" + folder_ + "/error.log";
         started_ = std::system(command.c_str()) == 0;
-        for (int i = 0; i < 100 && started_ && !RawConnection(port_).connected(); ++i) std::this_thread::sleep_for(20ms);
+        // Ready once a request goes all the way through to a server and back.
+        bool through = false;
+        for (int i = 0; i < 250 && started_ && !through; ++i) {
+            httplib::Client client(origin());
+            client.set_connection_timeout(1, 0);
+            const auto r = client.Get("/healthz");
+            through = r && r->status == 200;
+            if (!through) std::this_thread::sleep_for(20ms);
+        }
+        started_ = started_ && through;
     }
     ~Nginx() {
         if (started_) std::system((NginxBinary() + " -p " + folder_ + " -c " + folder_ + "/nginx.conf -s stop 2>/dev/null").c_str());

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 #include "server/options.h"
 
 using namespace leaderboard;
@@ -27,6 +30,40 @@ TEST(ServerOptions, ReadsEveryFlagInBothSpellings) {
     const auto ipv6 = ParseOptions({"--listen", "[::1]:8787"});
     ASSERT_TRUE(ipv6.options);
     EXPECT_EQ(ipv6.options->host, "::1");
+}
+
+TEST(ServerOptions, EveryLimitHasAFlagADefaultAndALineInHelp) {
+    const ServerOptions defaults;
+    struct Case { std::string flag, value; std::function<int64_t(const ServerOptions&)> field; int64_t byDefault; };
+    for (const Case& c : std::vector<Case>{
+             {"--max-header-bytes", "4096", [](const ServerOptions& o) { return int64_t(o.maxHeaderBytes); }, 8192},
+             {"--max-headers", "20", [](const ServerOptions& o) { return int64_t(o.maxHeaders); }, 64},
+             {"--max-request-line", "512", [](const ServerOptions& o) { return int64_t(o.maxRequestLine); }, 2048},
+             {"--header-timeout-ms", "250", [](const ServerOptions& o) { return int64_t(o.headerTimeoutMs); }, 10000},
+             {"--request-timeout-ms", "500", [](const ServerOptions& o) { return int64_t(o.requestTimeoutMs); }, 15000},
+             {"--idle-timeout-ms", "750", [](const ServerOptions& o) { return int64_t(o.idleTimeoutMs); }, 30000},
+             {"--send-timeout-ms", "900", [](const ServerOptions& o) { return int64_t(o.sendTimeoutMs); }, 30000},
+             {"--max-connections", "10", [](const ServerOptions& o) { return int64_t(o.maxConnections); }, 2048},
+             {"--max-connections-per-address", "3",
+              [](const ServerOptions& o) { return int64_t(o.maxConnectionsPerAddress); }, 64},
+             {"--max-queued", "7", [](const ServerOptions& o) { return int64_t(o.maxQueued); }, 512},
+             {"--db-timeout-ms", "300", [](const ServerOptions& o) { return int64_t(o.dbTimeoutMs); }, 3000},
+             {"--max-batch", "1", [](const ServerOptions& o) { return int64_t(o.maxBatch); }, 256},
+             {"--shutdown-grace-ms", "0", [](const ServerOptions& o) { return int64_t(o.shutdownGraceMs); }, 10000},
+             {"--max-body", "256", [](const ServerOptions& o) { return int64_t(o.maxBodyBytes); }, 4096},
+         }) {
+        EXPECT_EQ(c.field(defaults), c.byDefault) << c.flag;
+        const auto parsed = ParseOptions({c.flag, c.value});
+        ASSERT_TRUE(parsed.options) << parsed.message;
+        EXPECT_EQ(c.field(*parsed.options), std::stoll(c.value)) << c.flag;
+        EXPECT_FALSE(ParseOptions({c.flag, "-1"}).options) << c.flag;
+        EXPECT_NE(Usage().find("  " + c.flag + " "), std::string::npos) << c.flag << " is missing from --help";
+    }
+    const auto proxies = ParseOptions({"--trusted-proxy", "10.0.0.2,::1"});
+    ASSERT_TRUE(proxies.options) << proxies.message;
+    EXPECT_EQ(proxies.options->trustedProxies, (std::set<std::string>{"10.0.0.2", "::1"}));
+    EXPECT_EQ(ParseOptions({"--trusted-proxy", "proxy.example.org"}).message,
+              "bad value \"proxy.example.org\" for --trusted-proxy: expected comma-separated IP addresses");
 }
 
 TEST(ServerOptions, RefusesBadFlagsWithAClearMessage) {

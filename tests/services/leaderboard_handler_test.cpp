@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/services/client_world.h"
+#include "tests/support/heap_limit.h"
 
 using client_testing::ClientWorld;
 using client_testing::StubServer;
@@ -74,6 +75,52 @@ TEST(LeaderboardHandler, FailuresBuildNoRowsAndAreLogged) {
     refused.BuildListing();
     EXPECT_TRUE(refused.Rows().empty());
     EXPECT_FALSE(refused.log.lines().empty());
+}
+
+TEST(LeaderboardHandler, AnswersOfTheWrongShapeAreLoggedAsSuch) {
+    struct Case { std::string body; std::string logged; };
+    for (const Case& c : std::vector<Case>{{"[1,2,3]", "JSON parse error: the answer is not a JSON object"},
+                                           {"\"text\"", "JSON parse error: the answer is not a JSON object"},
+                                           {R"({"current_season":1,"matches":{"a":1}})", "JSON parse error: \"matches\" is not an array"},
+                                           {R"({"matches":"none"})", "JSON parse error: \"matches\" is not an array"}}) {
+        StubServer stub = Serving(200, c.body);
+        ClientWorld world(stub.base());
+        world.BuildListing();
+        EXPECT_TRUE(world.Rows().empty()) << c.body;
+        EXPECT_TRUE(world.log.Contains(c.logged)) << c.body;
+    }
+}
+
+TEST(LeaderboardHandler, AtMostTheRowCapIsBuiltAndHeldHoweverLongTheBoard) {
+    std::string body = R"({"current_season":1,"matches":[)";
+    for (int i = 0; i < 100000; ++i) {
+        if (i) body += ',';
+        body += R"({"match_id":"mid)" + std::to_string(i) + R"(","username":"player )" + std::to_string(i) + R"(","score":")" +
+                std::to_string(100000 - i) + R"("})";
+    }
+    body += "]}";
+    StubServer stub([&body](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(body.size(), "application/json", [&body](size_t offset, size_t length, httplib::DataSink& sink) {
+            return sink.write(body.data() + offset, std::min(length, body.size() - offset));
+        });
+    });
+    struct Case { const char* setting; size_t rows; };
+    for (const Case& c : {Case{"", 100}, Case{"3", 3}, Case{"0", 100}, Case{"many", 100}}) {
+        const client_testing::ScopedEnv cap("ARCWYN_LEADERBOARD_MAX_ROWS", c.setting);
+        ClientWorld world(stub.base());
+        std::vector<std::vector<std::string>> rows;
+        {
+            // 100,000 entries as rows took half a gigabyte; the answer itself is 7 MB.
+            testing_support::HeapLimit limit(48u << 20);
+            world.BuildListing();
+            rows = world.Rows();
+        }
+        ASSERT_EQ(rows.size(), c.rows) << c.setting;
+        for (size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i], (std::vector<std::string>{std::to_string(i + 1) + ".", "mid" + std::to_string(i), "player " + std::to_string(i),
+                                                         std::to_string(100000 - i)}));
+    }
+    EXPECT_EQ(LeaderboardHandler::Parse(body, 2).matches.size(), 2u);
 }
 
 TEST(LeaderboardHandler, BackLoadsTheMenu) {
