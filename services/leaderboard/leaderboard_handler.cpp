@@ -131,7 +131,7 @@ Routine LeaderboardHandler::GetLeaderboard() {
     if (!problem.empty()) {  // an answer of the wrong shape is as unreadable as one that is not JSON
         Log(problem);
         ShowStatus(kUnavailable, true);
-        return;
+        co_return;
     }
     GameObject* row = sample.get();
     if (!row || !container) {
