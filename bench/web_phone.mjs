@@ -10,12 +10,11 @@
 //     (--cpu), the time between two frames, which does.
 //   node bench/web_phone.mjs --site build/web/site --server build/release/server/arcwyn-leaderboard
 //        [--runs 5] [--cpu 2] [--seconds 20]
-import { spawn } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { parseArgs } from "node:util";
-import { Browser, sleep } from "../tests/browser/phone.mjs";
+import { Browser, sleep, startLeaderboardServer } from "../tests/browser/phone.mjs";
 
 const { values: options } = parseArgs({
   options: {
@@ -29,18 +28,8 @@ if (!options.site || !options.server) {
 }
 
 const work = mkdtempSync(join(tmpdir(), "arcwyn-bench-"));
-const server = spawn(options.server, ["--listen", "127.0.0.1:0", "--db", `sqlite:${join(work, "board.sqlite3")}`,
-  "--web-root", options.site, "--quiet"], { stdio: ["ignore", "pipe", "inherit"] });
-const origin = await new Promise((resolve, reject) => {
-  let out = "";
-  server.stdout.on("data", (d) => {
-    out += d;
-    const m = out.match(/serving (http:\/\/[^/ ]+)/);
-    if (m) resolve(m[1]);
-  });
-  server.on("exit", (code) => reject(new Error(`the server exited (${code})`)));
-});
-const play = `${origin}/play/`;
+const server = await startLeaderboardServer(options.server, options.site, work);
+const play = `${server.origin}/play/`;
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const percentile = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
@@ -136,6 +125,6 @@ try {
   console.log(`  time between frames: median ${ms(median(pinned.gaps))} ms, 95th percentile ${ms(percentile(pinned.gaps, 0.95))} ms; ` +
     `CPU per frame ${ms(pinned.cpuPerFrame)} ms`);
 } finally {
-  server.kill();
+  server.child.kill();
   rmSync(work, { recursive: true, force: true });
 }

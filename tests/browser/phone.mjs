@@ -248,6 +248,23 @@ export class Phone {
   }
 }
 
+// The real leaderboard server on a free loopback port, its scores in `dataDir`, serving the web
+// build's `site` under /play/. Resolves to { child, base (the API's address), origin }.
+export async function startLeaderboardServer(bin, site, dataDir) {
+  const child = spawn(bin, ["--listen", "127.0.0.1:0", "--db", `sqlite:${join(dataDir, "board.sqlite3")}`,
+    "--web-root", site, "--quiet"], { stdio: ["ignore", "pipe", "inherit"] });
+  const base = await new Promise((resolve, reject) => {
+    let out = "";
+    child.stdout.on("data", (d) => {
+      out += d;
+      const m = out.match(/serving (http:\/\/[^ ]+)/);
+      if (m) resolve(m[1]);
+    });
+    child.on("exit", (code) => reject(new Error(`the server exited (${code}): ${out}`)));
+  });
+  return { child, base, origin: new URL(base).origin };
+}
+
 export function sleep(ms) { return new Promise((r) => setTimeout(r, ms)); }
 
 // The pixels of an 8-bit RGB or RGBA PNG (what Chromium writes), for looking at screenshots.

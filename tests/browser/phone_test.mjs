@@ -8,12 +8,11 @@
 // 4. after a reload the launch counter has advanced and a gesture recorded on the learning
 //    screen is still there; with the network gone the game still starts from its service worker;
 // 5. a phone held upright shows the turn-your-phone screen.
-import { spawn } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync, writeFileSync, mkdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { parseArgs } from "node:util";
-import { Browser, sleep, decodePng, colourCount, PHONE } from "./phone.mjs";
+import { Browser, sleep, decodePng, colourCount, startLeaderboardServer, PHONE } from "./phone.mjs";
 
 const { values: options } = parseArgs({
   options: { site: { type: "string" }, server: { type: "string" }, shots: { type: "string" } },
@@ -27,22 +26,6 @@ for (const [what, path] of [["the web build's site", join(options.site, "index.h
     console.error(`phone test: ${what} is not built: ${path}`);
     process.exit(2);
   }
-}
-
-// The real leaderboard server on a free port, serving the site under /play/.
-async function startServer(dataDir) {
-  const child = spawn(options.server, ["--listen", "127.0.0.1:0", "--db", `sqlite:${join(dataDir, "board.sqlite3")}`,
-    "--web-root", options.site, "--quiet"], { stdio: ["ignore", "pipe", "inherit"] });
-  const url = await new Promise((resolve, reject) => {
-    let out = "";
-    child.stdout.on("data", (d) => {
-      out += d;
-      const m = out.match(/serving (http:\/\/[^ ]+)/);
-      if (m) resolve(m[1]);
-    });
-    child.on("exit", (code) => reject(new Error(`the server exited (${code}): ${out}`)));
-  });
-  return { child, base: url, origin: new URL(url).origin };
 }
 
 const checks = [];
@@ -141,7 +124,7 @@ async function drawVAndCastWithSecondFinger(phone) {
 
 const work = mkdtempSync(join(tmpdir(), "arcwyn-phone-"));
 if (options.shots) mkdirSync(options.shots, { recursive: true });
-const server = await startServer(work);
+const server = await startLeaderboardServer(options.server, options.site, work);
 const play = `${server.origin}/play/`;
 const browser = await Browser.launch();
 const playerName = `thumbs ${process.pid}`;
