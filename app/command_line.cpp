@@ -9,7 +9,7 @@
 const char* UsageText() {
     return "usage: arcwyn [--headless] [--scene NAME] [--seconds S] [--seed N] [--data-dir DIR]\n"
            "              [--screenshot FILE.png] [--input FILE] [--record FILE] [--autoplay]\n"
-           "              [--fast-forward S]\n"
+           "              [--size WxH] [--fast-forward S]\n"
            "  --headless      no window: fixed 1/60 s frames for --seconds, then one JSON line\n"
            "  --scene NAME    the scene to start (default: Menu)\n"
            "  --seconds S     stop after S seconds (windowed: 0 runs until the window closes)\n"
@@ -27,6 +27,8 @@ const char* UsageText() {
            "                  length unless --seed, --scene or --seconds say otherwise\n"
            "  --record FILE   record the run (seed, scene, input at its frames, state checks)\n"
            "  --autoplay      a bot plays the fight scenes\n"
+           "  --size WxH      the window's or the headless frame's size in pixels (default\n"
+           "                  1280x720; a 20:9 phone is 1600x720 or 2400x1080)\n"
            "  --fast-forward S  play the first S seconds of game time at once, unseen\n"
            "                  (fixed 1/60 s frames; a later, busier fight at once)\n";
 }
@@ -50,6 +52,20 @@ static bool ParseSeed(const char* s, uint64_t& out) {
     if (!end || *end || errno == ERANGE) return false;
     out = value;
     return true;
+}
+
+// "WIDTHxHEIGHT", each a whole number of pixels from 64 to 8192.
+static bool ParseSize(const char* s, int& width, int& height) {
+    const char* x = std::strchr(s, 'x');
+    if (!x) return false;
+    auto number = [](const std::string& text, int& out) {
+        if (text.empty() || text.size() > 4) return false;
+        for (const char c : text)
+            if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        out = std::atoi(text.c_str());
+        return out >= 64 && out <= 8192;
+    };
+    return number(std::string(s, x), width) && number(std::string(x + 1), height);
 }
 
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error) {
@@ -105,6 +121,13 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
             cl.recordFile = v;
         } else if (arg == "--autoplay") {
             cl.autoplay = true;
+        } else if (arg == "--size") {
+            const char* v = value("--size");
+            if (!v) return std::nullopt;
+            if (!ParseSize(v, cl.width, cl.height)) {
+                error = "--size needs WIDTHxHEIGHT in pixels from 64 to 8192, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--fast-forward") {
             const char* v = value("--fast-forward");
             if (!v) return std::nullopt;

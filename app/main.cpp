@@ -30,6 +30,7 @@
 #include "engine/platform/main_loop.h"
 #include "engine/platform/resources.h"
 #include "engine/render/offscreen_backend.h"
+#include "engine/render/screen.h"
 #include "engine/render/window_backend.h"
 #include "engine/replay/black_box.h"
 #include "engine/replay/record_file.h"
@@ -99,7 +100,7 @@ int RunHeadless(engine::World& world, engine::Presentation& presentation, const 
     // Only the last frame is drawn, and only when it is wanted as a picture.
     std::unique_ptr<engine::OffscreenBackend> offscreen;
     auto drawFromNowOn = [&] {
-        offscreen = std::make_unique<engine::OffscreenBackend>(1280, 720);
+        offscreen = std::make_unique<engine::OffscreenBackend>(cl.width, cl.height);
         presentation.SetBackend(offscreen.get());
     };
     for (uint64_t i = 0; i < frames && !engine::Application::quitRequested(); ++i) {
@@ -122,7 +123,7 @@ int RunHeadless(engine::World& world, engine::Presentation& presentation, const 
 }
 
 int RunWindowed(engine::World& world, engine::Presentation& presentation, const CommandLine& cl) {
-    engine::WindowBackend window("Arcwyn", 1280, 720);
+    engine::WindowBackend window("Arcwyn", cl.width, cl.height);
     if (!window.ok()) {
         std::fprintf(stderr, "arcwyn: %s (use --headless without a display)\n", window.error().c_str());
         return 1;
@@ -207,6 +208,7 @@ int main(int argc, char** argv) {
     engine::SetLogFile(logPath);
     if (const auto seed = cl->seed ? cl->seed : script.seed) engine::Random::Seed(*seed);
 
+    engine::Screen::SetSize(cl->width, cl->height);  // a window sets it again from what it got
     engine::World world;
     engine::RegisterAllScenes(world);
     std::string scene = !cl->scene.empty() ? cl->scene : !script.scene.empty() ? script.scene : DefaultScene(world);

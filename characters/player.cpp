@@ -150,7 +150,10 @@ void Player::SetComboText(const std::string& text) const {
 void Player::TakeDamage(float amount) {
     if (isDead) return;
     hp -= amount;
-    if (amount > 0.0f) Sound::PlayerHurt();
+    if (amount > 0.0f) {
+        Sound::PlayerHurt();
+        OnHurt.Raise(amount);
+    }
     ShowDamageNumber(amount);
     UpdateHpBar();
     if (hp <= 0.0f) Die();

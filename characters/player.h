@@ -53,6 +53,8 @@ public:
     engine::Multicast<Spells::BaseSpells*> OnCast;
     // Raised once, when the player first dies: the fight driver shows its game-over panel.
     engine::Multicast<> OnDied;
+    // Raised with the amount whenever a blow takes health (the screen shakes, the player flashes).
+    engine::Multicast<float> OnHurt;
 
     void OnStart() override;
     void VisitRefs(engine::RefVisitor& visitor) override;

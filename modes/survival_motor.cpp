@@ -70,9 +70,13 @@ void SurvivalMotor::UpdateText() {
 }
 
 void SurvivalMotor::OnUpdate() {
-    if (AIPause()) return;
     const Player* player = Player::Instance.get();
-    if (!player || player->IsDead()) return;
+    if (player && player->IsDead()) {
+        // The run is over: an open talent offer goes, and the game-over panel stands alone.
+        if (engine::Window* panel = upgradeUI.get(); panel && panel->isOpen()) panel->Close();
+        return;
+    }
+    if (AIPause() || !player) return;
 
     const float dt = engine::Time::deltaTime();
     levelTimer_ -= dt;

@@ -1,6 +1,7 @@
 #include "scenes/survival_autoplay.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "characters/enemy/enemy.h"
@@ -57,6 +58,7 @@ std::vector<Stroke> PlanDrawing(const Arcwyn::Gestures::GestureTemplate::Cloud& 
 void Bot::OnStart() {
     rng_ = Rng(Random::HelperSeed());
     if (auto* driver = FindObjectOfType<FightDriver>()) templates_ = driver->GetTrainingSet();
+    if (const std::string hold = Setting("autoplay_hold_from_level"); !hold.empty()) holdFromLevel = std::atoi(hold.c_str());
     RunReport::Add("runs", 1);
 }
 
@@ -96,6 +98,8 @@ bool Bot::PlanCast() {
     Player* player = Player::Instance.get();
     const SpellDatabase* db = SpellDatabase::Instance();
     if (!player || player->IsDead() || !db || !player->GetPlayerCaster()) return false;
+    if (const SurvivalMotor* motor = SurvivalMotor::Instance.get(); holdFromLevel > 0 && motor && motor->Level() >= holdFromLevel)
+        return false;
     const Arcwyn::Characters::Cast& caster = *player->GetPlayerCaster();
 
     const Enemy* target = nullptr;

@@ -36,6 +36,9 @@ public:
     float drawingSize = 220.0f;  // pixels across
 
     bool restartAfterDeath = true;
+    // From this level on the bot casts nothing more (0: never), so that enemies crowd in: for
+    // pictures of a crowded fight. Set by the setting "autoplay_hold_from_level".
+    int holdFromLevel = 0;
 
     void OnStart() override;
     void OnUpdate() override;

@@ -1,5 +1,6 @@
 #include "scenes/survival_characters.h"
 
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -8,14 +9,23 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/animator.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/constants.h"
 #include "scenes/survival_enemy_bar.h"
 #include "scenes/survival_player_pose.h"
 #include "scenes/survival_sprites.h"
 #include "spells/cast.h"
+#include "spells/damage_types.h"
+#include "engine/render/particle_system.h"
+#include "ui/badge_layout.h"
+#include "ui/enemy_feel.h"
+#include "ui/hit_flash.h"
+#include "ui/player_feel.h"
+#include "ui/weakness_badge.h"
 
 using namespace engine;
+using Arcwyn::Spells::DamageTypes;
 
 namespace survival {
 
@@ -25,6 +35,7 @@ namespace {
 constexpr Vec2 kFeet{0.5f, 0.07f};
 constexpr int kCharacterSorting = 10;
 constexpr int kBadgeSorting = 20;
+constexpr float kBadgeAboveBar = 0.3f;  // from the badge height to the badge's centre, above the health bar
 
 AnimationClip Clip(const std::string& folder, std::initializer_list<const char*> frames, float fps, bool loop) {
     AnimationClip clip;
@@ -79,14 +90,26 @@ AnimatorControllerPtr PlayerController() {
     return c;
 }
 
-// A weakness badge floating over an enemy of the given height.
-GameObject* Badge(World& world, const std::string& kind, const char* type, float height) {
-    GameObject* badge = world.CreateTemplate(kind + " " + type + " weakness");
-    badge->transform().SetLocalPosition({0, height, 0});
-    badge->transform().SetLocalScale({0.85f, 0.85f, 1});
+// A weakness badge over an enemy whose head is at the given height; the scene's BadgeLayout
+// places it from there.
+GameObject* Badge(World& world, const std::string& kind, DamageTypes type, float height, float diameter) {
+    std::string file = Arcwyn::Spells::DamageTypeName(type);
+    for (char& c : file) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    GameObject* badge = world.CreateTemplate(kind + " " + file + " weakness");
+    badge->transform().SetLocalPosition({0, height + kBadgeAboveBar, 0});
     auto* sprite = badge->AddComponent<SpriteRenderer>();
-    sprite->sprite = LoadSprite(std::string("weakness/") + type);
     sprite->sortingOrder = kBadgeSorting;
+    auto* look = badge->AddComponent<Arcwyn::UI::WeaknessBadge>();
+    look->type = type;
+    look->icon = LoadSprite("weakness/" + file);
+    look->diameter = diameter;
+    GameObject* stem = World::AddTemplateChild(*badge, "Badge Stem");
+    auto* line = stem->AddComponent<LineRenderer>();
+    line->width = 0.04f;
+    line->color = Color::Rgb(255, 240, 200, 170);
+    line->sortingOrder = kBadgeSorting - 1;
+    line->enabled = false;
+    look->stem = line;
     return badge;
 }
 
@@ -94,7 +117,7 @@ GameObject* Badge(World& world, const std::string& kind, const char* type, float
 void AddHealthBar(GameObject& enemy, float height) {
     GameObject* bar = World::AddTemplateChild(enemy, "Health Bar");
     bar->transform().SetLocalPosition({0, height, 0});
-    bar->transform().SetLocalScale({0.24f, 0.3f, 1});
+    bar->transform().SetLocalScale({0.28f, 0.4f, 1});
     auto* frame = bar->AddComponent<SpriteRenderer>();
     frame->sprite = LoadSprite("hud/bar_frame");
     frame->sortingOrder = kBadgeSorting;
@@ -114,7 +137,29 @@ struct EnemyLook {
     Vec2 body;         // collider size in world units
     float badgeHeight; // above the feet
     float scale;
+    bool boss = false;  // larger badges, an aura, and its health bar on the HUD instead of over it
 };
+
+// Dark embers rising round a boss, behind it.
+void AddAura(GameObject& boss) {
+    GameObject* aura = World::AddTemplateChild(boss, "Aura");
+    aura->transform().SetLocalPosition({0, 0.9f, 0.1f});
+    auto* p = aura->AddComponent<ParticleSystem>();
+    p->main.duration = 2.0f;
+    p->main.startLifetime = 1.3f;
+    p->main.startSpeed = 0.7f;
+    p->main.startSize = 0.22f;
+    p->main.startColor = Color::Rgb(255, 90, 60, 200);
+    p->main.worldSpace = false;
+    p->emission.rateOverTime = 16;
+    p->shape.radius = 0.8f;
+    p->shape.angle = 20;
+    p->colorOverLifetime.enabled = true;
+    p->colorOverLifetime.startColor = Color::White();
+    p->colorOverLifetime.endColor = Color::Rgb(90, 20, 120, 0);
+    p->colorOverLifetime.endSize = 0.4f;
+    p->sortingOrder = kCharacterSorting - 1;
+}
 
 GameObject* BuildEnemy(World& world, const EnemyLook& look) {
     GameObject* enemy = world.CreateTemplate(look.name);
@@ -133,12 +178,16 @@ GameObject* BuildEnemy(World& world, const EnemyLook& look) {
     box->isTrigger = true;
     auto* e = enemy->AddComponent<Arcwyn::Characters::Enemy::Enemy>();
     const std::string kind = look.name;
-    e->physicalWeakness = Badge(world, kind, "physical", look.badgeHeight);
-    e->fireWeakness = Badge(world, kind, "fire", look.badgeHeight);
-    e->iceWeakness = Badge(world, kind, "ice", look.badgeHeight);
-    e->coldWeakness = Badge(world, kind, "cold", look.badgeHeight);
-    e->poisonWeakness = Badge(world, kind, "poison", look.badgeHeight);
-    AddHealthBar(*enemy, look.badgeHeight - 0.48f);
+    const float badge = look.boss ? 1.45f : 1.17f;  // world units
+    e->physicalWeakness = Badge(world, kind, DamageTypes::Physical, look.badgeHeight, badge);
+    e->fireWeakness = Badge(world, kind, DamageTypes::Fire, look.badgeHeight, badge);
+    e->iceWeakness = Badge(world, kind, DamageTypes::Ice, look.badgeHeight, badge);
+    e->coldWeakness = Badge(world, kind, DamageTypes::Cold, look.badgeHeight, badge);
+    e->poisonWeakness = Badge(world, kind, DamageTypes::Poison, look.badgeHeight, badge);
+    if (look.boss) AddAura(*enemy);
+    else AddHealthBar(*enemy, look.badgeHeight - 0.48f);
+    enemy->AddComponent<Arcwyn::UI::HitFlash>();
+    enemy->AddComponent<Arcwyn::UI::EnemyFeel>()->numberHeight = look.badgeHeight - 0.3f;
     return enemy;
 }
 
@@ -162,6 +211,8 @@ GameObject* BuildPlayerTemplate(World& world, GameObject* damageNumber) {
     player->AddComponent<Arcwyn::Characters::Cast>();
     auto* p = player->AddComponent<Arcwyn::Characters::Player>();
     player->AddComponent<PlayerPose>();
+    player->AddComponent<Arcwyn::UI::HitFlash>()->color = Color::Rgb(255, 70, 60);
+    player->AddComponent<Arcwyn::UI::PlayerFeel>();
     p->anim = animator;
     p->DmgObject = damageNumber;
     return player;
@@ -169,10 +220,11 @@ GameObject* BuildPlayerTemplate(World& world, GameObject* damageNumber) {
 
 EnemyTemplates BuildEnemyTemplates(World& world) {
     EnemyTemplates t;
+    world.CreateObject("Badge Layout")->AddComponent<Arcwyn::UI::BadgeLayout>();
     t.kinds.push_back(BuildEnemy(world, {"Goblin", "goblin", {0.7f, 1.0f}, 1.6f, 1.0f}));
     t.kinds.push_back(BuildEnemy(world, {"Skeleton", "skeleton", {0.6f, 1.4f}, 1.95f, 1.0f}));
     t.kinds.push_back(BuildEnemy(world, {"Golem", "golem", {1.0f, 1.2f}, 1.8f, 1.05f}));
-    t.boss = BuildEnemy(world, {"Demon Lord", "demon", {1.4f, 2.3f}, 2.95f, 1.0f});
+    t.boss = BuildEnemy(world, {"Demon Lord", "demon", {1.4f, 2.3f}, 2.95f, 1.3f, true});
     return t;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_api.h"
 #include "engine/platform/application.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/window.h"
 #include "game/constants.h"
@@ -16,6 +17,7 @@
 #include "scenes/pause_panel.h"
 #include "scenes/hud_kit.h"
 #include "scenes/ui_kit.h"
+#include "ui/boss_watch.h"
 #include "ui/pause_menu.h"
 #include "ui/ui_messages.h"
 
@@ -33,28 +35,66 @@ using hud_kit::Plate;
 
 namespace survival {
 
+namespace {
+
+// A boss's health bar at the top of the screen, under the combo line, and the banner that says
+// it has come; neither catches touches, so drawing goes on under them.
+void BuildBossWatch(World& w, Transform& c, const Ref<FightDriver>& driver) {
+    auto* watch = w.CreateObject("Boss Watch")->AddComponent<Arcwyn::UI::BossWatch>();
+    watch->driver = driver;
+    Image* frame = Picture(w, c, "BossBar", HudSprite("bar_frame"), {{0.5f, 1}, {0, -160}, {600, 56}, {0.5f, 1}});
+    frame->raycastTarget = false;
+    Image* fill = Picture(w, frame->transform(), "Boss Fill", HudSprite("bar_fill"), {{0.5f, 0.5f}, {0, 0}, {566, 36}},
+                          Color::Rgb(200, 120, 255));
+    fill->fillMethod = FillMethod::Horizontal;
+    fill->raycastTarget = false;
+    watch->barName = Label(w, frame->transform(), "Boss Name", "", 30, {{0.5f, 0.5f}, {0, 0}, {560, 44}},
+                           TextAnchor::MiddleCenter, kCream);
+    watch->barName->outlineWidth = 2;
+    watch->barFill = fill;
+    watch->bar = &frame->gameObject();
+    frame->gameObject().AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    frame->gameObject().SetActive(false);
+
+    Image* banner = Plate(w, c, "BossBanner", {{0.5f, 1}, {0, watch->bannerY}, {780, 134}, {0.5f, 1}});
+    banner->raycastTarget = false;
+    banner->color = {0.25f, 0.02f, 0.08f, 0.7f};
+    banner->gameObject().AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    Label(w, banner->transform(), "Boss Banner Title", "A BOSS COMES", 56, {{0.5f, 1}, {0, -8}, {760, 72}, {0.5f, 1}},
+          TextAnchor::MiddleCenter, Color::Rgb(255, 120, 90))
+        ->outlineWidth = 3;
+    watch->bannerName = Label(w, banner->transform(), "Boss Banner Name", "", 36, {{0.5f, 0}, {0, 8}, {760, 48}, {0.5f, 0}},
+                              TextAnchor::MiddleCenter, kGold);
+    watch->banner = &banner->gameObject();
+    banner->gameObject().SetActive(false);
+}
+
+}  // namespace
+
 Hud BuildHud(World& w, const Ref<FightDriver>& driver) {
     Hud hud;
     hud.canvas = ui_kit::Canvas(w, "Canvas");
     Transform& c = hud.canvas->transform();
 
     // Health (frame, fill, text) and score, top left; the cooldown icons line up under them.
-    Image* frame = Picture(w, c, "Health", HudSprite("bar_frame"), {{0, 1}, {24, -24}, {360, 52}, {0, 1}});
-    Image* bar = Picture(w, frame->transform(), Constants::HP_BAR, HudSprite("bar_fill"), {{0.5f, 0.5f}, {0, 0}, {340, 32}});
+    Image* frame = Picture(w, c, "Health", HudSprite("bar_frame"), {{0, 1}, {20, -18}, {400, 60}, {0, 1}});
+    Image* bar = Picture(w, frame->transform(), Constants::HP_BAR, HudSprite("bar_fill"), {{0.5f, 0.5f}, {0, 0}, {378, 38}});
     bar->fillMethod = FillMethod::Horizontal;
     bar->raycastTarget = false;
-    Label(w, frame->transform(), Constants::M_HP_BAR_TEXT, "100 / 100 hp", 22, {{0.5f, 0.5f}, {0, 0}, {340, 36}},
+    Label(w, frame->transform(), Constants::M_HP_BAR_TEXT, "100 / 100 hp", 30, {{0.5f, 0.5f}, {0, 0}, {378, 44}},
           TextAnchor::MiddleCenter, kCream);
-    Image* scorePlate = Plate(w, c, "Score Plate", {{0, 1}, {24, -86}, {240, 44}, {0, 1}});
-    Label(w, scorePlate->transform(), Constants::SCORE, "Score: 0", 28, {{0.5f, 0.5f}, {0, 0}, {216, 44}},
+    Image* scorePlate = Plate(w, c, "Score Plate", {{0, 1}, {20, -86}, {270, 50}, {0, 1}});
+    Label(w, scorePlate->transform(), Constants::SCORE, "Score: 0", 32, {{0.5f, 0.5f}, {0, 0}, {246, 50}},
           TextAnchor::MiddleLeft, kGold);
-    ui_kit::Panel(w, c, Constants::MY_CD_CONTAINER, {{0, 1}, {24, -142}, {420, 60}, {0, 1}})->AddComponent<IconRow>();
+    ui_kit::Panel(w, c, Constants::MY_CD_CONTAINER, {{0, 1}, {20, -148}, {420, 60}, {0, 1}})->AddComponent<IconRow>();
 
     // Level and wave with the combo counter under them, top centre.
-    Image* levelPlate = Plate(w, c, "Level Plate", {{0.5f, 1}, {0, -18}, {230, 74}, {0.5f, 1}});
-    hud.levelInfo = Label(w, levelPlate->transform(), "LevelInfo", "level: 1\nwave: 0", 26,
-                          {{0.5f, 0.5f}, {0, 0}, {220, 70}}, TextAnchor::MiddleCenter, kCream);
-    Label(w, c, "Combo", "", 34, {{0.5f, 1}, {0, -104}, {520, 48}, {0.5f, 1}}, TextAnchor::MiddleCenter, kGold);
+    Image* levelPlate = Plate(w, c, "Level Plate", {{0.5f, 1}, {0, -14}, {240, 84}, {0.5f, 1}});
+    hud.levelInfo = Label(w, levelPlate->transform(), "LevelInfo", "level: 1\nwave: 0", 30,
+                          {{0.5f, 0.5f}, {0, 0}, {230, 80}}, TextAnchor::MiddleCenter, kCream);
+    Label(w, c, "Combo", "", 36, {{0.5f, 1}, {0, -104}, {520, 50}, {0.5f, 1}}, TextAnchor::MiddleCenter, kGold)->outlineWidth = 2;
+
+    BuildBossWatch(w, c, driver);
 
     // Messages in the middle of the screen.
     Label(w, c, Constants::AI_MESSAGE, "", 42, {{0.5f, 0.5f}, {0, 170}, {900, 60}}, TextAnchor::MiddleCenter, kCream);
@@ -76,12 +116,13 @@ Hud BuildHud(World& w, const Ref<FightDriver>& driver) {
             if (FightDriver* m = driver.get()) m->Cast();
         },
         30, ui_kit::PressSound::None);
-    Label(w, cast->transform(), "Cast Caption", "CAST", 28, {{0.5f, 0}, {0, -4}, {170, 36}, {0.5f, 1}},
-          TextAnchor::MiddleCenter, kGold);
-    Label(w, c, "Hint", "Draw a spell anywhere, then tap CAST", 22, {{0.5f, 0}, {0, 12}, {900, 30}, {0.5f, 0}},
-          TextAnchor::MiddleCenter, {1, 1, 1, 0.75f})
-        ->gameObject()
-        .AddComponent<CastHint>();
+    Label(w, cast->transform(), "Cast Caption", "CAST", 32, {{0.5f, 0}, {0, -4}, {170, 40}, {0.5f, 1}},
+          TextAnchor::MiddleCenter, kGold)
+        ->outlineWidth = 2;
+    Text* hint = Label(w, c, "Hint", "Draw a spell anywhere, then tap CAST", 30, {{0.5f, 0}, {0, 8}, {1000, 40}, {0.5f, 0}},
+                       TextAnchor::MiddleCenter, {1, 1, 1, 0.75f});
+    hint->outlineWidth = 2;
+    hint->gameObject().AddComponent<CastHint>();
 
     // The floating damage number the player shows when hit.
     hud.damageNumber = w.CreateTemplate("Damage Number");
@@ -126,85 +167,87 @@ SurvivalMotor* BuildWaveDriver(World& w, const Hud& hud) {
 }
 
 Window* BuildTalentPanel(World& w, Transform& canvas, const Ref<SurvivalMotor>& motor) {
-    Window* window = Panel(w, canvas, "UpgradeUI", {820, 600});
+    Window* window = Panel(w, canvas, "UpgradeUI", {1000, 680});
     Transform& p = window->transform();
     // The manager stays active while the panel is closed: the survival driver calls it then.
     auto* talents = w.CreateObject("Talents")->AddComponent<TalentManager>();
     const Ref<TalentManager> manager = talents;
+    const float touch = hud_kit::kTouch;
 
-    Label(w, p, "Talent Title", "Level up! Choose a talent", 36, {{0.5f, 1}, {0, -34}, {700, 50}, {0.5f, 1}},
+    Label(w, p, "Talent Title", "Level up! Choose a talent", 40, {{0.5f, 1}, {0, -26}, {800, 56}, {0.5f, 1}},
           TextAnchor::MiddleCenter, kGold);
     talents->talentPoints =
-        Label(w, p, "TalentPoints", "", 22, {{0.5f, 1}, {0, -84}, {600, 32}, {0.5f, 1}}, TextAnchor::MiddleCenter, kCream);
+        Label(w, p, "TalentPoints", "", 30, {{0.5f, 1}, {0, -80}, {700, 40}, {0.5f, 1}}, TextAnchor::MiddleCenter, kCream);
 
+    // Two cards: the spell's icon, the talent's name and what it does, and its Choose button.
     auto slotView = [&](const std::string& n, float x) {
-        Image* card = Picture(w, p, "Slot" + n, HudSprite("slot"), {{0.5f, 0.5f}, {x, 40}, {300, 300}});
+        Image* card = Picture(w, p, "Slot" + n, HudSprite("slot"), {{0.5f, 1}, {x, -126}, {440, 422}, {0.5f, 1}});
         auto* view = card->gameObject().AddComponent<UISlotMono>();
         Transform& t = card->transform();
-        view->slot.spellImg = Picture(w, t, "SpellIcon" + n, "", {{0.5f, 1}, {0, -24}, {96, 96}, {0.5f, 1}});
+        view->slot.spellImg = Picture(w, t, "SpellIcon" + n, "", {{0.5f, 1}, {0, -18}, {96, 96}, {0.5f, 1}});
         view->slot.spellImg->preserveAspect = true;
-        view->slot.name = Label(w, t, "SlotName" + n, "", 25, {{0.5f, 1}, {0, -128}, {270, 40}, {0.5f, 1}},
+        view->slot.name = Label(w, t, "SlotName" + n, "", 32, {{0.5f, 1}, {0, -118}, {410, 44}, {0.5f, 1}},
                                 TextAnchor::MiddleCenter, kGold);
-        view->slot.desc = Label(w, t, "SlotDesc" + n, "", 19, {{0.5f, 1}, {0, -172}, {262, 110}, {0.5f, 1}},
+        view->slot.desc = Label(w, t, "SlotDesc" + n, "", 29, {{0.5f, 1}, {0, -164}, {404, 140}, {0.5f, 1}},
                                 TextAnchor::UpperCenter, kCream);
-        TextButton(w, p, "Choose" + n, "Choose", HudSprite("button_green"), {{0.5f, 0.5f}, {x, -150}, {220, 64}},
-                   [manager, n] {
-                       if (TalentManager* m = manager.get()) m->Choose(n);
-                   }, 26);
+        hud_kit::Button(w, t, "Choose" + n, "Choose", "button_green", {{0.5f, 0}, {0, 14}, {300, touch}, {0.5f, 0}},
+                        [manager, n] {
+                            if (TalentManager* m = manager.get()) m->Choose(n);
+                        }, 34);
         return view;
     };
-    talents->UIslot1 = slotView("1", -180);
-    talents->UIslot2 = slotView("2", 180);
+    talents->UIslot1 = slotView("1", -232);
+    talents->UIslot2 = slotView("2", 232);
 
     // Adverts exist only on phones and tablets; elsewhere the advert control would do nothing.
     const bool adverts = Application::isMobilePlatform();
-    const float side = adverts ? 240.0f : 130.0f;
-    TextButton(w, p, "Reroll", "Free reroll", HudSprite("button_blue"), {{0.5f, 0.5f}, {-side, -240}, {220, 56}}, [manager] {
+    const float side = adverts ? 290.0f : 150.0f;
+    const Vec2 size{270, touch};
+    const float y = -126 - 422 - 14;
+    hud_kit::Button(w, p, "Reroll", "Free reroll", "button_blue", {{0.5f, 1}, {-side, y}, size, {0.5f, 1}}, [manager] {
         if (TalentManager* m = manager.get()) m->RerollReroll();
-    }, 22);
+    }, 32);
     if (adverts)
-        TextButton(w, p, "WatchAd", "Watch ad: reroll", HudSprite("button_gold"), {{0.5f, 0.5f}, {0, -240}, {220, 56}},
-                   [manager] {
-                       if (TalentManager* m = manager.get()) m->WatchAdForReroll();
-                   }, 22);
-    TextButton(w, p, "CloseTalents", "Later", HudSprite("button_blue"), {{0.5f, 0.5f}, {side, -240}, {220, 56}}, [motor] {
+        hud_kit::Button(w, p, "WatchAd", "Ad: reroll", "button_gold", {{0.5f, 1}, {0, y}, size, {0.5f, 1}}, [manager] {
+            if (TalentManager* m = manager.get()) m->WatchAdForReroll();
+        }, 32);
+    hud_kit::Button(w, p, "CloseTalents", "Later", "button_blue", {{0.5f, 1}, {side, y}, size, {0.5f, 1}}, [motor] {
         if (SurvivalMotor* m = motor.get()) m->CloseUpgradeUI();
-    }, 22);
-    window->gameObject().SetActive(false);
+    }, 32);
     return window;
 }
 
 GameOverPanel BuildGameOverPanel(World& w, Transform& canvas, const Ref<FightDriver>& driver) {
     GameOverPanel g;
-    // Larger than the talent panel, so a death while the talents are offered hides them whole.
-    g.window = Panel(w, canvas, "GameOver", {860, 640});
+    g.window = Panel(w, canvas, "GameOver", {1000, 580});
     Transform& p = g.window->transform();
-    Label(w, p, "GameOver Title", "Game Over", 56, {{0.5f, 1}, {0, -60}, {600, 70}, {0.5f, 1}}, TextAnchor::MiddleCenter,
+    const float touch = hud_kit::kTouch;
+    Label(w, p, "GameOver Title", "Game Over", 60, {{0.5f, 1}, {0, -40}, {700, 76}, {0.5f, 1}}, TextAnchor::MiddleCenter,
           Color::Rgb(255, 120, 100));
-    Label(w, p, "Yourscore", "Your score: 0", 36, {{0.5f, 1}, {0, -140}, {600, 50}, {0.5f, 1}}, TextAnchor::MiddleCenter,
+    Label(w, p, "Yourscore", "Your score: 0", 42, {{0.5f, 1}, {0, -122}, {700, 56}, {0.5f, 1}}, TextAnchor::MiddleCenter,
           kGold);
 
-    Image* field = Picture(w, p, "username", "", {{0.5f, 0.5f}, {0, 40}, {460, 64}}, Color::Rgb(250, 244, 230));
+    // The name and its Send button on one line.
+    Image* field = Picture(w, p, "username", "", {{0.5f, 1}, {-170, -200}, {520, touch}, {0.5f, 1}}, Color::Rgb(250, 244, 230));
     g.name = field->gameObject().AddComponent<InputField>();
     g.name->characterLimit = 20;
-    g.name->textComponent = Label(w, field->transform(), "Name Text", "", 28, {{0.5f, 0.5f}, {0, 0}, {410, 56}},
+    g.name->textComponent = Label(w, field->transform(), "Name Text", "", 34, {{0.5f, 0.5f}, {0, 0}, {480, 60}},
                                   TextAnchor::MiddleLeft, Color::Rgb(30, 20, 40));
-    g.name->placeholder = Label(w, field->transform(), "Name Placeholder", "Tap to type your name", 26,
-                                {{0.5f, 0.5f}, {0, 0}, {410, 56}}, TextAnchor::MiddleLeft, Color::Rgb(120, 110, 130));
-
-    TextButton(w, p, "Submit", "Send score", HudSprite("button_gold"), {{0.5f, 0.5f}, {0, -50}, {280, 68}}, [driver] {
+    g.name->placeholder = Label(w, field->transform(), "Name Placeholder", "Tap to type your name", 32,
+                                {{0.5f, 0.5f}, {0, 0}, {480, 60}}, TextAnchor::MiddleLeft, Color::Rgb(120, 110, 130));
+    hud_kit::Button(w, p, "Submit", "Send score", "button_gold", {{0.5f, 1}, {270, -200}, {300, touch}, {0.5f, 1}}, [driver] {
         if (FightDriver* m = driver.get()) m->PostScore();
-    }, 26);
-    Label(w, p, "result", "", 24, {{0.5f, 0.5f}, {0, -118}, {720, 40}}, TextAnchor::MiddleCenter, kCream);
+    }, 34);
+    Label(w, p, "result", "", 30, {{0.5f, 1}, {0, -318}, {900, 44}, {0.5f, 1}}, TextAnchor::MiddleCenter, kCream);
 
     auto messages = [] { return FindObjectOfType<Arcwyn::UI::UIMessages>(); };
-    TextButton(w, p, "Restart", "Play again", HudSprite("button_green"), {{0.5f, 0.5f}, {-160, -210}, {250, 68}}, [messages] {
-        if (auto* m = messages()) m->Restart();
-    }, 26);
-    TextButton(w, p, "Menu", "Menu", HudSprite("button_blue"), {{0.5f, 0.5f}, {160, -210}, {250, 68}}, [messages] {
+    hud_kit::Button(w, p, "Restart", "Play again", "button_green", {{0.5f, 1}, {-175, -390}, {320, touch}, {0.5f, 1}},
+                    [messages] {
+                        if (auto* m = messages()) m->Restart();
+                    }, 34);
+    hud_kit::Button(w, p, "Menu", "Menu", "button_blue", {{0.5f, 1}, {175, -390}, {320, touch}, {0.5f, 1}}, [messages] {
         if (auto* m = messages()) m->Menu();
-    }, 26);
-    g.window->gameObject().SetActive(false);
+    }, 34);
     return g;
 }
 

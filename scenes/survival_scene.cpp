@@ -19,6 +19,7 @@
 #include "scenes/survival_stage.h"
 #include "services/ads/ad_manager.h"
 #include "services/leaderboard/post.h"
+#include "ui/camera_shake.h"
 #include "ui/cloud_behaviour.h"
 #include "ui/ui_messages.h"
 
@@ -38,6 +39,7 @@ void BuildCamera(World& w) {
     auto* c = Camera::CreateMain(w);
     c->orthographicSize = 5.0f;
     c->backgroundColor = Color::Rgb(28, 42, 90);
+    c->gameObject().AddComponent<Arcwyn::UI::CameraShake>();
 }
 
 void BuildScenery(World& w) {
@@ -62,18 +64,26 @@ void BuildScenery(World& w) {
     survival::BuildGround(w);
 }
 
-// Each stroke gets a copy of this glowing ribbon; it stays until the cast clears it.
+// Each stroke gets a copy of this ribbon; it stays until the cast clears it. It is drawn thick
+// (about 1.5 mm on a phone) in a bright core over a dark outline, so it reads on the pale sky and
+// on the dark ground alike.
 GameObject* BuildTrailTemplate(World& w) {
     GameObject* trail = w.CreateTemplate("Gesture Trail");
     trail->tag = "Gesture";
-    auto* t = trail->AddComponent<TrailRenderer>();
-    t->time = 120.0f;
-    t->startWidth = 0.16f;
-    t->endWidth = 0.1f;
-    t->startColor = Color::Rgb(255, 250, 200);
-    t->endColor = Color::Rgb(150, 110, 255, 210);
-    t->minVertexDistance = 0.03f;
-    t->sortingOrder = kTrailSorting;
+    auto* core = trail->AddComponent<TrailRenderer>();
+    core->time = 120.0f;
+    core->startWidth = core->endWidth = 0.24f;
+    core->startColor = Color::Rgb(255, 252, 226);
+    core->endColor = Color::Rgb(255, 226, 140);
+    core->minVertexDistance = 0.03f;
+    core->sortingOrder = kTrailSorting;
+    GameObject* outline = World::AddTemplateChild(*trail, "Gesture Outline");
+    auto* edge = outline->AddComponent<TrailRenderer>();
+    edge->time = core->time;
+    edge->startWidth = edge->endWidth = 0.38f;
+    edge->startColor = edge->endColor = Color::Rgb(40, 16, 70, 235);
+    edge->minVertexDistance = core->minVertexDistance;
+    edge->sortingOrder = kTrailSorting - 1;
     return trail;
 }
 

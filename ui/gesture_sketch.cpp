@@ -14,9 +14,6 @@ namespace Arcwyn::UI {
 namespace {
 
 constexpr int kSketchPixels = 256;
-const engine::Color kStroke = engine::Color::Rgb(255, 244, 214);
-const engine::Color kGlow = engine::Color::Rgb(120, 170, 255);
-const engine::Color kStart = engine::Color::Rgb(255, 196, 64);
 
 // The first shipped drawing of every gesture name, read once.
 const std::map<std::string, std::vector<Gestures::Point>>& ShippedDrawings() {
@@ -47,7 +44,14 @@ std::vector<std::vector<engine::Vec2>> SplitStrokes(std::span<const Gestures::Po
 
 }  // namespace
 
-engine::Image2D DrawGesture(std::span<const Gestures::Point> points, int size) {
+std::span<const Gestures::Point> ShippedDrawing(const std::string& gestureName) {
+    const auto& drawings = ShippedDrawings();
+    const auto drawing = drawings.find(gestureName);
+    if (drawing == drawings.end()) return {};
+    return drawing->second;
+}
+
+engine::Image2D DrawGesture(std::span<const Gestures::Point> points, int size, const SketchStyle& style) {
     engine::Image2D image(size, size);
     if (points.empty()) return image;
 
@@ -59,7 +63,7 @@ engine::Image2D DrawGesture(std::span<const Gestures::Point> points, int size) {
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    const float margin = size * 0.14f;
+    const float margin = size * style.margin;
     const float extent = std::max(maxX - minX, maxY - minY);
     const float scale = extent > 0 ? (size - 2 * margin) / extent : 1.0f;
     const engine::Vec2 centre{(minX + maxX) / 2, (minY + maxY) / 2};
@@ -68,27 +72,31 @@ engine::Image2D DrawGesture(std::span<const Gestures::Point> points, int size) {
         return engine::Vec2{size / 2.0f + (p.x - centre.x) * scale, size / 2.0f - (p.y - centre.y) * scale};
     };
 
-    const float thickness = size * 0.045f;
-    for (auto& stroke : SplitStrokes(points)) {
+    auto strokes = SplitStrokes(points);
+    for (auto& stroke : strokes)
         for (auto& p : stroke) p = toPixels(p);
-        // Segment by segment: one pass over a whole stroke's box tests every pixel against
-        // every segment, which is far too slow for the long shipped strokes. The paint is
-        // opaque, so joints drawn twice look the same.
-        for (size_t i = 1; i < stroke.size(); ++i)
-            image.DrawLine(stroke[i - 1], stroke[i], thickness, engine::Paint::Solid(kStroke));
-        image.FillCircle(stroke.front(), thickness * 1.1f, engine::Paint::Solid(kStart));
-    }
-    image.Glow(static_cast<int>(thickness), kGlow, 0.8f);
+    // Segment by segment: one pass over a whole stroke's box tests every pixel against every
+    // segment, which is far too slow for the long shipped strokes. The paint is opaque, so
+    // joints drawn twice look the same.
+    auto draw = [&](float thickness, engine::Color colour) {
+        for (const auto& stroke : strokes)
+            for (size_t i = 1; i < stroke.size(); ++i)
+                image.DrawLine(stroke[i - 1], stroke[i], thickness, engine::Paint::Solid(colour));
+    };
+    const float thickness = size * style.thickness;
+    if (style.outlineThickness > 0) draw(size * style.outlineThickness, style.outline);
+    draw(thickness, style.stroke);
+    for (const auto& stroke : strokes) image.FillCircle(stroke.front(), thickness * 1.1f, engine::Paint::Solid(style.startDot));
+    if (style.glowStrength > 0) image.Glow(static_cast<int>(thickness), style.glow, style.glowStrength);
     return image;
 }
 
 engine::SpritePtr GestureSketch(const std::string& gestureName) {
     static std::map<std::string, engine::SpritePtr> made;
     if (auto it = made.find(gestureName); it != made.end()) return it->second;
-    const auto& drawings = ShippedDrawings();
-    const auto drawing = drawings.find(gestureName);
+    const auto points = ShippedDrawing(gestureName);
     engine::SpritePtr sketch;
-    if (drawing != drawings.end()) sketch = engine::Sprite::FromImage(DrawGesture(drawing->second, kSketchPixels));
+    if (!points.empty()) sketch = engine::Sprite::FromImage(DrawGesture(points, kSketchPixels));
     made.emplace(gestureName, sketch);
     return sketch;
 }

@@ -130,9 +130,11 @@ void Enemy::StartAttacking() {
     engine::Log(std::to_string(n));
     SetTrigger(n == 1 ? "skill_1" : "skill_2");
     Invoke("DealDmg", kHitDelaySeconds);
+    OnWindUp.Raise(kHitDelaySeconds);
 }
 
 void Enemy::DealDmg() {
+    OnStrike.Raise();
     if (Player* player = Player::Instance.get()) player->TakeDamage(kAttackDamage);
 }
 
@@ -151,6 +153,7 @@ void Enemy::TakeSpell(Arcwyn::Spells::BaseSpells* spell, const std::vector<Spell
                 typeSum += upgrade->damageTypeValue;
         }
         // The caster's damage buff, taken when the spell was cast (1 without a buff).
+        incoming_ = factor > 1.0f ? HitKind::Weakness : HitKind::Resisted;
         TakeDamage(factor * (typeSum + (valueSum + attack->Dmg())) * IncomingDmgMult());
     }
     if (dynamic_cast<Arcwyn::Spells::Dot*>(spell)) {
@@ -164,11 +167,15 @@ void Enemy::TakeDamage(float amount) {
     engine::Log("Hp was: " + engine::FormatFloat(hp_));
     SetTrigger(engine::Random::Range(1, 3) == 1 ? "hit_1" : "hit_2");
     hp_ -= amount;
+    const Hit hit{amount, incoming_, !isDead_ && hp_ <= 0};
+    incoming_ = HitKind::Plain;
+    OnHit.Raise(hit);
     if (hp_ <= 0) Die();
 }
 
 void Enemy::Die() {
     if (!isDead_) Sound::EnemyDied(Boss, transform().position().x);
+    const bool first = !isDead_;
     if (!isDead_ && !isTraining_) {
         if (Player* player = Player::Instance.get()) player->GiveScore(Boss ? level + 5 : level);
     }
@@ -179,6 +186,7 @@ void Enemy::Die() {
     SetTrigger("hit_2");
     SetTrigger("death");
     engine::Destroy(&gameObject(), kRemoveAfterDeathSeconds);
+    if (first) OnDied.Raise();
 }
 
 void Enemy::SetTrigger(const char* name) {

@@ -15,6 +15,16 @@ class GameObject;
 
 namespace Arcwyn::Characters::Enemy {
 
+// How a blow met the enemy: a spell of its weakness, a spell of another type, or untyped damage
+// (a poison's tick).
+enum class HitKind { Plain, Weakness, Resisted };
+
+struct Hit {
+    float amount = 0;
+    HitKind kind = HitKind::Plain;
+    bool killed = false;  // this blow took the last of its health
+};
+
 class Enemy : public engine::ComponentT<Enemy, Arcwyn::Characters::Character> {
 public:
     // The damage of every attack, for bosses too.
@@ -42,6 +52,12 @@ public:
 
     // Raised once at the end of set-up (spawners and the tutorial subscribe).
     engine::Multicast<Enemy&> OnStarted;
+    // The moments the screen answers: every blow taken; an attack's swing, with the seconds
+    // until it lands; the attack landing; the death (once).
+    engine::Multicast<const Hit&> OnHit;
+    engine::Multicast<float> OnWindUp;
+    engine::Multicast<> OnStrike;
+    engine::Multicast<> OnDied;
 
     void OnStart() override;
     void OnUpdate() override;
@@ -84,6 +100,7 @@ private:
     bool isWalking = true;
     bool isTraining_ = false;
     float hp_ = 0;
+    HitKind incoming_ = HitKind::Plain;  // of the spell being taken, for the next TakeDamage
 };
 
 }  // namespace Arcwyn::Characters::Enemy

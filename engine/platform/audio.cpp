@@ -33,6 +33,7 @@ constexpr float kMusicHeadroom = 0.75f;
 constexpr float kThemeFadeSeconds = 0.35f;
 constexpr float kRiseSeconds = 1.5f;   // the boss layer comes in and goes out this slowly
 constexpr float kDuckSeconds = 0.3f;
+constexpr int kLoopFadeInMs = 40;          // a loop's start
 constexpr float kLoopRiseSeconds = 0.04f;  // a loop follows the finger quickly...
 constexpr float kLoopFallSeconds = 0.15f;  // ...and lets go a little more slowly
 constexpr uint64_t kLoopIdleMs = 600;      // a loop silent this long gives its channel back
@@ -234,6 +235,9 @@ void UpdateLoops(float dt, uint64_t now) {
         if (v.name.empty()) continue;
         const int ch = kFirstLoopChannel + i;
         v.level = Glide(v.level, v.target, dt, v.target > v.level ? kLoopRiseSeconds : kLoopFallSeconds);
+        // While the mixer fades the start in it sets the volume itself, and puts back the one it
+        // started with when done: ours is told again after that.
+        if (Mix_FadingChannel(ch) != MIX_NO_FADING) s.appliedVolume[ch] = -1;
         SetChannelVolume(ch, MixerVolume(kEffectsHeadroom * v.level * s.effectsVolume));
         if (std::abs(v.pan - v.appliedPan) > 0.02f) {
             v.appliedPan = v.pan;
@@ -367,13 +371,15 @@ void SetLoopLevel(std::string_view name, float gain, float pan) {
         Notify("loop", name, gain);
         v.name = std::string(name);
         v.running = true;
-        v.level = 0.0f;
+        // It starts at its level, faded in by the mixer itself: heard at once even when the
+        // next frames are late.
+        v.level = v.target;
         v.silentSinceMs = AudioMs();
         const int ch = kFirstLoopChannel + slot;
-        SetChannelVolume(ch, 0);
+        SetChannelVolume(ch, MixerVolume(kEffectsHeadroom * v.level * s.effectsVolume));
         v.appliedPan = v.pan;
         ApplyPan(ch, v.pan);
-        Mix_PlayChannel(ch, it->second.chunk, -1);
+        Mix_FadeInChannel(ch, it->second.chunk, -1, kLoopFadeInMs);
     }
 }
 

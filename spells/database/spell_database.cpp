@@ -113,6 +113,13 @@ std::vector<BaseSpells*> SpellDatabase::FindSpellsByDamageType(DamageTypes type)
     return found;
 }
 
+BaseSpells* SpellDatabase::FindQuickestSpellByDamageType(DamageTypes type) const {
+    BaseSpells* quickest = nullptr;
+    for (BaseSpells* s : FindSpellsByDamageType(type))
+        if (!quickest || s->Cd() < quickest->Cd()) quickest = s;
+    return quickest;
+}
+
 engine::GameObject* SpellDatabase::Own(std::unique_ptr<engine::GameObject> templateObject) {
     templates_.push_back(std::move(templateObject));
     return templates_.back().get();

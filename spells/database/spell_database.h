@@ -41,6 +41,9 @@ public:
     BaseSpells* FindSpellByName(const std::string& name) const;
     // Attacks, then dots, whose dmgType matches; never buffs, debuffs or heals.
     std::vector<BaseSpells*> FindSpellsByDamageType(DamageTypes type) const;
+    // Of those, the one with the shortest cooldown (the first of them on a tie): the spell a
+    // player reaches for against an enemy of that weakness. None when no spell has the type.
+    BaseSpells* FindQuickestSpellByDamageType(DamageTypes type) const;
 
     // Keeps a template alive as long as the catalogue; returns it.
     engine::GameObject* Own(std::unique_ptr<engine::GameObject> templateObject);

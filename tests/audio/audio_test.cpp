@@ -200,3 +200,35 @@ TEST(Audio, TheSameThemeCarriesOnAndAnotherFadesIn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fight theme as a fight shapes it: a boss brings in the rising layer, a pause lowers it all.
+TEST(Audio, TheFightThemeRisesWithABossAndDucksWhilePaused) {
+    AudioCapture capture;
+    ASSERT_TRUE(capture.ok());
+    Clock clock(capture);
+    Audio::PlayMusic("fight");
+    clock.Run(1.0);
+    const uint64_t plain = capture.Now();
+    clock.Run(1.0);
+    Audio::SetMusicRise(1.0f);  // a boss arrives
+    clock.Run(2.0);             // the layer comes in over 1.5 s
+    const uint64_t risen = capture.Now();
+    clock.Run(1.0);
+    Audio::SetMusicDucked(true);  // the fight is paused
+    clock.Run(0.6);
+    const uint64_t ducked = capture.Now();
+    clock.Run(1.0);
+    Audio::SetMusicDucked(false);
+    Audio::SetMusicRise(0.0f);
+    const std::vector<float> heard = capture.Finish();
+    const double plainLevel = testing_support::Rms(heard, plain, plain + Frames(capture, 1.0));
+    const double risenLevel = testing_support::Rms(heard, risen, risen + Frames(capture, 1.0));
+    const double duckedLevel = testing_support::Rms(heard, ducked, ducked + Frames(capture, 1.0));
+    EXPECT_GT(risenLevel, 1.15 * plainLevel) << plainLevel << " " << risenLevel;
+    EXPECT_LT(duckedLevel, 0.5 * risenLevel) << risenLevel << " " << duckedLevel;
+    EXPECT_GT(duckedLevel, 0.2 * risenLevel) << "lowered, not silenced";
+}
+
+}  // namespace

@@ -204,11 +204,11 @@ TEST_F(SurvivalScene, CooldownIconsOfCastsSitInTheRowUnderTheHealthBar) {
     ASSERT_EQ(row->transform().childCount(), 2);
     EXPECT_EQ(casts.size(), 2u);
     const Rect rowRect = ScreenRectOf(*row);
-    EXPECT_EQ(rowRect, Rect(24, 518, 420, 60));
+    EXPECT_EQ(rowRect, Rect(20, 512, 420, 60));
     const Rect first = ScreenRectOf(row->transform().GetChild(0)->gameObject());
     const Rect second = ScreenRectOf(row->transform().GetChild(1)->gameObject());
-    EXPECT_EQ(first, Rect(24, 520, 56, 56));
-    EXPECT_EQ(second, Rect(86, 520, 56, 56));
+    EXPECT_EQ(first, Rect(20, 514, 56, 56));
+    EXPECT_EQ(second, Rect(82, 514, 56, 56));
     ASSERT_NE(Arcwyn::Spells::IconSprite(spells[0]), nullptr);
     EXPECT_EQ(row->transform().GetChild(0)->gameObject().GetComponent<Image>()->sprite,
               Arcwyn::Spells::IconSprite(spells[0]));

@@ -15,7 +15,7 @@ std::optional<CommandLine> Parse(std::vector<std::string> args, std::string& err
     return ParseCommandLine(static_cast<int>(argv.size()), argv.data(), error);
 }
 
-TEST(CommandLineTest, SecondsAndSeedTakeOnlyNumbersTheRunCanUse) {
+TEST(CommandLineTest, SecondsSeedAndSizeTakeOnlyNumbersTheRunCanUse) {
     struct Case {
         const char* flag;
         const char* value;
@@ -26,6 +26,9 @@ TEST(CommandLineTest, SecondsAndSeedTakeOnlyNumbersTheRunCanUse) {
         {"--seconds", "nan", false},  {"--seconds", "inf", false},    {"--seconds", "1e400", false},
         {"--seconds", "1e30", false}, {"--seconds", "3s", false},     {"--seed", "42", true},
         {"--seed", "-1", false},      {"--seed", "99999999999999999999", false}, {"--seed", " 7", false},
+        {"--size", "1600x720", true}, {"--size", "2400x1080", true}, {"--size", "1600", false},
+        {"--size", "0x720", false},   {"--size", "1600x-720", false}, {"--size", "99999x720", false},
+        {"--size", "1600x720x1", false},
         {"--fast-forward", "240", true}, {"--fast-forward", "-5", false}, {"--fast-forward", "soon", false},
     };
     for (const Case& c : cases) {
@@ -41,6 +44,12 @@ TEST(CommandLineTest, SecondsAndSeedTakeOnlyNumbersTheRunCanUse) {
     ASSERT_TRUE(cl);
     EXPECT_EQ(cl->seconds, 2.5);
     EXPECT_EQ(cl->seed, 42u);
+    EXPECT_EQ(cl->width, 1280);
+    EXPECT_EQ(cl->height, 720);
+    const auto phone = Parse({"--size", "2400x1080"}, error);
+    ASSERT_TRUE(phone);
+    EXPECT_EQ(phone->width, 2400);
+    EXPECT_EQ(phone->height, 1080);
 }
 
 }  // namespace

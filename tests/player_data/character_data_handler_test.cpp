@@ -9,6 +9,7 @@
 #include "services/player_data/character_data_handler.h"
 #include "services/player_data/player_data_file.h"
 #include "tests/formats/nrbf_bytes.h"
+#include "tests/player_data/player_file_bytes.h"
 #include "tests/support/heap_limit.h"
 #include "tests/support/test_support.h"
 
@@ -32,6 +33,18 @@ std::string Contents(const std::string& path) {
 void WriteRaw(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
+
+// A fresh data folder whose player file holds `bytes`, and the record a handler made of it.
+struct LoadedFrom {
+    explicit LoadedFrom(const std::string& bytes) {
+        WriteRaw(path, bytes);
+        data = CreateHandler(world);
+    }
+    testing_support::TestWorld world;
+    const std::string path = CharacterDataHandler::FilePath();
+    engine::LogCapture log;
+    std::shared_ptr<PlayerData> data;
+};
 
 }  // namespace
 
@@ -98,13 +111,11 @@ TEST(CharacterDataHandler, AFileThatIsNoRecordIsKeptAsideAndReplaced) {
         {"another root class", wrongRoot},
     };
     for (const auto& c : cases) {
-        testing_support::TestWorld world;
-        const std::string path = CharacterDataHandler::FilePath();
-        WriteRaw(path, c.bytes);
-        engine::LogCapture log;
-        const auto data = CreateHandler(world);
-        ASSERT_TRUE(data) << c.what;
-        EXPECT_EQ(*data, PlayerData{}) << c.what;
+        LoadedFrom loaded(c.bytes);
+        const std::string& path = loaded.path;
+        const auto& log = loaded.log;
+        ASSERT_TRUE(loaded.data) << c.what;
+        EXPECT_EQ(*loaded.data, PlayerData{}) << c.what;
         EXPECT_EQ(Contents(path), PlayerDataFile::Encode(PlayerData{})) << c.what;
         EXPECT_EQ(Contents(path + ".damaged"), c.bytes) << c.what;
         ASSERT_EQ(log.lines().size(), 1u) << c.what;
@@ -113,7 +124,7 @@ TEST(CharacterDataHandler, AFileThatIsNoRecordIsKeptAsideAndReplaced) {
 
         // A second damaged file does not overwrite the first one kept aside.
         WriteRaw(path, "again");
-        CreateHandler(world);
+        CreateHandler(loaded.world);
         EXPECT_EQ(Contents(path + ".damaged"), c.bytes) << c.what;
         EXPECT_EQ(Contents(path + ".damaged.2"), "again") << c.what;
     }
@@ -167,36 +178,21 @@ TEST(CharacterDataHandler, AKeptFileIsNeverReplaced) {
 }
 
 TEST(CharacterDataHandler, ValidFilesOfOtherWritersAreReadNotSetAside) {
-    PlayerData two;
-    two.currentLevel = 2;
-    two.levels = std::vector<LevelInfo>{{1, 3}, {2, 1}};
-    // The same record from a writer that gives class records no member types.
-    nrbf_bytes::Bytes untyped;
-    untyped.Header(1).Library(2, PlayerDataFile::LIBRARY);
-    untyped.U8(3).I32(1).Str("PlayerData").I32(3).Str("currentLevel").Str("money").Str("levels").I32(2);
-    untyped.U8(8).U8(8).I32(2).U8(8).U8(8).I32(0).U8(9).I32(3);
-    untyped.U8(2).I32(3).Str(PlayerDataFile::LIST_CLASS).I32(3).Str("_items").Str("_size").Str("_version");
-    untyped.U8(9).I32(4).U8(8).U8(8).I32(2).U8(8).U8(8).I32(0);
-    untyped.U8(16).I32(4).I32(2).U8(3).I32(5).Str("LevelInfo").I32(2).Str("level").Str("stars").I32(2);
-    untyped.U8(8).U8(8).I32(1).U8(8).U8(8).I32(3).U8(1).I32(6).I32(5).U8(8).U8(8).I32(2).U8(8).U8(8).I32(1).End();
+    const PlayerData two = player_file_bytes::TwoLevels();
     const struct {
         const char* what;
         std::string bytes;
     } cases[] = {
         {"a line feed after the end of the stream", PlayerDataFile::Encode(two) + "\n"},
-        {"class records without member types", untyped.str()},
+        {"class records without member types", player_file_bytes::TwoLevelsWithoutMemberTypes()},
     };
     for (const auto& c : cases) {
-        testing_support::TestWorld world;
-        const std::string path = CharacterDataHandler::FilePath();
-        WriteRaw(path, c.bytes);
-        engine::LogCapture log;
-        const auto data = CreateHandler(world);
-        ASSERT_TRUE(data) << c.what;
-        EXPECT_EQ(*data, two) << c.what;
-        EXPECT_EQ(Contents(path), c.bytes) << c.what;
-        EXPECT_FALSE(fs::exists(path + ".damaged")) << c.what;
-        EXPECT_TRUE(log.lines().empty()) << c.what << ": " << log.lines()[0];
+        LoadedFrom loaded(c.bytes);
+        ASSERT_TRUE(loaded.data) << c.what;
+        EXPECT_EQ(*loaded.data, two) << c.what;
+        EXPECT_EQ(Contents(loaded.path), c.bytes) << c.what;
+        EXPECT_FALSE(fs::exists(loaded.path + ".damaged")) << c.what;
+        EXPECT_TRUE(loaded.log.lines().empty()) << c.what << ": " << loaded.log.lines()[0];
     }
 }
 

@@ -60,6 +60,22 @@ TEST(SpellCatalogueSearch, DamageTypeSearchReturnsAttacksThenDotsOnly) {
     EXPECT_TRUE(db.FindSpellsByDamageType(DamageTypes::Cold).empty());
 }
 
+TEST(SpellCatalogueSearch, TheQuickestSpellOfATypeHasTheShortestCooldownTheFirstOnATie) {
+    SpellDatabase db;
+    spell_tests::AddSpell(db.attackSpells, 1, "Meteor", "Star", 6)->SetDmgType(DamageTypes::Fire);
+    Attack* fireball = spell_tests::AddSpell(db.attackSpells, 2, "Fireball", "V", 1);
+    fireball->SetDmgType(DamageTypes::Fire);
+    spell_tests::AddSpell(db.attackSpells, 3, "Spark", "Line", 1)->SetDmgType(DamageTypes::Fire);
+    spell_tests::AddSpell(db.attackSpells, 4, "Shard", "Caret", 0.5f)->SetDmgType(DamageTypes::Ice);
+    Dot* cloud = spell_tests::AddSpell(db.dotSpells, 5, "Toxic Cloud", "Zigzag", 5);
+    cloud->SetDmgType(DamageTypes::Poison);
+    spell_tests::AddSpell(db.buffSpells, 6, "Quick Aura", "Plus", 0.1f)->SetDmgType(DamageTypes::Poison);
+
+    EXPECT_EQ(db.FindQuickestSpellByDamageType(DamageTypes::Fire), fireball);
+    EXPECT_EQ(db.FindQuickestSpellByDamageType(DamageTypes::Poison), cloud) << "a dot counts, a buff never";
+    EXPECT_EQ(db.FindQuickestSpellByDamageType(DamageTypes::Cold), nullptr);
+}
+
 TEST(SpellCatalogueRecords, KindsFollowTheHierarchyAndDefaultsHold) {
     Dot dot;
     Debuff debuff;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
@@ -14,10 +15,35 @@
 
 namespace testing_support {
 
+namespace {
+// Every folder a test program made, removed when the program ends (by the process that made it,
+// never by a forked child), unless ARCWYN_KEEP_TEST_DIRS is set for a look afterwards.
+class MadeFolders {
+public:
+    void Add(const std::string& path) { paths_.push_back(path); }
+    ~MadeFolders() {
+        if (::getpid() != owner_ || std::getenv("ARCWYN_KEEP_TEST_DIRS")) return;
+        std::error_code ignored;
+        for (const std::string& path : paths_) std::filesystem::remove_all(path, ignored);
+    }
+
+private:
+    pid_t owner_ = ::getpid();
+    std::vector<std::string> paths_;
+};
+
+MadeFolders& Made() {
+    static MadeFolders made;
+    return made;
+}
+}  // namespace
+
 std::string MakeTempDir(const std::string& tag) {
     std::string pattern = (std::filesystem::temp_directory_path() / ("arcwyn-" + tag + "-XXXXXX")).string();
     char* made = ::mkdtemp(pattern.data());
-    return made ? std::string(made) : std::string();
+    if (!made) return std::string();
+    Made().Add(made);
+    return made;
 }
 
 TestWorld::TestWorld() : dataDir(MakeTempDir("test")) {

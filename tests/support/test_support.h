@@ -9,6 +9,8 @@
 
 namespace testing_support {
 
+// A new empty folder under the temporary folder, "arcwyn-<tag>-XXXXXX"; removed with everything in it
+// when the test program ends (ARCWYN_KEEP_TEST_DIRS=1 keeps them for a look).
 std::string MakeTempDir(const std::string& tag);
 
 class TestWorld : public engine::World {

@@ -26,8 +26,8 @@ for reader in player_file gesture_file; do
   corpus="$out/corpus/$reader"
   mkdir -p "$corpus"
   log="$out/$reader.log"
-  echo "== $reader: the large crafted inputs once each"
   if [ "$reader" = gesture_file ]; then
+    echo "== $reader: the large crafted inputs once each"
     "$fuzzer" -rss_limit_mb=2048 -timeout=60 "$out"/large/* >"$out/$reader-large.log" 2>&1 || status=1
     grep -E "Executed|ERROR" "$out/$reader-large.log" || true
   fi

@@ -11,6 +11,7 @@
 #include "gesture/gesture_file.h"
 #include "services/player_data/player_data_file.h"
 #include "tests/formats/nrbf_bytes.h"
+#include "tests/player_data/player_file_bytes.h"
 
 namespace fs = std::filesystem;
 using nrbf_bytes::Bytes;
@@ -21,10 +22,7 @@ void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path,
 
 void PlayerSeeds(const fs::path& dir) {
     PlayerData fresh;
-    PlayerData two;
-    two.currentLevel = 3;
-    two.money = 40;
-    two.levels = std::vector<LevelInfo>{{1, 3}, {2, 1}};
+    const PlayerData two = player_file_bytes::TwoLevels();
     PlayerData many;
     for (int i = 0; i < 1000; ++i) many.levels->emplace_back(i, i % 4);
     PlayerData none;
@@ -34,16 +32,7 @@ void PlayerSeeds(const fs::path& dir) {
     Write(dir / "two-levels-newline.dat", PlayerDataFile::Encode(two) + "\n");
     Write(dir / "thousand-levels.dat", PlayerDataFile::Encode(many));
     Write(dir / "no-list.dat", PlayerDataFile::Encode(none));
-    // The same record with class records that carry no member types.
-    Bytes untyped;
-    untyped.Header(1).Library(2, PlayerDataFile::LIBRARY);
-    untyped.U8(3).I32(1).Str("PlayerData").I32(3).Str("currentLevel").Str("money").Str("levels").I32(2);
-    untyped.U8(8).U8(8).I32(2).U8(8).U8(8).I32(5).U8(9).I32(3);
-    untyped.U8(2).I32(3).Str(PlayerDataFile::LIST_CLASS).I32(3).Str("_items").Str("_size").Str("_version");
-    untyped.U8(9).I32(4).U8(8).U8(8).I32(1).U8(8).U8(8).I32(0);
-    untyped.U8(16).I32(4).I32(1).U8(3).I32(5).Str("LevelInfo").I32(2).Str("level").Str("stars").I32(2);
-    untyped.U8(8).U8(8).I32(1).U8(8).U8(8).I32(3).End();
-    Write(dir / "untyped-classes.dat", untyped.str());
+    Write(dir / "untyped-classes.dat", player_file_bytes::TwoLevelsWithoutMemberTypes());
     Write(dir / "copied-layout.dat", nrbf_bytes::CopiedLayoutStream(164 * 1024));
     Write(dir / "long-class-references.dat", nrbf_bytes::ReferencesToALongClassStream(164 * 1024));
     Write(dir / "billions-of-nulls.dat", Bytes().Header(1).U8(16).I32(1).I32(0x7FFFFFFF).U8(14).I32(0x7FFFFFFF).End().str());
