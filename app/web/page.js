@@ -41,6 +41,19 @@
     onAbort: () => show("Arcwyn stopped with an error. Reload the page to play again."),
   };
 
+  // The canvas fills the screen with its aspect kept (1280 x 720 unless the address gives
+  // another --size); page.css does the same for 16:9 before the game starts.
+  function fit() {
+    const view = window.visualViewport || { width: innerWidth, height: innerHeight };
+    const scale = Math.min(view.width / canvas.width, view.height / canvas.height);
+    canvas.style.width = `${Math.floor(canvas.width * scale)}px`;
+    canvas.style.height = `${Math.floor(canvas.height * scale)}px`;
+  }
+  new MutationObserver(fit).observe(canvas, { attributes: true, attributeFilter: ["width", "height"] });
+  window.addEventListener("resize", fit);
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", fit);
+  fit();
+
   // The phone's keyboard: while the game wants text, a text field of the page (out of sight)
   // holds the focus, and what is typed into it goes to the game. The field always holds some
   // filler, so a backspace has something to delete and reaches the game too.
