@@ -33,8 +33,10 @@ struct PageButton {
 const PageButton kFirstPage[] = {
     {"Resume", "Resume", "button_green", &PauseMenu::Resume},
     {"Settings", "Settings", "button_blue", &PauseMenu::ShowSettings},
+    {"ReportProblem", "Report a problem", "button_blue", &PauseMenu::ReportProblem},
     {"PauseMenuButton", "Menu", "button_blue", &PauseMenu::Menu},
 };
+constexpr float kStatusHeight = 44;  // the line under the buttons that tells what came of a report
 
 std::function<void()> Call(const Ref<PauseMenu>& menu, void (PauseMenu::*action)()) {
     return [menu, action] {
@@ -58,7 +60,7 @@ PauseMenu* BuildPausePanel(World& w, const Ref<FightDriver>& driver) {
     menu->driver = driver;
 
     const float buttons = static_cast<float>(std::size(kFirstPage));
-    const float height = kTitleSpace + buttons * kButtonSize.y + (buttons - 1) * kButtonGap + 56;
+    const float height = kTitleSpace + buttons * kButtonSize.y + (buttons - 1) * kButtonGap + kStatusHeight + 56;
     Window* first = TitledPanel(w, canvas->transform(), "PausePanel", "Paused", {640, height});
     float y = -kTitleSpace;
     for (const PageButton& b : kFirstPage) {
@@ -66,6 +68,9 @@ PauseMenu* BuildPausePanel(World& w, const Ref<FightDriver>& driver) {
                         Call(handle, b.action), 36);
         y -= kButtonSize.y + kButtonGap;
     }
+    menu->reportStatus = ui_kit::Label(w, first->transform(), "Report Status", "", hud_kit::kMinText,
+                                       {{0.5f, 1}, {0, y + kButtonGap - 8}, {600, kStatusHeight}, {0.5f, 1}},
+                                       TextAnchor::MiddleCenter, hud_kit::kCream);
     menu->panel = first;
 
     Window* settings = TitledPanel(w, canvas->transform(), "SettingsPanel", "Settings", {1220, 660});

@@ -3,6 +3,8 @@
 #include "characters/player.h"
 #include "engine/core/scene_api.h"
 #include "engine/input/input.h"
+#include "engine/replay/black_box.h"
+#include "engine/ui/text.h"
 #include "engine/ui/window.h"
 #include "modes/fight_driver.h"
 
@@ -12,6 +14,7 @@ void PauseMenu::VisitRefs(engine::RefVisitor& v) {
     v(panel);
     v(settingsPanel);
     v(driver);
+    v(reportStatus);
 }
 
 namespace {
@@ -35,6 +38,7 @@ void PauseMenu::Open() {
     if (!panel || isOpen()) return;
     if (const auto* player = Characters::Player::Instance.get(); player && player->IsDead()) return;
     if (FightDriver* d = driver.get(); d && !d->pause) d->Pause();
+    if (engine::Text* status = reportStatus.get()) status->text.clear();
     Show(panel);
 }
 
@@ -58,6 +62,15 @@ void PauseMenu::ShowFirstPage() {
 }
 
 void PauseMenu::Menu() { engine::LoadScene("Menu"); }
+
+void PauseMenu::ReportProblem() {
+    if (!IsOpen(panel)) return;
+    // No file name on screen: it says nothing to a player, and a replay of the report would
+    // show another one.
+    const bool saved = engine::ReportProblem().has_value();
+    if (engine::Text* status = reportStatus.get())
+        status->text = saved ? "Report saved. Thank you!" : "The report could not be saved";
+}
 
 void PauseMenu::OnUpdate() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;

@@ -334,6 +334,10 @@ bool BlackBox::ArmReports(const std::string& folder, const std::string& logPath)
     return true;
 }
 
+std::optional<std::string> ReportProblem() {
+    return BlackBoxWriter::armed ? BlackBoxWriter::armed->WriteReport() : std::nullopt;
+}
+
 std::optional<std::string> BlackBox::WriteReport() {
     if (BlackBoxWriter::armed != this) return std::nullopt;
     char base[BlackBoxWriter::kPath];

@@ -62,4 +62,8 @@ private:
     friend struct BlackBoxWriter;
 };
 
+// "Report a problem": writes a report from the black box armed for this run. Its recording's
+// path, or nothing when no box is armed (a test world) or the report could not be written.
+std::optional<std::string> ReportProblem();
+
 }  // namespace engine

@@ -32,8 +32,9 @@ struct ScoreAtFall : testing_support::SceneTest {
 TEST_F(ScoreAtFall, AKillAfterTheFallCountsNowhere) {
     world.LoadSceneNow("survival");
     world.Run(1.2f);  // the first enemy walks in
-    Enemy* enemy = world.FindObjectOfType<Enemy>();
-    ASSERT_NE(enemy, nullptr);
+    // By handle: the fallen enemy's object goes a second after its death.
+    const Ref<Enemy> enemy = world.FindObjectOfType<Enemy>();
+    ASSERT_TRUE(enemy);
     enemy->SetHp(1);
     auto* player = Arcwyn::Characters::Player::Instance.get();
     player->GiveScore(3);  // as if from earlier kills
@@ -43,7 +44,7 @@ TEST_F(ScoreAtFall, AKillAfterTheFallCountsNowhere) {
     player->TakeDamage(500);  // ...as the player falls
     ASSERT_TRUE(player->IsDead());
     world.Run(4.0f);
-    ASSERT_TRUE(enemy->IsDead()) << "the spell in flight should still kill";
+    ASSERT_TRUE(!enemy || enemy->IsDead()) << "the spell in flight should still kill";
 
     EXPECT_EQ(player->score, 3);
     EXPECT_EQ(TextOf("Score"), "Score: 3");
