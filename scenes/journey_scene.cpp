@@ -160,7 +160,7 @@ void BuildRecordPages(World& w, const Ref<IngameMenu>& m, GameObject& journey, W
     purse->recordHolder = &journey;
     purse->moneyText = Label(w, shop.transform(), "Purse", "Gold: 0", 38, {{0.5f, 0.5f}, {0, 50}, {620, 52}});
     Label(w, shop.transform(), "Shop Note", "The merchant has nothing for sale today.", 30,
-          {{0.5f, 0.5f}, {0, -14}, {620, 44}}, TextAnchor::MiddleCenter, kCream);
+          {{0.5f, 0.5f}, {0, -26}, {620, 84}}, TextAnchor::MiddleCenter, kCream);  // two lines
     CloseButton(w, shop, m);
 }
 
