@@ -144,6 +144,8 @@ try {
     await tapObject(phone, "Back");
     await waitForObject(phone, "Play");
     await tapObject(phone, "Play");
+    // A fresh phone is offered the tutorial once.
+    await tapObject(phone, "OfferPlay");
     await waitForScene(phone, "survival");
   });
 
