@@ -151,6 +151,7 @@ void Player::TakeDamage(float amount) {
     if (isDead) return;
     hp -= amount;
     if (amount > 0.0f) {
+        ++hitsTaken;
         Sound::PlayerHurt();
         OnHurt.Raise(amount);
     }

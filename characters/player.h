@@ -40,6 +40,7 @@ public:
     float maxHp = 0.0f;
     float projSpeed = 0.0f;  // set by the scene; 0 means 100
     int32_t score = 0;
+    int32_t hitsTaken = 0;  // blows that hurt, for the journey's stars
     engine::Ref<Cast> pCast;
     Spells::BaseSpells* lastSpell = nullptr;
     engine::Ref<Spells::MessageLine> message;

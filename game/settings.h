@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/multicast.h"
+#include "gesture/acceptance.h"
 
 namespace Arcwyn::Settings {
 
@@ -47,6 +48,13 @@ engine::Multicast<std::string_view>& OnSettingChanged();
 
 // The badges over the enemies show the shape of the quick spell that beats them.
 inline constexpr Switch kShapeHints{"shape_hints", true};
+
+// How closely a drawing must match a shape to cast: "strict", "normal" or "relaxed".
+inline constexpr Choice kMatching{"matching", Gestures::kStrictnessNames, static_cast<int>(Gestures::kDefaultStrictness)};
+inline Gestures::Strictness Matching() { return static_cast<Gestures::Strictness>(kMatching.Get()); }
+
+// A drawing casts by itself a moment after its last stroke lifts.
+inline constexpr Switch kQuickCast{"quick_cast", false};
 
 // The sound: music and effects volumes in percent, and vibration on a cast or a hit.
 inline constexpr Level kMusicVolume{"MusicVolume", 70};

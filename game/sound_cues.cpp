@@ -67,6 +67,13 @@ void PlayerFell() {
 }
 
 void LevelUp() { PlayEffect("level_up"); }
+
+void Victory() {
+    g_bossesAlive = 0;
+    engine::Audio::SetMusicRise(0.0f);
+    PlayEffect("level_up");
+    engine::Haptics::Vibrate(80, 0.6f);
+}
 void TalentTaken() { PlayEffect("talent_taken"); }
 void ComboFired() { PlayEffect("combo"); }
 

@@ -16,6 +16,8 @@ void BossArrived();
 void PlayerHurt();
 void PlayerFell();
 void LevelUp();
+// A journey fight won.
+void Victory();
 void TalentTaken();
 void ComboFired();
 

@@ -1,11 +1,13 @@
 #include "modes/fight_driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "characters/player.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/run_report.h"
 #include "engine/core/scene_api.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -18,8 +20,10 @@
 #include "engine/ui/window.h"
 #include "game/constants.h"
 #include "game/sound_cues.h"
+#include "game/settings.h"
 #include "gesture/gesture_file.h"
-#include "gesture/recognizer.h"
+#include "modes/drawing_fizzle.h"
+#include "modes/fight_gestures.h"
 #include "modes/survival_motor.h"
 #include "services/leaderboard/post.h"
 #include "spells/base_spells.h"
@@ -42,6 +46,8 @@ constexpr const char* kSaveFailedMessage = "Could not save, try again";
 struct PointerFrame {
     bool began = false;      // a stroke starts
     bool continues = false;  // a stroke goes on (finger moved, mouse button held)
+    bool lifted = false;     // the finger or the button came up this frame
+    bool down = false;       // a finger touches, or the button is held
     Vec3 screen{};
     bool overUi = false;
 };
@@ -52,12 +58,16 @@ PointerFrame ReadPointer() {
         const Touch touch = Input::GetTouch(0);
         p.began = touch.phase == TouchPhase::Began;
         p.continues = touch.phase == TouchPhase::Moved;
+        p.lifted = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+        p.down = !p.lifted;
         p.screen = {touch.position.x, touch.position.y, 0};
         p.overUi = EventSystem::IsPointerOverGameObject(touch.fingerId);
         return p;
     }
     p.began = Input::GetMouseButtonDown(0);
     p.continues = Input::GetMouseButton(0);
+    p.lifted = Input::GetMouseButtonUp(0);
+    p.down = p.continues;
     p.screen = Input::mousePosition();
     p.screen.z = 0;
     p.overUi = EventSystem::IsPointerOverGameObject();
@@ -92,6 +102,12 @@ void ShowMessage(const char* message) {
     // ErrorMessage writes "message{spell}"; these name no spell, so the braces go.
     if (GameObject* line = Find(Arcwyn::Constant::Constants::AI_MESSAGE))
         if (auto* text = line->GetComponentInChildren<Text>()) text->text = message;
+}
+
+// A drawing that casts nothing: the no-match sound and "No match" on the message line.
+void ShowMiss() {
+    Arcwyn::Sound::NoMatch();
+    ShowMessage(kMissMessage);
 }
 
 std::string Describe(const Player* p) {
@@ -146,35 +162,70 @@ void FightDriver::LoadTrainingSet() {
         }
         return;
     }
-    for (const auto& asset : Resources::LoadAllText("xmls")) {
-        std::string error;
-        auto t = Arcwyn::Gestures::ReadGestureFromText(asset.text, &error);
-        if (!t) {
-            Log(asset.path + ": " + error);
-            return;
-        }
-        trainingSet.push_back(std::move(*t));
-    }
+    trainingSet = fight_gestures::FightTrainingSet();
 }
 
 void FightDriver::OnUpdate() {
     const PointerFrame pointer = ReadPointer();
-    const bool drawing = !pointer.overUi && AcceptsInput() && (pointer.began || pointer.continues);
+    const bool heldOff = HeldOff();
+    if (heldOff) ClearDrawing();
+    const bool drawing = !heldOff && !pointer.overUi && AcceptsInput() && (pointer.began || pointer.continues);
     SoundTheStroke(drawing, pointer.began, pointer.screen);
-    if (!drawing) return;
-    if (pointer.began) {
-        if (const auto hit = PointOnPlane(objPlane, pointer.screen)) startPos = *hit;
+    if (heldOff) return;
+    if (drawing) Draw(pointer.began, pointer.screen);
+    if (pointer.down) quickCastAt_ = -1;  // a stroke in progress: the drawing is not finished
+    RunQuickCast(pointer.lifted);
+}
+
+// A stroke begins (no point recorded), or goes on with the point under the pointer.
+void FightDriver::Draw(bool began, Vec3 screen) {
+    if (began) {
+        if (const auto hit = PointOnPlane(objPlane, screen)) startPos = *hit;
         thisTrail = NewTrail();
         ++strokeId;
-    } else {
-        const auto hit = PointOnPlane(objPlane, pointer.screen);
-        if (!hit) return;
-        points.push_back({hit->x, hit->y, strokeId});
-        if (GameObject* trail = thisTrail.get())
-            trail->transform().SetPosition(*hit);
-        else
-            thisTrail = NewTrail();
+        return;
     }
+    const auto hit = PointOnPlane(objPlane, screen);
+    if (!hit) return;
+    points.push_back({hit->x, hit->y, strokeId});
+    if (GameObject* trail = thisTrail.get())
+        trail->transform().SetPosition(*hit);
+    else
+        thisTrail = NewTrail();
+}
+
+void FightDriver::RunQuickCast(bool strokeLifted) {
+    if (!Arcwyn::Settings::kQuickCast.Get()) {
+        quickCastAt_ = -1;
+        return;
+    }
+    if (strokeLifted && strokeId >= 0) quickCastAt_ = Time::time() + kQuickCastSeconds;
+    if (quickCastAt_ >= 0 && Time::time() >= quickCastAt_) Cast();
+}
+
+bool FightDriver::HeldOff() const {
+    if (pause) return true;
+    if (const SurvivalMotor* motor = SurvivalMotor::Instance.get(); motor && motor->AIPause()) return true;
+    const Window* gameOver = widget.get();
+    return gameOver && gameOver->isOpen();
+}
+
+void FightDriver::ClearDrawing() {
+    quickCastAt_ = -1;
+    if (points.empty() && strokeId == -1) return;
+    for (GameObject* trail : FindGameObjectsWithTag(kGestureTag)) Destroy(trail);
+    strokeId = -1;
+    points.clear();
+}
+
+Arcwyn::Gestures::AcceptanceRules FightDriver::CurrentRules() const {
+    Arcwyn::Gestures::AcceptanceRules rules;
+    rules.threshold = Arcwyn::Gestures::AcceptanceThreshold(Arcwyn::Settings::Matching());
+    // The screen's shorter side in world units, on the drawing plane.
+    const float side = static_cast<float>(std::min(Screen::width(), Screen::height()));
+    const auto from = PointOnPlane(objPlane, {0, 0, 0}), to = PointOnPlane(objPlane, {side, 0, 0});
+    if (from && to) rules.minExtent = Arcwyn::Gestures::kSmallestShapeOfScreen * (*to - *from).Length();
+    return rules;
 }
 
 // The stroke's sound follows the finger: its speed in screen heights a second.
@@ -193,22 +244,36 @@ GameObject* FightDriver::NewTrail() const {
 }
 
 void FightDriver::Cast() {
-    if (points.empty()) return;
+    quickCastAt_ = -1;
+    // Nothing drawn since the last cast: nothing to judge. A tap began a stroke and is judged.
+    if (HeldOff() || (points.empty() && strokeId == -1)) return;
     if (!player) {
         Log("cast: no player character in the scene");
         return;
     }
-    const GestureTemplate candidate(points, "");
-    const auto result = Arcwyn::Gestures::Classify(candidate, trainingSet);
+    lastJudgement_ = Arcwyn::Gestures::JudgeDrawing(points, trainingSet, CurrentRules());
+    if (!lastJudgement_.casts()) {
+        Reject();
+        return;
+    }
     for (GameObject* trail : FindGameObjectsWithTag(kGestureTag)) Destroy(trail);
     strokeId = -1;
     points.clear();
     Log(Describe(player.get()));
-    player->Casting(result.name);
-    if (!AnySpellAnswers(result.name)) {
-        Arcwyn::Sound::NoMatch();
-        ShowMessage(kMissMessage);
+    player->Casting(lastJudgement_.nearest.name);
+    if (!AnySpellAnswers(lastJudgement_.nearest.name)) ShowMiss();
+}
+
+void FightDriver::Reject() {
+    for (GameObject* trail : FindGameObjectsWithTag(kGestureTag)) {
+        trail->tag = "Untagged";  // no longer part of a drawing
+        trail->AddComponent<DrawingFizzle>();
     }
+    thisTrail = nullptr;  // a fizzling trail follows no finger
+    strokeId = -1;
+    points.clear();
+    RunReport::Add("no_match", 1);
+    ShowMiss();
 }
 
 void FightDriver::Save() {
@@ -225,7 +290,7 @@ void FightDriver::Save() {
         ShowMessage(kSaveFailedMessage);
         return;
     }
-    trainingSet.emplace_back(points, newGestureName);
+    trainingSet.push_back(Arcwyn::Gestures::TemplateFromDrawing(points, newGestureName));
     newGestureName.clear();
 }
 
@@ -233,6 +298,7 @@ void FightDriver::SetGestureName(const Text& text) { newGestureName = text.text;
 
 void FightDriver::Pause() {
     if (Time::timeScale() != 0) {
+        ClearDrawing();
         pause = true;
         Time::SetTimeScale(0);
     } else {

@@ -1,14 +1,19 @@
 #pragma once
 // What the two fight drivers (Main for survival, IngameMain for the map-journey fight) share:
 // strokes drawn with a finger or the mouse on a plane facing the camera, a trail per stroke,
-// and Cast, which classifies the whole drawing and hands the template name to the player
-// character. The drivers differ only in the hooks below.
+// and Cast, which judges the whole drawing (gesture/acceptance.h) and hands the template name to
+// the player character — or, for a drawing that is no shape, shows "No match" and lets its
+// trails fizzle, at no cost. With quick cast on, the drawing casts by itself kQuickCastSeconds
+// of game time after the last stroke lifts. While the game is paused, or a panel (talents, game
+// over) is open, nothing is drawn, the drawing is cleared and Cast does nothing. The drivers
+// differ only in the hooks below.
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/render/ray.h"
+#include "gesture/acceptance.h"
 #include "gesture/gesture_template.h"
 #include "gesture/point.h"
 
@@ -38,8 +43,19 @@ public:
     // The game-over panel (Main::widget): shown when the player character found at set-up dies.
     static engine::Ref<engine::Window> widget;
 
+    // Long enough to lift the finger and start the next stroke of a multi-stroke shape.
+    static constexpr float kQuickCastSeconds = 0.5f;
+
     void OnStart() override;
     void OnUpdate() override;
+
+    // Forgets the drawing: its trails go, its points and stroke number are reset.
+    void ClearDrawing();
+    // How the last Cast judged its drawing.
+    const Arcwyn::Gestures::Judgement& lastJudgement() const { return lastJudgement_; }
+    // The rules a drawing is judged by now: the player's strictness, and the smallest shape
+    // measured on this screen in world units.
+    Arcwyn::Gestures::AcceptanceRules CurrentRules() const;
 
     // Bound to the scene's controls.
     void Cast();
@@ -65,7 +81,15 @@ private:
     void FindPlayerCharacter();
     void LoadTrainingSet();
     engine::GameObject* NewTrail() const;
+    void Draw(bool began, engine::Vec3 screen);
+    // Paused, or a panel that stops the fight is open.
+    bool HeldOff() const;
+    // A drawing that casts nothing: "No match", and its trails fizzle out.
+    void Reject();
+    void RunQuickCast(bool strokeLifted);
     void SoundTheStroke(bool drawing, bool began, engine::Vec3 screen);
 
+    Arcwyn::Gestures::Judgement lastJudgement_;
+    double quickCastAt_ = -1;  // game time the drawing casts itself; < 0: not armed
     engine::Vec3 strokeScreen_{};  // the pointer at the last frame, for the stroke's speed
 };

@@ -76,7 +76,7 @@ void SurvivalMotor::OnUpdate() {
         if (engine::Window* panel = upgradeUI.get(); panel && panel->isOpen()) panel->Close();
         return;
     }
-    if (AIPause() || !player) return;
+    if (AIPause() || stopped_ || !player) return;
 
     const float dt = engine::Time::deltaTime();
     levelTimer_ -= dt;
@@ -142,6 +142,11 @@ void SurvivalMotor::SpawnBoss() {
     enemy->SetLevel(level_);
 }
 
+void SurvivalMotor::Stop() {
+    stopped_ = true;
+    CloseUpgradeUI();
+}
+
 void SurvivalMotor::OnUpgradeUIClosed() { SetAIPause(false); }
 
 void SurvivalMotor::OpenUpgradeUI() {
@@ -149,7 +154,7 @@ void SurvivalMotor::OpenUpgradeUI() {
     TalentManager* talents = TalentManager::Instance.get();
     const Player* player = Player::Instance.get();
     if (!panel || panel->isOpen() || !talents || talents->spendablePoints <= 0) return;
-    if (!player || player->IsDead()) return;
+    if (stopped_ || !player || player->IsDead()) return;
     talents->DisplaySlots();
     panel->Show();
     SetAIPause(true);

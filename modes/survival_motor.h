@@ -43,10 +43,14 @@ public:
     void OnUpdate() override;
     void VisitRefs(engine::RefVisitor& v) override;
 
+    // The fight is won: no more waves or level-ups, and the talent panel closes.
+    void Stop();
+    bool stopped() const { return stopped_; }
+
     void OnUpgradeUIClosed();
     void CloseUpgradeUI();
     // The HUD's talent control: opens the panel again, as a level-up does, while talent points
-    // remain unspent (and the player stands).
+    // remain unspent (the player stands and the fight goes on).
     void OpenUpgradeUI();
     void UpdateText();
     void SpawnEnemy();
@@ -58,6 +62,7 @@ private:
 
     int level_ = 0;
     int wave_ = 0;
+    bool stopped_ = false;
     float levelTimer_ = 0;
     float waveTimer_ = 0;
     engine::Vec3 mapRight_{};

@@ -1,6 +1,8 @@
 // "ingamefight": the fight at the end of the map journey. The same fight as survival (the
 // player at the left, enemies from the right, levels and talents), driven by IngameMain, whose
-// gesture input InGameFight switches on in the first frame.
+// gesture input InGameFight switches on in the first frame, with the chosen level's goal: the
+// HUD shows it, and reaching it opens the victory panel and keeps the result in the player
+// record.
 #include "characters/player.h"
 #include "engine/core/scene_api.h"
 #include "engine/core/scene_registry.h"
@@ -11,14 +13,17 @@
 #include "game/sound_cues.h"
 #include "modes/journey/in_game_fight.h"
 #include "modes/journey/ingame_main.h"
+#include "modes/journey/level_goal.h"
 #include "modes/main.h"
 #include "modes/survival_motor.h"
+#include "scenes/journey_fight_hud.h"
 #include "scenes/survival_autoplay.h"
 #include "scenes/survival_characters.h"
 #include "scenes/survival_hud.h"
 #include "scenes/survival_report.h"
 #include "scenes/survival_stage.h"
 #include "services/leaderboard/post.h"
+#include "services/player_data/character_data_handler.h"
 #include "ui/ui_messages.h"
 
 using namespace engine;
@@ -40,16 +45,26 @@ void BuildInGameFight(World& w) {
 
     survival::BuildWaveDriver(w, hud);
 
+    // The level's goal, with the player record it keeps a win in.
+    GameObject* goalObject = w.CreateObject("Journey Goal");
+    goalObject->AddComponent<CharacterDataHandler>();
+    auto* goal = goalObject->AddComponent<LevelGoal>();
+    const Ref<LevelGoal> level = goal;
+    journey_fight::BuildGoalPlate(w, hud.canvas->transform(), *goal);
+
     // This driver records no game-over panel of its own; it shows the one set here when the
     // player dies.
     const survival::GameOverPanel gameOver = survival::BuildGameOverPanel(w, hud.canvas->transform(), fightDriver);
     Main::widget = gameOver.window;
-    // "Play again" fights this battle again rather than starting a survival run.
+    // "Play again" fights this level again rather than starting a survival run.
     if (Transform* restart = gameOver.window->transform().Find("Restart"))
         if (Button* again = restart->gameObject().GetComponent<Button>()) {
             again->onClick.RemoveAllListeners();
-            again->onClick.AddListener([] { LoadScene("ingamefight"); });
+            again->onClick.AddListener([level] {
+                if (LevelGoal* g = level.get()) g->PlayAgain();
+            });
         }
+    journey_fight::BuildVictoryPanel(w, hud.canvas->transform(), *goal);
 
     driver->gestureOnScreenPrefab = survival::BuildTrailTemplate(w);
     driver->wannaInstantiate = true;

@@ -1,6 +1,7 @@
 // "journey": the map journey. The character stands on the map under four windows: the main
-// window opens the shop, the character window and the level select; choosing the playable
-// level walks the character to the right edge, and its arrival loads "ingamefight".
+// window opens the shop, the character window and the level select; choosing an open level
+// walks the character to the right edge, and its arrival loads that level's "ingamefight".
+// Controls are at least a thumb wide (hud_kit::kTouch) and texts at least hud_kit::kMinText.
 #include <memory>
 
 #include "characters/movement/player_movement.h"
@@ -16,6 +17,7 @@
 #include "modes/journey/in_game_ui_creator.h"
 #include "modes/journey/ingame_menu.h"
 #include "modes/journey/journey_record_view.h"
+#include "scenes/hud_kit.h"
 #include "scenes/survival_characters.h"
 #include "scenes/survival_sprites.h"
 #include "scenes/survival_stage.h"
@@ -27,6 +29,7 @@ using ui_kit::Label;
 using ui_kit::Layout;
 using ui_kit::Picture;
 using ui_kit::TextButton;
+using hud_kit::kTouch;
 
 namespace {
 
@@ -85,26 +88,28 @@ void BuildWalker(World& w) {
     walker->AddComponent<Arcwyn::Characters::PlayerMovement>();
 }
 
-// A closed panel of the widget pack with a title.
-Window* Panel(World& w, Transform& canvas, const std::string& name, const std::string& title, Vec2 size) {
-    GameObject* panel = ui_kit::Panel(w, canvas, name, {{0.5f, 0.5f}, {0, -12}, size});  // under the title
+// A closed panel of the widget pack with a title, `drop` below the middle of the screen (clear
+// of the scene's title and Menu button).
+Window* Panel(World& w, Transform& canvas, const std::string& name, const std::string& title, Vec2 size, float drop = 12) {
+    GameObject* panel = ui_kit::Panel(w, canvas, name, {{0.5f, 0.5f}, {0, -drop}, size});
     panel->AddComponent<CanvasGroup>();
     Picture(w, panel->transform(), name + " Frame", kPanel, {{0.5f, 0.5f}, {0, 0}, size});
-    Label(w, panel->transform(), name + " Title", title, 44, {{0.5f, 1}, {0, -40}, {size.x - 80, 60}, {0.5f, 1}},
+    Label(w, panel->transform(), name + " Title", title, 44, {{0.5f, 1}, {0, -34}, {size.x - 80, 60}, {0.5f, 1}},
           TextAnchor::MiddleCenter, kGoldText);
     auto* window = panel->AddComponent<Window>();
     panel->SetActive(false);
     return window;
 }
 
-// Every window but Main closes back to Main.
-void CloseButton(World& w, Window& window, const Ref<IngameMenu>& menu) {
+// Every window but Main closes back to Main; the button sits at the bottom, in the middle
+// unless `at` says otherwise.
+void CloseButton(World& w, Window& window, const Ref<IngameMenu>& menu, const Layout& at = {{0.5f, 0}, {0, 32}, {240, kTouch}, {0.5f, 0}}) {
     const Ref<Window> self = &window;
-    TextButton(w, window.transform(), "Close", "Close", kBlue, {{0.5f, 0}, {0, 40}, {220, 64}, {0.5f, 0}}, [menu, self] {
+    TextButton(w, window.transform(), "Close", "Close", kBlue, at, [menu, self] {
         IngameMenu* m = menu.get();
         Window* own = self.get();
         if (m && own) m->GlobalClose(*own);
-    }, 26);
+    }, 32);
 }
 
 // A button template the level select clones: a sprite, a click target and a caption.
@@ -125,6 +130,66 @@ GameObject* ButtonTemplate(World& w, const std::string& name, const char* sprite
     return t;
 }
 
+// An open level: its number over a row of three stars, lit for the stars kept.
+GameObject* OpenLevelTemplate(World& w, Vec2 size) {
+    GameObject* t = ButtonTemplate(w, "Level", kGreen, size, Color::White(), 48);
+    t->transform().Find("Caption")->gameObject().GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -10}, {size.x, 64}, {0.5f, 1});
+    GameObject* stars = World::AddTemplateChild(*t, "Stars");
+    stars->AddComponent<RectTransform>()->Place({0.5f, 0}, {0, 12}, {size.x, 44}, {0.5f, 0});
+    auto* text = stars->AddComponent<Text>();
+    text->fontSize = 36;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->color = kGoldText;
+    return t;
+}
+
+// The character window's lines and the shop's purse, from the record.
+void BuildRecordPages(World& w, const Ref<IngameMenu>& m, GameObject& journey, Window& character, Window& shop) {
+    auto* view = character.gameObject().AddComponent<JourneyRecordView>();
+    view->recordHolder = &journey;
+    auto line = [&](const char* name, float y) {
+        return Label(w, character.transform(), name, "", 34, {{0.5f, 0.5f}, {0, y}, {620, 44}});
+    };
+    view->finishedText = line("Record Finished", 84);
+    view->levelText = line("Record Level", 36);
+    view->starsText = line("Record Stars", -12);
+    view->moneyText = line("Record Gold", -60);
+    CloseButton(w, character, m);
+
+    auto* purse = shop.gameObject().AddComponent<JourneyRecordView>();
+    purse->recordHolder = &journey;
+    purse->moneyText = Label(w, shop.transform(), "Purse", "Gold: 0", 38, {{0.5f, 0.5f}, {0, 50}, {620, 52}});
+    Label(w, shop.transform(), "Shop Note", "The merchant has nothing for sale today.", 30,
+          {{0.5f, 0.5f}, {0, -26}, {620, 84}}, TextAnchor::MiddleCenter, kCream);  // two lines
+    CloseButton(w, shop, m);
+}
+
+// The level select: eight levels a page in two rows, the page buttons and Close under them.
+void BuildLevelSelect(World& w, Transform& c, const Ref<IngameMenu>& m, InGameUICreator& creator) {
+    const Vec2 size{1040, 560};
+    const Vec2 cell{170, 130};
+    Window* levelSelect = Panel(w, c, "LevelSelect", "Choose a level", size, 56);
+    GameObject* levels = ui_kit::Panel(w, levelSelect->transform(), "Levels", {{0.5f, 0.5f}, {0, 20}, {800, 290}});
+    auto* levelGrid = levels->AddComponent<ChildGrid>();
+    levelGrid->columns = 4;
+    levelGrid->cellSize = cell;
+    levelGrid->spacing = {30, 22};
+    GameObject* pages = ui_kit::Panel(w, levelSelect->transform(), "Pages", {{0.5f, 0}, {0, 28}, {560, kTouch}, {0.5f, 0}});
+    auto* pageRow = pages->AddComponent<ChildGrid>();
+    pageRow->columns = 8;
+    pageRow->cellSize = {kTouch, kTouch};
+    pageRow->spacing = {16, 0};
+    CloseButton(w, *levelSelect, m, {{1, 0}, {-40, 28}, {200, kTouch}, {1, 0}});
+
+    creator.GridButtonSelected = ButtonTemplate(w, "Page Current", kGold, {kTouch, kTouch}, Color::White(), 38);
+    creator.GridButtonUnSelected = ButtonTemplate(w, "Page", kSlot, {kTouch, kTouch}, Color::White(), 38);
+    creator.GridBtnsParent = pages;
+    creator.LevelSelect = &levelSelect->gameObject();
+    creator.Level = OpenLevelTemplate(w, cell);
+    creator.Locked = ButtonTemplate(w, "Locked", kSlot, cell, {0.45f, 0.45f, 0.5f, 0.8f}, 40, Color::Rgb(120, 112, 140));
+    creator.LevelsParent = levels;
+}
+
 void BuildJourney(World& w) {
     Arcwyn::Sound::MenuMusic();
     BuildMap(w);
@@ -134,7 +199,7 @@ void BuildJourney(World& w) {
     Transform& c = canvas->transform();
     Label(w, c, "Journey Title", "Journey", 48, {{0.5f, 1}, {0, -24}, {600, 64}, {0.5f, 1}}, TextAnchor::MiddleCenter,
           kGoldText);
-    TextButton(w, c, "Back", "Menu", kBlue, {{0, 1}, {24, -24}, {170, 64}, {0, 1}}, [] { LoadScene("Menu"); }, 26);
+    TextButton(w, c, "Back", "Menu", kBlue, {{0, 1}, {24, -24}, {200, kTouch}, {0, 1}}, [] { LoadScene("Menu"); }, 32);
 
     // The scene object the level select, the window switch and the record share; the
     // record's handler comes first, so the level select finds the record loaded.
@@ -145,62 +210,27 @@ void BuildJourney(World& w) {
     const Ref<IngameMenu> m = menu;
 
     // Main: the three ways on, across the sky above the character.
-    GameObject* main = ui_kit::Panel(w, c, "Main", {{0.5f, 0.5f}, {0, 40}, {900, 110}});
+    GameObject* main = ui_kit::Panel(w, c, "Main", {{0.5f, 0.5f}, {0, 40}, {900, 130}});
     main->AddComponent<CanvasGroup>();
     main->AddComponent<Window>();
-    const Vec2 wide{260, 86};
+    const Vec2 wide{260, kTouch};
     TextButton(w, main->transform(), "ShopButton", "Shop", kBlue, {{0.5f, 0.5f}, {-290, 0}, wide}, [m] {
         if (IngameMenu* x = m.get()) x->Shop();
-    });
+    }, 36);
     TextButton(w, main->transform(), "CharacterButton", "Character", kBlue, {{0.5f, 0.5f}, {0, 0}, wide}, [m] {
         if (IngameMenu* x = m.get()) x->Character();
-    });
+    }, 36);
     TextButton(w, main->transform(), "PlayButton", "Play", kGold, {{0.5f, 0.5f}, {290, 0}, wide}, [m] {
         if (IngameMenu* x = m.get()) x->Play();
-    }, 38);
+    }, 40);
 
-    // Shop: the purse; the shop sells nothing yet.
-    const Vec2 small{640, 420};
+    // Shop: the purse; the shop sells nothing yet. Character window: the player record.
+    const Vec2 small{700, 460};
     Window* shop = Panel(w, c, "Shop", "Shop", small);
-    Text* purse = Label(w, shop->transform(), "Purse", "Gold: 0", 32, {{0.5f, 0.5f}, {0, 40}, {560, 50}});
-    Label(w, shop->transform(), "Shop Note", "The merchant has nothing for sale today.", 26,
-          {{0.5f, 0.5f}, {0, -20}, {560, 40}}, TextAnchor::MiddleCenter, kCream);
-    CloseButton(w, *shop, m);
-
-    // Character window: the player record.
     Window* character = Panel(w, c, Arcwyn::Constant::Constants::WINDOW, "Character", small);
-    auto* view = character->gameObject().AddComponent<JourneyRecordView>();
-    view->recordHolder = journey;
-    view->levelText = Label(w, character->transform(), "Record Level", "", 32, {{0.5f, 0.5f}, {0, 60}, {560, 46}});
-    view->moneyText = Label(w, character->transform(), "Record Gold", "", 32, {{0.5f, 0.5f}, {0, 10}, {560, 46}});
-    view->finishedText = Label(w, character->transform(), "Record Finished", "", 32, {{0.5f, 0.5f}, {0, -40}, {560, 46}});
-    CloseButton(w, *character, m);
-    auto* purseView = shop->gameObject().AddComponent<JourneyRecordView>();
-    purseView->recordHolder = journey;
-    purseView->moneyText = purse;
+    BuildRecordPages(w, m, *journey, *character, *shop);
 
-    // Level select: eight levels a page, page buttons under them.
-    const Vec2 large{960, 560};
-    Window* levelSelect = Panel(w, c, "LevelSelect", "Choose a level", large);
-    GameObject* levels = ui_kit::Panel(w, levelSelect->transform(), "Levels", {{0.5f, 0.5f}, {0, 40}, {800, 260}});
-    auto* levelGrid = levels->AddComponent<ChildGrid>();
-    levelGrid->columns = 4;
-    levelGrid->cellSize = {150, 110};
-    levelGrid->spacing = {30, 24};
-    GameObject* pages = ui_kit::Panel(w, levelSelect->transform(), "Pages", {{0.5f, 0}, {0, 130}, {800, 64}, {0.5f, 0}});
-    auto* pageRow = pages->AddComponent<ChildGrid>();
-    pageRow->columns = 8;
-    pageRow->cellSize = {64, 64};
-    pageRow->spacing = {14, 0};
-    CloseButton(w, *levelSelect, m);
-
-    creator->GridButtonSelected = ButtonTemplate(w, "Page Current", kGold, {64, 64}, Color::White(), 28);
-    creator->GridButtonUnSelected = ButtonTemplate(w, "Page", kSlot, {64, 64}, Color::White(), 28);
-    creator->GridBtnsParent = pages;
-    creator->LevelSelect = &levelSelect->gameObject();
-    creator->Level = ButtonTemplate(w, "Level", kGreen, {150, 110}, Color::White(), 44);
-    creator->Locked = ButtonTemplate(w, "Locked", kSlot, {150, 110}, {0.55f, 0.55f, 0.6f, 1}, 36, Color::Rgb(140, 130, 160));
-    creator->LevelsParent = levels;
+    BuildLevelSelect(w, c, m, *creator);
 }
 
 }  // namespace

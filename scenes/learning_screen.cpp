@@ -18,7 +18,7 @@ namespace learning_screen {
 
 namespace {
 
-constexpr float kRowHeight = 64.0f;
+constexpr float kRowHeight = 116.0f;  // a thumb-sized delete button fits in a row
 constexpr int kListSorting = -1;  // under the book's window, which hides it while shown
 
 // The strokes are world lines, so the drawing panel needs a camera and a backdrop of its own.
@@ -48,22 +48,23 @@ GameObject* BuildStrokeTemplate(World& w) {
 void BuildList(World& w, TrainingUI& ui) {
     GameObject* canvas = ui_kit::Canvas(w, "Learned Canvas", kListSorting);
     Transform& c = canvas->transform();
-    GameObject* panel = ui_kit::Panel(w, c, "Learned Panel", {{1, 1}, {-12, -136}, {400, 572}, {1, 1}});
+    // Under the drawing panel's buttons, which run along the top of the right third.
+    GameObject* panel = ui_kit::Panel(w, c, "Learned Panel", {{1, 1}, {-6, -128}, {414, 586}, {1, 1}});
     Image* plate = ui_kit::Picture(w, panel->transform(), "Learned Plate", "", {}, {0.05f, 0.03f, 0.1f, 0.6f});
     plate->gameObject().GetComponent<RectTransform>()->Stretch();
-    ui_kit::Label(w, panel->transform(), "Learned Title", "Your drawings", 26, {{0.5f, 1}, {0, -8}, {380, 36}, {0.5f, 1}},
+    ui_kit::Label(w, panel->transform(), "Learned Title", "Your drawings", 30, {{0.5f, 1}, {0, -4}, {400, 40}, {0.5f, 1}},
                   TextAnchor::MiddleCenter, kGold);
 
-    GameObject* view = ui_kit::Panel(w, panel->transform(), "Learned List", {{0.5f, 1}, {0, -50}, {390, 514}, {0.5f, 1}});
-    GameObject* content = ui_kit::Panel(w, view->transform(), "Learned Rows", {{0.5f, 1}, {0, 0}, {390, 514}, {0.5f, 1}});
+    GameObject* view = ui_kit::Panel(w, panel->transform(), "Learned List", {{0.5f, 1}, {0, -50}, {406, 532}, {0.5f, 1}});
+    GameObject* content = ui_kit::Panel(w, view->transform(), "Learned Rows", {{0.5f, 1}, {0, 0}, {406, 532}, {0.5f, 1}});
     view->AddComponent<ScrollList>()->content = content->GetComponent<RectTransform>();
 
-    GameObject* row = ui_kit::Panel(w, content->transform(), "Row", {{0.5f, 1}, {0, 0}, {380, kRowHeight}, {0.5f, 1}});
+    GameObject* row = ui_kit::Panel(w, content->transform(), "Row", {{0.5f, 1}, {0, 0}, {402, kRowHeight}, {0.5f, 1}});
     Transform& r = row->transform();
-    ui_kit::Picture(w, r, "Row Icon", "", {{0, 0.5f}, {6, 0}, {56, 56}, {0, 0.5f}})->preserveAspect = true;
-    ui_kit::Label(w, r, "Row Name", "", 24, {{0, 0.5f}, {72, 0}, {190, kRowHeight}, {0, 0.5f}}, TextAnchor::MiddleLeft, kCream);
-    ui_kit::TextButton(w, r, "Row Delete", "Delete", "sprites/hud/button_blue.png", {{1, 0.5f}, {-4, 0}, {110, 48}, {1, 0.5f}},
-                       [] {}, 20);
+    ui_kit::Picture(w, r, "Row Icon", "", {{0, 0.5f}, {2, 0}, {72, 72}, {0, 0.5f}})->preserveAspect = true;
+    ui_kit::Label(w, r, "Row Name", "", 30, {{0, 0.5f}, {80, 0}, {204, kRowHeight}, {0, 0.5f}}, TextAnchor::MiddleLeft, kCream);
+    ui_kit::TextButton(w, r, "Row Delete", "Delete", "sprites/hud/button_blue.png", {{1, 0.5f}, {-2, 0}, {114, 108}, {1, 0.5f}},
+                       [] {}, 30);
     row->SetActive(false);
 
     ui.scrollContent = content;
@@ -85,9 +86,9 @@ void Build(World& w, const book_page::Page& book) {
     BuildList(w, *ui);
 
     ui_kit::TextButton(w, book.frame->transform(), "Record", "Record", "sprites/hud/button_gold.png",
-                       {{0.5f, 0.5f}, {420, -215}, {220, 56}}, [training = Ref<Training>(training)] {
+                       {{0.5f, 0.5f}, {420, -226}, {240, 104}}, [training = Ref<Training>(training)] {
                            if (training) training->ShowDrawPanel();
-                       }, 26);
+                       }, 30);
 }
 
 }  // namespace learning_screen

@@ -5,6 +5,7 @@
 #include "engine/core/scene_api.h"
 #include "engine/core/scene_registry.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/window.h"
 #include "game/sound_cues.h"
 #include "scenes/hud_kit.h"
@@ -27,6 +28,26 @@ GameObject* Page(World& w, Transform& parent, const std::string& name, bool visi
     group->interactable = visible;
     group->blocksRaycasts = visible;
     return page;
+}
+
+// What the first Play offers: the tutorial, or the fight anyway. Buttons 108 high, at least
+// 9 mm on a 6-inch phone.
+template <class Call>
+GameObject* BuildTutorialOffer(World& w, Transform& canvas, Call call) {
+    GameObject* offer = ui_kit::Panel(w, canvas, "TutorialOffer", {{0.5f, 0.5f}, {0, 0}, {720, 400}});
+    ui_kit::Picture(w, offer->transform(), "Dim", "", {}, {0, 0, 0, 0.55f})->gameObject().GetComponent<RectTransform>()->Stretch(-2000);
+    offer->AddComponent<CanvasGroup>();
+    offer->AddComponent<Window>();
+    ui_kit::Picture(w, offer->transform(), "Frame", "sprites/hud/panel.png", {{0.5f, 0.5f}, {0, 0}, {720, 400}});
+    ui_kit::Label(w, offer->transform(), "Offer", "New to Arcwyn?\nThe tutorial teaches every shape.", 32,
+                  {{0.5f, 1.0f}, {0, -100}, {640, 120}});
+    const Vec2 size{280, 108};
+    ui_kit::TextButton(w, offer->transform(), "OfferTutorial", "Tutorial", kPrimary, {{0.5f, 0.0f}, {-160, 90}, size},
+                       call(&MainMenu::Training), 34);
+    ui_kit::TextButton(w, offer->transform(), "OfferPlay", "Just play", kButton, {{0.5f, 0.0f}, {160, 90}, size},
+                       call(&MainMenu::PlayNow), 34);
+    offer->SetActive(false);
+    return offer;
 }
 
 // The player's settings (sound, shape hints): the fight pause panel's settings section in a
@@ -125,6 +146,7 @@ void BuildMenu(World& w) {
     menu->Widget = prompt;
     menu->Menu1 = page1;
     menu->Menu2 = page2;
+    if (w.HasScene("training")) menu->TutorialOffer = BuildTutorialOffer(w, canvas->transform(), call);
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ const RowSpec kSettingRows[] = {
     {"Effects", Arcwyn::Settings::kEffectsVolume},
     {"Vibration", Arcwyn::Settings::kVibration},
     {"Shape hints", Arcwyn::Settings::kShapeHints},
+    {"Matching", Arcwyn::Settings::kMatching},
+    {"Quick cast", Arcwyn::Settings::kQuickCast},
 };
 
 constexpr float kRowHeight = 116;

@@ -15,6 +15,7 @@
 #include "scenes/survival_report.h"
 #include "scenes/survival_stage.h"
 #include "scenes/ui_kit.h"
+#include "ui/gesture_trace.h"
 #include "ui/ui_messages.h"
 
 using namespace engine;
@@ -27,7 +28,7 @@ namespace {
 const Color kGold = Color::Rgb(255, 214, 110);
 const Color kCream = Color::Rgb(255, 248, 230);
 const Color kPlate = {0.05f, 0.03f, 0.1f, 0.72f};
-constexpr float kEntryHeight = 64.0f;
+constexpr float kEntryHeight = 96.0f;
 constexpr float kViewDrop = 1.0f;  // world units
 
 // A tutorial panel: a dark plate that never takes touches, so the player draws through it.
@@ -42,16 +43,17 @@ Window* TutorialPanel(World& w, Transform& canvas, const std::string& name, cons
     return window;
 }
 
-// The helper panel: a heading over a list of entries (icon and gesture name), room for the two
-// spells the catalogue has per damage type at most (more would scroll). The entry template
-// "Image" waits, inactive, in the list.
+// The helper panel: a heading over a list of entries (icon, gesture name and a trace that shows
+// how the gesture is drawn), room for the two spells the catalogue has per damage type at most
+// (more would scroll), and a line about quick cast. The entry template "Image" waits, inactive,
+// in the list.
 void BuildHelperPanel(World& w, Transform& canvas, TrainingMotor& motor) {
-    Window* helper = TutorialPanel(w, canvas, "TutorialHelper", {{0.5f, 1}, {0, -160}, {470, 212}, {0.5f, 1}});
+    Window* helper = TutorialPanel(w, canvas, "TutorialHelper", {{0.5f, 1}, {0, -136}, {660, 300}, {0.5f, 1}});
     Transform& p = helper->transform();
-    motor.title = Label(w, p, "Tutorial Title", "This enemy fears these spells", 26, {{0.5f, 1}, {0, -12}, {450, 40}, {0.5f, 1}},
+    motor.title = Label(w, p, "Tutorial Title", "This enemy fears these spells", 28, {{0.5f, 1}, {0, -8}, {640, 40}, {0.5f, 1}},
                         TextAnchor::MiddleCenter, kGold);
-    GameObject* list = ui_kit::Panel(w, p, "Tutorial List", {{0.5f, 1}, {0, -58}, {440, 148}, {0.5f, 1}});
-    GameObject* content = ui_kit::Panel(w, list->transform(), "Tutorial Entries", {{0.5f, 1}, {0, 0}, {440, 148}, {0.5f, 1}});
+    GameObject* list = ui_kit::Panel(w, p, "Tutorial List", {{0.5f, 1}, {0, -50}, {620, 204}, {0.5f, 1}});
+    GameObject* content = ui_kit::Panel(w, list->transform(), "Tutorial Entries", {{0.5f, 1}, {0, 0}, {620, 204}, {0.5f, 1}});
     auto* scroll = list->AddComponent<ScrollList>();
     scroll->content = content->GetComponent<RectTransform>();
     scroll->padding = 4;
@@ -59,10 +61,21 @@ void BuildHelperPanel(World& w, Transform& canvas, TrainingMotor& motor) {
     Image* entry = Picture(w, content->transform(), "Image", "", {{0.5f, 1}, {0, 0}, {kEntryHeight, kEntryHeight}, {0.5f, 1}});
     entry->preserveAspect = true;
     entry->raycastTarget = false;
-    entry->gameObject().GetComponent<RectTransform>()->Place({0, 1}, {20, 0}, {kEntryHeight, kEntryHeight}, {0, 1});
-    Label(w, entry->transform(), "Gesture", "", 30, {{1, 0.5f}, {18, 0}, {330, kEntryHeight}, {0, 0.5f}}, TextAnchor::MiddleLeft,
-          kCream);
+    entry->gameObject().GetComponent<RectTransform>()->Place({0, 1}, {24, 0}, {kEntryHeight, kEntryHeight}, {0, 1});
+    Text* name = Label(w, entry->transform(), "Gesture", "", 30, {{1, 0.5f}, {18, 0}, {300, kEntryHeight}, {0, 0.5f}},
+                       TextAnchor::MiddleLeft, kCream);
+    Image* slot = Picture(w, entry->transform(), "Trace Slot", "sprites/hud/slot.png",
+                          {{1, 0.5f}, {340, 0}, {kEntryHeight + 12, kEntryHeight + 4}, {0, 0.5f}});
+    slot->raycastTarget = false;
+    Image* trace = Picture(w, slot->transform(), "Trace", "", {{0.5f, 0.5f}, {0, 0}, {kEntryHeight, kEntryHeight}});
+    trace->preserveAspect = true;
+    trace->raycastTarget = false;
+    trace->gameObject().AddComponent<Arcwyn::UI::GestureTrace>()->label = name;
     entry->gameObject().SetActive(false);
+
+    Label(w, p, "Quick Cast Tip", "Tip: Quick cast in Settings casts as you lift", 26,
+          {{0.5f, 0}, {0, 8}, {640, 36}, {0.5f, 0}}, TextAnchor::MiddleCenter, kCream)
+        ->raycastTarget = false;
 
     motor.tutorialWidget = helper;
     motor.sample = &entry->gameObject();

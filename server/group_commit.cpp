@@ -66,8 +66,11 @@ void GroupCommit::Write() {
         if (queue_.empty()) return;
         // Under concurrent load the clients of the last batch come back at about the same time:
         // wait a moment for as many, so they share one sync. A lone client never waits.
-        if (lastBatch > 1 && queue_.size() < lastBatch)
+        if (lastBatch > 1 && queue_.size() < lastBatch) {
             work_.wait_for(lock, kGatherWindow, [&] { return stopping_ || queue_.size() >= lastBatch; });
+            lastBatch = 1;
+            if (queue_.empty()) continue;  // those that waited gave up meanwhile
+        }
         // The oldest entry's season, up to the batch size, one entry per match id.
         std::vector<std::shared_ptr<Pending>> batch;
         std::set<std::string> ids;

@@ -431,6 +431,12 @@ void HttpServer::Impl::Admit(tcp::socket socket) {
                                      "\r\nContent-Length: " + std::to_string(refusal.body.size()) +
                                      "\r\nConnection: close\r\nRetry-After: 1\r\n\r\n" + refusal.body;
             ::send(socket.native_handle(), text.data(), text.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+            // Read what the client already sent, so that closing does not reset the connection
+            // and throw the answer away before the client reads it.
+            socket.shutdown(tcp::socket::shutdown_send, ec);
+            char drained[4096];
+            while (::recv(socket.native_handle(), drained, sizeof drained, MSG_DONTWAIT) > 0) {
+            }
         }
         socket.shutdown(tcp::socket::shutdown_both, ec);
         socket.close(ec);

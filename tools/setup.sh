@@ -16,6 +16,8 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth postgresql libcpp-httplib-dev
   chromium wrk nginx curl procps strace
+  # the player file checked against a real BinaryFormatter (tests/journey/peer)
+  mono-runtime mono-mcs
 )
 
 missing=()

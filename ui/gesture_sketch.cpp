@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -14,6 +15,7 @@ namespace Arcwyn::UI {
 namespace {
 
 constexpr int kSketchPixels = 256;
+const engine::Color kPen = engine::Color::Rgb(255, 255, 255);
 
 // The first shipped drawing of every gesture name, read once.
 const std::map<std::string, std::vector<Gestures::Point>>& ShippedDrawings() {
@@ -42,6 +44,28 @@ std::vector<std::vector<engine::Vec2>> SplitStrokes(std::span<const Gestures::Po
     return strokes;
 }
 
+// The strokes cut where `fraction` of their whole path has been drawn; `pen` is where that is.
+std::vector<std::vector<engine::Vec2>> FirstPartOf(const std::vector<std::vector<engine::Vec2>>& strokes, float fraction,
+                                                   std::optional<engine::Vec2>& pen) {
+    float total = 0;
+    for (const auto& stroke : strokes)
+        for (size_t i = 1; i < stroke.size(); ++i) total += (stroke[i] - stroke[i - 1]).Length();
+    float left = std::clamp(fraction, 0.0f, 1.0f) * total;  // path still to draw
+    std::vector<std::vector<engine::Vec2>> part;
+    for (const auto& stroke : strokes) {
+        if (left <= 0) break;
+        part.push_back({stroke.front()});
+        for (size_t i = 1; i < stroke.size() && left > 0; ++i) {
+            const engine::Vec2 a = stroke[i - 1], b = stroke[i];
+            const float length = (b - a).Length();
+            part.back().push_back(length <= left ? b : a + (b - a) * (left / length));
+            left -= length;
+        }
+        pen = part.back().back();
+    }
+    return part;
+}
+
 }  // namespace
 
 std::span<const Gestures::Point> ShippedDrawing(const std::string& gestureName) {
@@ -52,6 +76,10 @@ std::span<const Gestures::Point> ShippedDrawing(const std::string& gestureName) 
 }
 
 engine::Image2D DrawGesture(std::span<const Gestures::Point> points, int size, const SketchStyle& style) {
+    return DrawGesturePart(points, size, 1.0f, style);
+}
+
+engine::Image2D DrawGesturePart(std::span<const Gestures::Point> points, int size, float fraction, const SketchStyle& style) {
     engine::Image2D image(size, size);
     if (points.empty()) return image;
 
@@ -75,6 +103,8 @@ engine::Image2D DrawGesture(std::span<const Gestures::Point> points, int size, c
     auto strokes = SplitStrokes(points);
     for (auto& stroke : strokes)
         for (auto& p : stroke) p = toPixels(p);
+    std::optional<engine::Vec2> pen;
+    if (fraction < 1) strokes = FirstPartOf(strokes, fraction, pen);
     // Segment by segment: one pass over a whole stroke's box tests every pixel against every
     // segment, which is far too slow for the long shipped strokes. The paint is opaque, so
     // joints drawn twice look the same.
@@ -88,6 +118,7 @@ engine::Image2D DrawGesture(std::span<const Gestures::Point> points, int size, c
     draw(thickness, style.stroke);
     for (const auto& stroke : strokes) image.FillCircle(stroke.front(), thickness * 1.1f, engine::Paint::Solid(style.startDot));
     if (style.glowStrength > 0) image.Glow(static_cast<int>(thickness), style.glow, style.glowStrength);
+    if (pen) image.FillCircle(*pen, thickness * 1.6f, engine::Paint::Solid(kPen));
     return image;
 }
 

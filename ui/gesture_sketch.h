@@ -34,4 +34,10 @@ struct SketchStyle {
 // `size` pixels with a margin; a clear image when there are no points.
 engine::Image2D DrawGesture(std::span<const Gestures::Point> points, int size, const SketchStyle& style = {});
 
+// The same picture while it is being drawn: only the first `fraction` of the path (0 to 1, in
+// drawing order), with a bright dot where the finger is. The frame of the whole drawing is kept,
+// so the pictures of one drawing line up.
+engine::Image2D DrawGesturePart(std::span<const Gestures::Point> points, int size, float fraction,
+                                const SketchStyle& style = {});
+
 }  // namespace Arcwyn::UI

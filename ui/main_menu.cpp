@@ -49,11 +49,25 @@ void MainMenu::OnApplicationPause(bool /*paused*/) {
     Log("Quiting" + std::to_string(starts));
 }
 
-void MainMenu::Play() { LoadScene("survival"); }
+void MainMenu::Play() {
+    Window* offer = TutorialOffer ? TutorialOffer->GetComponent<Window>() : nullptr;
+    if (offer && !Prefs::HasKey(kTutorialOffered)) {
+        Prefs::SetInt(kTutorialOffered, 1);
+        offer->Show();
+        return;
+    }
+    PlayNow();
+}
+
+void MainMenu::PlayNow() { LoadScene("survival"); }
 void MainMenu::Skills() { LoadScene("skills"); }
 void MainMenu::Combos() { LoadScene("combos"); }
 void MainMenu::Tips() { LoadScene("tips"); }
-void MainMenu::Training() { LoadScene("training"); }
+
+void MainMenu::Training() {
+    Prefs::SetInt(kTutorialOffered, 1);  // found it on their own: no need to offer it
+    LoadScene("training");
+}
 void MainMenu::Leaderboard() { LoadScene("Leaderboard"); }
 
 void MainMenu::ChangeMenu2() {

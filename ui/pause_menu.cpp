@@ -36,7 +36,8 @@ bool PauseMenu::showsSettings() const { return IsOpen(settingsPanel); }
 
 void PauseMenu::Open() {
     if (!panel || isOpen()) return;
-    if (const auto* player = Characters::Player::Instance.get(); player && player->IsDead()) return;
+    // Once the player has fallen, or the fight is won and the player stands down, the end panel is the way out.
+    if (const auto* player = Characters::Player::Instance.get(); player && (player->IsDead() || player->disabled)) return;
     if (FightDriver* d = driver.get(); d && !d->pause) d->Pause();
     if (engine::Text* status = reportStatus.get()) status->text.clear();
     Show(panel);

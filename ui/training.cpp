@@ -1,6 +1,8 @@
 #include "ui/training.h"
 
-#include "engine/core/float_text.h"
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_api.h"
@@ -11,9 +13,12 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/ui/gui.h"
+#include "gesture/acceptance.h"
+#include "game/settings.h"
 #include "gesture/gesture_file.h"
-#include "gesture/recognizer.h"
+#include "modes/fight_gestures.h"
 #include "spells/base_spells.h"
+#include "spells/database/spell_database.h"
 #include "ui/skills_menu.h"
 #include "ui/training_ui.h"
 
@@ -25,6 +30,7 @@ namespace {
 
 constexpr const char* kBookObject = "Skills";
 constexpr float kLineDistance = 10.0f;  // in front of the camera
+constexpr float kLayoutHeight = 720.0f;  // the panel is laid out for this height and scaled
 
 int DrawWidth() { return Screen::width() - Screen::width() / 3; }
 
@@ -61,21 +67,35 @@ void Training::OnStart() {
     platform = Application::isMobilePlatform();
     drawArea = Rect(0, 0, static_cast<float>(DrawWidth()), static_cast<float>(Screen::height()));
     UiHandler = gameObject().GetComponent<TrainingUI>();
+    if (TrainingUI* ui = UiHandler.get())
+        removedToken_ = ui->onRemoved.Subscribe([self = Ref<Training>(this)](const std::string& path) {
+            if (Training* t = self.get()) t->Forget(path);
+        });
+    shipped_ = fight_gestures::ShippedTemplates();
     LoadLearnedGestures();
 }
 
+void Training::OnDestroy() {
+    if (TrainingUI* ui = UiHandler.get()) ui->onRemoved.Unsubscribe(removedToken_);
+}
+
 void Training::LoadLearnedGestures() {
-    for (const std::string& path : ListFiles(DataFolder(), "*.xml")) {
-        std::string error;
-        auto learned = Arcwyn::Gestures::ReadGestureFromFile(path, &error);
-        if (!learned) {
-            Log(error);
-            return;  // the files after an unreadable one stay unlisted
-        }
-        const std::string name = learned->name();
-        trainingSet.push_back(std::move(*learned));
-        AddRow(path, name);
+    for (fight_gestures::LearnedDrawing& file : fight_gestures::LearnedDrawings()) {
+        AddRow(file.path, file.drawing.name);
+        learned_.push_back({file.path, std::move(file.drawing.points), file.drawing.name});
     }
+    RebuildTrainingSet();
+}
+
+void Training::RebuildTrainingSet() {
+    trainingSet = shipped_;
+    for (const LearnedRow& row : learned_)
+        if (auto t = fight_gestures::FightTemplateOf({row.spellName, row.drawing})) trainingSet.push_back(std::move(*t));
+}
+
+void Training::Forget(const std::string& path) {
+    std::erase_if(learned_, [&](const LearnedRow& row) { return row.path == path; });
+    RebuildTrainingSet();
 }
 
 // A drawing whose name no spell carries still gets a row (under its own name, without an
@@ -89,6 +109,13 @@ void Training::AddRow(const std::string& path, const std::string& gestureName) {
         ui->AddGestureToView(path, spell->SpellName(), spell->Icon());
     else
         ui->AddGestureToView(path, gestureName, nullptr);
+}
+
+std::string Training::SpellNameOfGesture(const std::string& gestureName) const {
+    if (const auto* db = Arcwyn::Spells::database::SpellDatabase::Instance())
+        for (const Arcwyn::Spells::BaseSpells* spell : db->AllSpells())
+            if (spell->GestureName() == gestureName) return spell->SpellName();
+    return gestureName;
 }
 
 void Training::ReadPointer() {
@@ -155,39 +182,72 @@ void Training::AddPoint() {
         line->SetPosition(vertexCount - 1, camera->ScreenToWorldPoint({at.x, at.y, kLineDistance}));
 }
 
+Training::Layout Training::PanelLayout() {
+    // Laid out for a screen 720 pixels high and scaled with its height, like the canvases. A
+    // 6-inch phone held sideways is 62.5 mm (20:9) to 74.7 mm (16:9) high, so 108 px is at least
+    // 9.3 mm and 30 px text at least 2.6 mm. The buttons run along the top of the right third,
+    // above the list of learned drawings.
+    const float k = static_cast<float>(Screen::height()) / kLayoutHeight;
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const float high = 108 * k, gap = 8 * k, top = 12 * k;
+    Layout l;
+    l.back = {w - 12 * k - 108 * k, top, 108 * k, high};
+    l.learn = {l.back.x - gap - 108 * k, top, 108 * k, high};
+    l.recognize = {l.learn.x - gap - 166 * k, top, 166 * k, high};
+    l.message = {20 * k, h - 80 * k, static_cast<float>(DrawWidth()) - 40 * k, 64 * k};
+    l.fontSize = static_cast<int>(std::lround(30 * k));
+    return l;
+}
+
 void Training::OnGui() {
     if (!canDraw) return;
-    const float w = static_cast<float>(Screen::width());
-    const float h = static_cast<float>(Screen::height());
+    const Layout layout = PanelLayout();
+    Gui::style().fontSize = layout.fontSize;
     // A light veil, so the strokes under it stay easy to see.
     const Color boxColor = Gui::style().boxColor;
     Gui::style().boxColor = Color::Rgb(255, 255, 255, 28);
     Gui::Box(drawArea, "Draw Area");
     Gui::style().boxColor = boxColor;
-    Gui::Label({10, h - 40, 500, 50}, message);
-    if (Gui::Button({w - 100, 10, 100, 30}, "Recognize")) Recognize();
-    if (Gui::Button({w - 100, 50, 100, 30}, "Learn")) Learn();
-    if (Gui::Button({w - 100, 90, 100, 30}, "Back")) Back();
+    Gui::Label(layout.message, message);
+    if (Gui::Button(layout.recognize, "Recognize")) Recognize();
+    if (Gui::Button(layout.learn, "Learn")) Learn();
+    if (Gui::Button(layout.back, "Back")) Back();
 }
 
 void Training::Recognize() {
     recognized = true;
-    // Nothing drawn: nothing to compare, so no template can answer.
-    const Arcwyn::Gestures::Classification result =
-        points.empty() ? Arcwyn::Gestures::Classification{}
-                       : Arcwyn::Gestures::Classify(GestureTemplate(points, ""), trainingSet);
-    message = result.name + " " + engine::FormatFloat(result.score);
+    // The screen stores y growing downwards; the fight's gestures have it growing upwards.
+    std::vector<Arcwyn::Gestures::Point> upright = points;
+    for (Arcwyn::Gestures::Point& p : upright) p.y = -p.y;
+    Arcwyn::Gestures::AcceptanceRules rules;
+    rules.threshold = Arcwyn::Gestures::AcceptanceThreshold(Arcwyn::Settings::Matching());
+    rules.minExtent = Arcwyn::Gestures::kSmallestShapeOfScreen * static_cast<float>(std::min(Screen::width(), Screen::height()));
+    const Arcwyn::Gestures::Judgement j = Arcwyn::Gestures::JudgeDrawing(upright, trainingSet, rules);
+    const std::string percent = std::to_string(std::lround(100 * j.nearest.score)) + "%";
+    if (j.casts())
+        message = SpellNameOfGesture(j.nearest.name) + " " + percent;
+    else if (j.verdict == Arcwyn::Gestures::Verdict::TooSmall)
+        message = std::string(Arcwyn::Gestures::kNoMatch) + ": too small for a shape";
+    else
+        message = std::string(Arcwyn::Gestures::kNoMatch) + " (closest: " + SpellNameOfGesture(j.nearest.name) + " " + percent + ")";
 }
 
 void Training::Learn() {
     if (points.empty() || newGestureName.empty()) return;
     const std::string path = GesturePath(newGestureName);
-    trainingSet.emplace_back(points, newGestureName);
     std::string error;
-    if (Arcwyn::Gestures::WriteGestureFile(points, newGestureName, path, &error))
-        AddRow(path, trainingSet.back().name());
-    else
+    if (!Arcwyn::Gestures::WriteGestureFile(points, newGestureName, path, &error)) {
         Log("learn: " + error);  // no row for a file that is not there
+        newGestureName.clear();
+        return;
+    }
+    // Learning a spell again replaces its file: its old row and drawing go.
+    if (TrainingUI* ui = UiHandler.get()) ui->DropRow(path);
+    std::erase_if(learned_, [&](const LearnedRow& row) { return row.path == path; });
+    AddRow(path, newGestureName);
+    learned_.push_back({path, points, newGestureName});
+    RebuildTrainingSet();
+    message = "Saved for " + newGestureName;
     newGestureName.clear();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The drawing half of the gesture learning screen. While the drawing panel is open the player
-// draws in the left two thirds of the screen (one line per stroke), tests the drawing against
-// the drawings learned on this device ("Recognize") and stores it for the spell shown in the
-// book ("Learn") as "<data folder>/<spell name>.xml".
+// draws in the left two thirds of the screen (one line per stroke), tests the drawing as a fight
+// would judge it ("Recognize": the spell's name and how close the drawing came, in percent) and
+// stores it for the spell shown in the book ("Learn") as "<data folder>/<spell name>.xml". The
+// stored drawings join the fights' gestures under their spell's gesture name; a drawing learned
+// or deleted here counts in Recognize at once. Learning a spell again replaces its drawing.
 #include <string>
 #include <vector>
 
@@ -25,6 +27,8 @@ public:
     engine::Ref<engine::GameObject> gestureOnScreenPrefab;  // stroke line template (a LineRenderer)
     engine::Ref<SkillsMenu> menu;
     engine::Ref<TrainingUI> UiHandler;
+    // What Recognize compares with: the fight's gestures (the shipped templates, then the
+    // learned drawings that name a spell, as the fight sees them).
     Arcwyn::Gestures::TrainingSet trainingSet;
     std::vector<Arcwyn::Gestures::Point> points;
     int strokeId = -1;
@@ -42,6 +46,7 @@ public:
     void OnStart() override;
     void OnUpdate() override;
     void OnGui() override;
+    void OnDestroy() override;
 
     // Bound to the scene's controls.
     void ShowDrawPanel();
@@ -55,12 +60,32 @@ public:
     // The file a drawing for this spell name is stored in.
     static std::string GesturePath(const std::string& spellName);
 
+    // The panel's rectangles (pixels from the top-left), sized for a thumb on a phone.
+    struct Layout {
+        engine::Rect message, recognize, learn, back;
+        int fontSize = 0;
+    };
+    static Layout PanelLayout();
+
 private:
+    struct LearnedRow {
+        std::string path;
+        std::vector<Arcwyn::Gestures::Point> drawing;  // as stored: y down
+        std::string spellName;
+    };
+
     void LoadLearnedGestures();
     void AddRow(const std::string& path, const std::string& gestureName);
+    void Forget(const std::string& path);
+    void RebuildTrainingSet();
+    std::string SpellNameOfGesture(const std::string& gestureName) const;
     void ReadPointer();
     bool InDrawArea(engine::Vec3 screen) const;
     void StartDrawingAgain();
     void StartStroke();
     void AddPoint();
+
+    Arcwyn::Gestures::TrainingSet shipped_;
+    std::vector<LearnedRow> learned_;  // one per listed file, in list order
+    int removedToken_ = 0;
 };

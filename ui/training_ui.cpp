@@ -26,6 +26,7 @@ void TrainingUI::AddGestureToView(const std::string& text, const std::string& sp
     }
     engine::GameObject* row = engine::Instantiate(*sample, &content->transform());
     row->SetActive(true);
+    rows_.emplace_back(text, row);
     if (auto* label = row->GetComponentInChildren<engine::Text>(true)) label->text = spellName;
     if (auto* image = row->GetComponentInChildren<engine::Image>(true)) {
         const auto* renderer = sprite ? sprite->GetComponent<engine::SpriteRenderer>() : nullptr;
@@ -48,6 +49,15 @@ void TrainingUI::RemoveSpell(const std::string& path, const engine::Ref<engine::
         return;
     }
     if (engine::GameObject* row = g.get()) engine::Destroy(row);
+    std::erase_if(rows_, [&](const auto& entry) { return entry.second == g; });
+    onRemoved.Raise(path);
+}
+
+void TrainingUI::DropRow(const std::string& path) {
+    for (const auto& [file, row] : rows_)
+        if (file == path)
+            if (engine::GameObject* object = row.get()) engine::Destroy(object);
+    std::erase_if(rows_, [&](const auto& entry) { return entry.first == path; });
 }
 
 void TrainingUI::ToggleSkills() {

@@ -173,11 +173,22 @@ void Enemy::TakeDamage(float amount) {
     if (hp_ <= 0) Die();
 }
 
-void Enemy::Die() {
+engine::Multicast<Enemy&>& Enemy::OnAnyDefeated() {
+    static engine::Multicast<Enemy&> event;
+    return event;
+}
+
+void Enemy::Die() { Fall(!isTraining_); }
+
+void Enemy::Dismiss() { Fall(false); }
+
+void Enemy::Fall(bool credited) {
     if (!isDead_) Sound::EnemyDied(Boss, transform().position().x);
     const bool first = !isDead_;
-    if (!isDead_ && !isTraining_) {
+    if (!isDead_ && credited) {
         if (Player* player = Player::Instance.get()) player->GiveScore(Boss ? level + 5 : level);
+        isDead_ = true;
+        OnAnyDefeated().Raise(*this);
     }
     horizontal = 0;
     isDead_ = true;

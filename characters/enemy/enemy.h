@@ -58,6 +58,9 @@ public:
     engine::Multicast<float> OnWindUp;
     engine::Multicast<> OnStrike;
     engine::Multicast<> OnDied;
+    // Raised once for every enemy that falls to the player (not the tutorial's, not a dismissed
+    // one): the journey fight counts them.
+    static engine::Multicast<Enemy&>& OnAnyDefeated();
 
     void OnStart() override;
     void OnUpdate() override;
@@ -65,6 +68,8 @@ public:
 
     void TakeDamage(float amount) override;
     void Die() override;
+    // The fight is over: falls where it stands, credited to no one.
+    void Dismiss();
     void TakeSpell(Arcwyn::Spells::BaseSpells* spell, const std::vector<SpellUpgrade*>& upgrades) override;
 
     bool Boss = false;
@@ -79,6 +84,7 @@ protected:
     void RefillHp(float) override {}
 
 private:
+    void Fall(bool credited);
     void StartAttacking();
     void DealDmg();
     void DrawWeakness();

@@ -5,6 +5,7 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/replay/frame_hooks.h"
 #include "engine/render/screen.h"
 #include "engine/replay/run_script.h"
 #include "engine/replay/world_digest.h"
@@ -64,17 +65,8 @@ struct RunRecorder::Hooks {
 RunRecorder::RunRecorder(World& world, uint64_t checkEvery) : hooks_(std::make_shared<Hooks>()) {
     hooks_->world = &world;
     hooks_->checkEvery = checkEvery;
-    std::weak_ptr<Hooks> weak = hooks_;
-    auto live = [weak]() -> Hooks* {
-        auto h = weak.lock();
-        return h && h->world ? h.get() : nullptr;
-    };
-    world.AddFrameHook(FramePhase::Begin, [live] {
-        if (Hooks* h = live()) h->Begin();
-    });
-    world.AddFrameHook(FramePhase::End, [live] {
-        if (Hooks* h = live()) h->End();
-    });
+    HookFrameEnds(world, hooks_);
+    const auto live = LiveHooks(hooks_);
     world.AddSceneLoadHook([live](const std::string& scene) {
         if (Hooks* h = live()) h->SceneLoad(scene);
     });

@@ -5,6 +5,7 @@
 #include "engine/core/run_report.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/replay/frame_hooks.h"
 #include "engine/render/screen.h"
 #include "engine/replay/world_digest.h"
 
@@ -52,17 +53,7 @@ RunReplayer::RunReplayer(World& world, RunScript script) : hooks_(std::make_shar
     if (s.anchor) ApplyAnchor(*s.anchor, world.time());
     Random::QueueReplaySeeds(std::move(s.clockSeeds));
     Input::Script().Append(s.input);
-    std::weak_ptr<Hooks> weak = hooks_;
-    auto live = [weak]() -> Hooks* {
-        auto h = weak.lock();
-        return h && h->world ? h.get() : nullptr;
-    };
-    world.AddFrameHook(FramePhase::Begin, [live] {
-        if (Hooks* h = live()) h->Begin();
-    });
-    world.AddFrameHook(FramePhase::End, [live] {
-        if (Hooks* h = live()) h->End();
-    });
+    HookFrameEnds(world, hooks_);
 }
 
 RunReplayer::~RunReplayer() {

@@ -1,5 +1,6 @@
 #include "engine/replay/run_script.h"
 
+#include <cctype>
 #include <cinttypes>
 #include <cstdio>
 #include <sstream>
@@ -143,12 +144,50 @@ bool ParseEvent(std::istringstream& in, const std::string& device, ScriptedInput
     return why = "unknown device '" + device + "' (touch, mouse, key or text)", false;
 }
 
+// A carried value in a word: '%', blanks, '=', '#', '"' and control bytes as %XX.
+std::string Escaped(const std::string& v) {
+    std::string out;
+    for (const char ch : v) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c <= 0x20 || c == 0x7f || c == '%' || c == '=' || c == '#' || c == '"') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            out += buf;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+bool Unescaped(const std::string& word, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < word.size(); ++i) {
+        if (word[i] != '%') {
+            out += word[i];
+            continue;
+        }
+        auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+        if (i + 2 >= word.size() || !hex(word[i + 1]) || !hex(word[i + 2])) return false;
+        out += static_cast<char>(std::stoi(word.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+    }
+    return true;
+}
+
 bool ParseLoad(std::istringstream& in, uint64_t frame, std::string& scene, RunAnchor& a) {
     a.frame = frame;
     Random::State& r = a.random;
-    return static_cast<bool>(in >> scene >> a.time >> a.fixedTime >> a.unscaledTime >> a.deltaTime >>
-                             a.unscaledDeltaTime >> r.sharedState >> r.sharedIncrement >> r.freshDrawn >> r.guidsDrawn >>
-                             a.nextInstanceId);
+    if (!(in >> scene >> a.time >> a.fixedTime >> a.unscaledTime >> a.deltaTime >> a.unscaledDeltaTime >>
+          r.sharedState >> r.sharedIncrement >> r.freshDrawn >> r.guidsDrawn >> a.nextInstanceId))
+        return false;
+    for (std::string word; in >> word;) {
+        const size_t eq = word.find('=');
+        std::string value;
+        if (eq == std::string::npos || eq == 0 || !Unescaped(word.substr(eq + 1), value)) return false;
+        a.carried.emplace_back(word.substr(0, eq), value);
+    }
+    return true;
 }
 
 // What happens at a frame besides input.
@@ -295,14 +334,19 @@ std::string Load(const std::string& scene, const RunAnchor& a) {
     return "frame " + std::to_string(a.frame) + " load " + scene + " " + D(a.time) + " " + D(a.fixedTime) + " " +
            D(a.unscaledTime) + " " + F(a.deltaTime) + " " + F(a.unscaledDeltaTime) + " " +
            std::to_string(r.sharedState) + " " + std::to_string(r.sharedIncrement) + " " +
-           std::to_string(r.freshDrawn) + " " + std::to_string(r.guidsDrawn) + " " + std::to_string(a.nextInstanceId);
+           std::to_string(r.freshDrawn) + " " + std::to_string(r.guidsDrawn) + " " + std::to_string(a.nextInstanceId) +
+           [&] {
+               std::string carried;
+               for (const auto& [name, value] : a.carried) carried += " " + name + "=" + Escaped(value);
+               return carried;
+           }();
 }
 
 }  // namespace RunLine
 
 RunAnchor AnchorOf(const TimeState& t) {
     return {t.frameCount, t.time, t.fixedTime, t.unscaledTime, t.deltaTime, t.unscaledDeltaTime, Random::Save(),
-            Object::NextInstanceId()};
+            Object::NextInstanceId(), CarriedState::SaveAll()};
 }
 
 void ApplyAnchor(const RunAnchor& a, TimeState& t) {
@@ -314,6 +358,7 @@ void ApplyAnchor(const RunAnchor& a, TimeState& t) {
     t.unscaledDeltaTime = a.unscaledDeltaTime;
     Random::Restore(a.random);
     Object::SetNextInstanceId(a.nextInstanceId);
+    CarriedState::RestoreAll(a.carried);
 }
 
 }  // namespace engine

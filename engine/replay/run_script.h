@@ -19,9 +19,9 @@
 //   frame N app pause|resume  the application was sent to the background / brought back
 //   frame N clock SEED    a fresh generator took this clock seed (runs without --seed)
 //   frame N check DIGEST  the state digest at the end of the frame
-//   frame N load NAME TIME FIXED UNSCALED DELTA UNSCALED_DELTA RANDOM... NEXT_ID
-//                         the scene NAME was loaded in frame N, with the clock, generators and
-//                         next instance id as they stood; a recording whose first start is such a line (a black
+//   frame N load NAME TIME FIXED UNSCALED DELTA UNSCALED_DELTA RANDOM... NEXT_ID [KEY=VALUE...]
+//                         the scene NAME was loaded in frame N, with the clock, generators, next
+//                         instance id and carried state (values %-escaped) as they stood; a recording whose first start is such a line (a black
 //                         box that kept only its last scenes) begins there.
 #include <cstdint>
 #include <deque>
@@ -32,18 +32,21 @@
 #include "engine/core/random.h"
 #include "engine/input/input_event.h"
 #include "engine/input/scripted_input.h"
+#include "engine/replay/carried_state.h"
 
 namespace engine {
 
 struct TimeState;
 
-// The world's clock, the generators and the next instance id as a scene load found them.
+// The world's clock, the generators, the next instance id and the state carried across loads
+// (carried_state.h) as a scene load found them.
 struct RunAnchor {
     uint64_t frame = 0;
     double time = 0, fixedTime = 0, unscaledTime = 0;
     float deltaTime = 0, unscaledDeltaTime = 0;
     Random::State random;
     int32_t nextInstanceId = 1;
+    CarriedState::Values carried;
     bool operator==(const RunAnchor&) const = default;
 };
 

@@ -10,6 +10,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
 #include "modes/journey/ingame_menu.h"
+#include "modes/journey/journey_progress.h"
+#include "modes/journey/level_choice.h"
 #include "modes/journey/map_database.h"
 #include "services/player_data/character_data_handler.h"
 
@@ -29,10 +31,22 @@ void SetSprite(GameObject& button, const engine::SpritePtr& sprite) {
     if (Image* image = button.GetComponent<Image>()) image->sprite = sprite;
 }
 
-// Clones show their page or level number in their caption, when the template has one (the
-// window holding them may still be closed, so inactive captions count).
+// Clones show their page or level number in their caption, and a level its stars, when the
+// template has them (the window holding them may still be closed, so inactive texts count).
+engine::Text* ChildText(GameObject& button, const char* name) {
+    engine::Transform* child = button.transform().Find(name);
+    return child ? child->gameObject().GetComponent<engine::Text>() : nullptr;
+}
+
 void Caption(GameObject& button, int number) {
-    if (engine::Text* text = button.GetComponentInChildren<engine::Text>(true)) text->text = std::to_string(number);
+    if (engine::Text* text = ChildText(button, "Caption")) text->text = std::to_string(number);
+}
+
+void ShowStars(GameObject& button, int stars) {
+    engine::Text* text = ChildText(button, "Stars");
+    if (!text) return;
+    text->text.clear();
+    for (int i = 0; i < Arcwyn::Maps::kMaxStars; ++i) text->text += i < stars ? "\u2605" : "\u2606";  // ★ earned, ☆ not yet
 }
 
 }  // namespace
@@ -68,7 +82,7 @@ void InGameUICreator::OnCreate() {
     if (!catalogue) engine::Log("level select: the map catalogue is missing; no levels to show");
     const int maps = catalogue ? static_cast<int>(catalogue->maps.size()) : 0;
     BuildPageButtons(maps);
-    if (pData->levels->empty()) BuildLevelButtons(maps);
+    BuildLevelButtons(maps);
 }
 
 void InGameUICreator::BuildPageButtons(int maps) {
@@ -93,20 +107,25 @@ void InGameUICreator::BuildLevelButtons(int maps) {
     GameObject* parent = LevelsParent.get();
     if (!parent) return;
     for (int i = 0; i < maps; ++i) {
-        const engine::Ref<GameObject>& original = i == 0 ? Level : Locked;
+        const int number = i + 1;
+        const bool open = Arcwyn::Maps::IsOpen(*pData, number);
+        const engine::Ref<GameObject>& original = open ? Level : Locked;
         if (!original) return;
         GameObject* button = world().Instantiate(*original, &parent->transform());
-        Caption(*button, i + 1);
+        Caption(*button, number);
         levels.emplace_back(button);
-        if (i == 0) {
-            const engine::Ref<InGameUICreator> self(this);
-            if (Button* b = button->GetComponent<Button>())
+        if (Button* b = button->GetComponent<Button>()) {
+            if (open) {
+                ShowStars(*button, Arcwyn::Maps::BestStars(*pData, number));
+                const engine::Ref<InGameUICreator> self(this);
                 b->onClick.AddListener([self, i] {
                     if (InGameUICreator* creator = self.get()) creator->BtnLevelSelect(i);
                 });
-        } else if (i >= kPageSize) {
-            button->SetActive(false);
+            } else {
+                b->interactable = false;
+            }
         }
+        if (i >= kPageSize) button->SetActive(false);
     }
 }
 
@@ -148,8 +167,9 @@ void InGameUICreator::BtnNotSelected(GameObject& me) {
     currentSelectedObject = me.GetInstanceID();
 }
 
-void InGameUICreator::BtnLevelSelect(int /*i*/) {
+void InGameUICreator::BtnLevelSelect(int i) {
     engine::Log("level selected");
+    Arcwyn::Maps::ChooseLevel(i + 1);
     if (IngameMenu* m = menu.get())
         if (engine::Window* window = m->WLevelSelect.get()) window->Close();
 
@@ -168,7 +188,7 @@ void InGameUICreator::BtnLevelSelect(int /*i*/) {
 
 void InGameUICreator::InGameUICreator_OnMapRight() {
     if (spriteChanged) return;
-    world().LoadScene(kFightScene);
+    world().LoadScene(Arcwyn::Maps::kFightScene);
     spriteChanged = true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The level select of the map journey: one page button per page of eight maps and one level
-// button per map, the first playable and the rest locked. Choosing the level closes the
-// window and walks the character to the right edge of the map; its arrival loads the fight.
+// button per map. Open levels (the first, and every level after a won one) show their best
+// stars and can be chosen; locked ones are dimmed and take no touch. Choosing a level closes
+// the window and walks the character to the right edge of the map; its arrival loads the fight
+// of that level.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,7 +17,6 @@ class IngameMenu;
 class InGameUICreator : public engine::ComponentT<InGameUICreator> {
 public:
     static constexpr int kPageSize = 8;
-    static constexpr const char* kFightScene = "ingamefight";
 
     engine::Ref<engine::GameObject> GridButtonUnSelected;
     engine::Ref<engine::GameObject> GridButtonSelected;

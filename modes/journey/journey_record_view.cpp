@@ -4,13 +4,16 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
+#include "modes/journey/journey_progress.h"
+#include "modes/journey/map_database.h"
 #include "services/player_data/character_data_handler.h"
 
 void JourneyRecordView::VisitRefs(engine::RefVisitor& v) {
     v(recordHolder);
-    v(levelText);
-    v(moneyText);
     v(finishedText);
+    v(levelText);
+    v(starsText);
+    v(moneyText);
 }
 
 void JourneyRecordView::OnStart() {
@@ -18,8 +21,15 @@ void JourneyRecordView::OnStart() {
     const CharacterDataHandler* handler = holder ? holder->GetComponent<CharacterDataHandler>() : nullptr;
     const std::shared_ptr<PlayerData> record = handler ? handler->PData() : nullptr;
     if (!record) return;
-    const size_t finished = record->levels ? record->levels->size() : 0;
-    if (engine::Text* t = levelText.get()) t->text = "Level reached: " + std::to_string(record->currentLevel);
-    if (engine::Text* t = moneyText.get()) t->text = "Gold: " + std::to_string(record->money);
-    if (engine::Text* t = finishedText.get()) t->text = "Levels finished: " + std::to_string(finished);
+    const auto* catalogue = Arcwyn::Maps::Database::MapDatabase::Instance();
+    const int maps = catalogue ? static_cast<int>(catalogue->maps.size()) : 0;
+    auto show = [](const engine::Ref<engine::Text>& ref, const std::string& text) {
+        if (engine::Text* t = ref.get()) t->text = text;
+    };
+    show(finishedText, "Levels finished: " + std::to_string(Arcwyn::Maps::LevelsFinished(*record)) + " of " +
+                           std::to_string(maps));
+    show(levelText, "Highest level: " + std::to_string(Arcwyn::Maps::HighestOpen(*record, maps)));
+    show(starsText, "Stars: " + std::to_string(Arcwyn::Maps::TotalStars(*record)) + " of " +
+                        std::to_string(maps * Arcwyn::Maps::kMaxStars));
+    show(moneyText, "Gold: " + std::to_string(record->money));
 }

@@ -57,8 +57,14 @@ bool CharacterDataHandler::SetAside(const std::string& path, const std::string& 
     return true;
 }
 
-void CharacterDataHandler::SavePlayerData() {
+bool CharacterDataHandler::SavePlayerData() {
+    if (!pData) return false;
+    if (!mayWriteFile_) {
+        engine::Log("The player data is not saved: " + FilePath() + " is left as it is");
+        return false;
+    }
     std::string error;
-    if (!engine::WriteFileAtomically(FilePath(), PlayerDataFile::Encode(*pData), &error))
-        engine::Log("Cannot write the player data: " + error);
+    if (engine::WriteFileAtomically(FilePath(), PlayerDataFile::Encode(*pData), &error)) return true;
+    engine::Log("Cannot write the player data: " + error);
+    return false;
 }

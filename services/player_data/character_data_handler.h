@@ -18,6 +18,10 @@ public:
     std::shared_ptr<PlayerData> PData() const { return pData; }
 
     void OnCreate() override;
+    // Writes the record to the file at once, atomically (a crash leaves the old file or the new,
+    // never half of one); false, with a log line, when it could not. A file that was there but
+    // could be neither read nor moved aside is never overwritten.
+    bool SavePlayerData();
 
     // "<data folder>/PlayerInfo.dat".
     static std::string FilePath();
@@ -26,7 +30,6 @@ public:
 
 private:
     bool LoadPlayerData();
-    void SavePlayerData();
     // Moves a damaged file out of the way; false when it could not be moved.
     bool SetAside(const std::string& path, const std::string& reason);
 

@@ -4,6 +4,7 @@
 
 using Arcwyn::Gestures::Point;
 using Arcwyn::UI::DrawGesture;
+using Arcwyn::UI::DrawGesturePart;
 using Arcwyn::UI::GestureSketch;
 
 namespace {
@@ -46,6 +47,21 @@ TEST(GestureSketch, ShippedGesturesHaveASketchAndUnknownNamesNone) {
     EXPECT_EQ(Coverage(image, 0, 0, w / 4, h), 0.0f);
     EXPECT_EQ(GestureSketch("vertical line"), nullptr);
     EXPECT_EQ(GestureSketch("Vertical_Line"), nullptr);
+}
+
+// A stroke left to right along the top, then one down the right side: the trace draws the first
+// stroke before the second, up to the finger, and its last picture is the whole sketch.
+TEST(GestureSketch, APartDrawingFollowsTheStrokesInOrder) {
+    const std::vector<Point> points = {{0, 2, 0}, {2, 2, 0}, {2, 2, 1}, {2, 0, 1}};
+    const engine::Image2D quarter = DrawGesturePart(points, 100, 0.25f);
+    EXPECT_GT(Coverage(quarter, 15, 10, 35, 20), 0.2f) << "the start of the first stroke";
+    EXPECT_EQ(Coverage(quarter, 65, 10, 80, 20), 0.0f) << "not yet the end of it";
+    EXPECT_EQ(Coverage(quarter, 80, 50, 90, 85), 0.0f) << "nor the second stroke";
+    const engine::Image2D threeQuarters = DrawGesturePart(points, 100, 0.75f);
+    EXPECT_GT(Coverage(threeQuarters, 65, 10, 80, 20), 0.2f);
+    EXPECT_GT(Coverage(threeQuarters, 80, 30, 90, 45), 0.2f) << "the second stroke has begun";
+    EXPECT_EQ(Coverage(threeQuarters, 80, 70, 90, 85), 0.0f);
+    EXPECT_EQ(DrawGesturePart(points, 100, 1.0f).pixels(), DrawGesture(points, 100).pixels());
 }
 
 }  // namespace

@@ -74,7 +74,9 @@ TEST(FightDriver, TouchBegunOverUiDrawsUnderThePreviousStrokeNumber) {
     EXPECT_FLOAT_EQ(main.thisTrail->transform().position().x, main.points.back().x);
 }
 
-TEST(FightDriver, BeginFrameRecordsNoPointAndAnEmptyDrawingDoesNotCast) {
+// A tap begins a stroke but records no point: Cast turns it down as "No match", and its trails
+// fizzle out instead of staying on the field.
+TEST(FightDriver, TapsRecordNoPointAndCastTurnsThemDown) {
     FightWorld w;
     Main& main = w.Load<Main>();
     w.Begin(kFree);
@@ -87,8 +89,9 @@ TEST(FightDriver, BeginFrameRecordsNoPointAndAnEmptyDrawingDoesNotCast) {
 
     main.Cast();
     w.Frames(1);
-    EXPECT_EQ(main.strokeId, 1);
-    EXPECT_EQ(w.LiveTrails(), 2);
+    EXPECT_EQ(main.lastJudgement().verdict, Arcwyn::Gestures::Verdict::TooSmall);
+    EXPECT_EQ(main.strokeId, -1);
+    EXPECT_EQ(w.LiveTrails(), 0);
     EXPECT_TRUE(w.casts.empty());
 }
 
@@ -144,22 +147,28 @@ TEST(FightDriver, CastWithoutAPlayerCharacterKeepsTheDrawing) {
     EXPECT_EQ(main.points.size(), 3u);
 }
 
-TEST(FightDriver, PauseTwiceRestoresTimeAndTheDrawingContinues) {
+TEST(FightDriver, PauseClearsTheDrawingTakesNoInputAndResumesWithANewOne) {
     FightWorld w;
     Main& main = w.Load<Main>();
     w.Begin(kFree);
     w.Move(kFree + Vec2{10, 0});
+    ASSERT_EQ(w.LiveTrails(), 1);
     main.Pause();
     EXPECT_TRUE(main.pause);
     EXPECT_EQ(Time::timeScale(), 0.0f);
+    w.Frames(1);
+    EXPECT_TRUE(main.points.empty());
+    EXPECT_EQ(w.LiveTrails(), 0);
     w.Move(kFree + Vec2{20, 0});
-    EXPECT_EQ(main.points.size(), 1u);
+    w.End(kFree + Vec2{20, 0});
+    EXPECT_TRUE(main.points.empty());
 
     main.Pause();
     EXPECT_FALSE(main.pause);
     EXPECT_EQ(Time::timeScale(), 1.0f);
+    w.Begin(kFree);
     w.Move(kFree + Vec2{30, 0});
-    EXPECT_EQ(StrokeIds(main), (std::vector<int>{0, 0}));
+    EXPECT_EQ(StrokeIds(main), (std::vector<int>{0}));
 }
 
 TEST(FightDriver, ANewRunAfterPauseIsNotFrozen) {

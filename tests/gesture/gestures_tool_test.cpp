@@ -72,6 +72,19 @@ TEST_F(GesturesTool, MeasuresConfusionAndRenders) {
     EXPECT_GT(fs::file_size(Path("drawn.png")), 100u);
 }
 
+// The acceptance study on a tiny log of one subject: a table of thresholds and the three levels.
+TEST_F(GesturesTool, MeasuresWhichDrawingsCast) {
+    fs::create_directories(dir_ / "logs/xml_logs/s01/slow");
+    Write("logs/xml_logs/s01/slow/v01.xml", {{0, 0, 0}, {50, 100, 0}, {100, 0, 0}}, "v01");
+    const ToolRun run = RunTool("acceptance " + Path("set") + " " + Path("logs") + " --samples 3 --seed 2");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("should cast: 1 human drawings of shipped shapes, 16 distorted copies of the 4 templates"),
+              std::string::npos)
+        << run.output;
+    for (const char* row : {"0.8000 ", "strict 0.930", "normal 0.900", "relaxed 0.870", "scribbles rejected: tangle"})
+        EXPECT_NE(run.output.find(row), std::string::npos) << row << "\n" << run.output;
+}
+
 TEST_F(GesturesTool, BadFilesAndBadUsageExitWithTwo) {
     const struct {
         std::string arguments;
@@ -88,6 +101,8 @@ TEST_F(GesturesTool, BadFilesAndBadUsageExitWithTwo) {
         {"confusion " + Path("set") + " --samples many", "--samples wants a whole number"},
         {"confusion " + Path("set") + " --colour red", "unknown option --colour"},
         {"dataset " + Path("set"), "no gesture logs found"},
+        {"acceptance " + Path("set"), "needs a template folder and the dataset folder"},
+        {"acceptance " + Path("set") + " " + Path("set"), "no gesture logs found"},
     };
     for (const auto& c : cases) {
         const ToolRun run = RunTool(c.arguments);

@@ -12,6 +12,7 @@
 #include "gesture/gesture_file.h"
 #include "gesture/recognizer.h"
 #include "tests/gesture/plain_recognizer.h"
+#include "tools/gestures/acceptance_study.h"
 #include "tools/gestures/confusion.h"
 
 namespace {
@@ -82,6 +83,19 @@ TEST(ShippedTemplates, TellTheShapesApart) {
         if (worst.size() < 200) worst += pair.first + " -> " + pair.second + ": " + std::to_string(n) + "; ";
     }
     EXPECT_GE(report.accuracy(), 0.98) << report.correct << " of " << report.samples << "; " << worst;
+}
+
+// A quality gate on the data and the acceptance rules: at the default strictness, distorted
+// copies of the templates cast, and scribbles, taps and tiny shapes do not. (People's drawings
+// are measured with `arcwyn-gestures acceptance` on the unistroke logs.)
+TEST(ShippedTemplates, CastTheirShapesAndTurnDownScribblesAndTaps) {
+    const gesture_tool::AcceptanceStudy study = gesture_tool::RunAcceptanceStudy({}, Shipped(), 150, 2, 5);
+    const gesture_tool::AcceptanceFigures f =
+        gesture_tool::FiguresAt(study, AcceptanceThreshold(kDefaultStrictness));
+    EXPECT_GE(f.distortedCast.percent(), 99.0) << f.distortedCast.hits << " of " << f.distortedCast.total;
+    EXPECT_GE(f.scribblesRejected.percent(), 90.0) << f.scribblesRejected.hits << " of " << f.scribblesRejected.total;
+    EXPECT_EQ(f.tapsRejected.percent(), 100.0);
+    EXPECT_EQ(f.tinyRejected.percent(), 100.0);
 }
 
 // On real templates the fast recognizer gives the plain one's answers, bit for bit.

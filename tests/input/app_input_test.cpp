@@ -75,11 +75,14 @@ TEST_F(AppInput, HeadlessScreenshotIsTheLastFrame) {
 TEST_F(AppInput, ScriptedTapOnTheMenusPlayButtonStartsTheFight) {
     const GameRun probe = Arcwyn("--headless --seconds 0.1 --scene Menu --data-dir " + dir);
     if (probe.code != 0) GTEST_SKIP() << "no Menu scene in this build";
-    // The Play button sits in the middle of the screen, just above centre.
+    // The Play button sits in the middle of the screen, just above centre. A first launch offers
+    // the tutorial; "Just play" sits at the right of the offer's two buttons.
     const std::string script = Write("tap.txt",
-                                     "# tap Play\n"
+                                     "# tap Play, then Just play\n"
                                      "time 0.5 touch begin 0 640 373\n"
-                                     "time 0.6 touch end 0 640 373\n");
+                                     "time 0.6 touch end 0 640 373\n"
+                                     "time 1.0 touch begin 0 800 250\n"
+                                     "time 1.1 touch end 0 800 250\n");
     const GameRun run = Arcwyn("--headless --seconds 1.5 --scene Menu --data-dir " + dir + " --input " + script);
     ASSERT_EQ(run.code, 0) << run.out;
     EXPECT_NE(run.out.find("\"scene\":\"survival\""), std::string::npos) << run.out;

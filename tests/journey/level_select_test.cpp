@@ -16,9 +16,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/presentation.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/ui/window.h"
 #include "modes/journey/in_game_ui_creator.h"
 #include "modes/journey/ingame_menu.h"
+#include "modes/journey/level_goal.h"
 #include "modes/journey/map_database.h"
 #include "services/player_data/character_data_handler.h"
 #include "services/player_data/player_data.h"
@@ -154,17 +157,56 @@ TEST_F(LevelSelect, ManyMapsGetAPageButtonForEveryPage) {
     EXPECT_EQ(Visible(), Range(64, 70));
 }
 
-TEST_F(LevelSelect, ARecordWithFinishedLevelsGetsPagesButNoLevelButtons) {
+TEST_F(LevelSelect, ARecordListingFinishedLevelsShowsEveryLevelOpenOrLocked) {
     PlayerData record;
-    record.levels = std::vector<LevelInfo>{{1, 3}, {2, 1}};
+    record.currentLevel = 3;
+    record.levels = std::vector<LevelInfo>{{2, 1}, {1, 3}, {5, 2}};  // 5 won, 4 not (a file may say so)
     ASSERT_TRUE(WriteFileAtomically(CharacterDataHandler::FilePath(), PlayerDataFile::Encode(record)));
     Open(12);
-    EXPECT_EQ(creator->btns.size(), 2u);
-    EXPECT_TRUE(creator->levels.empty());
-    log.Clear();
-    PressPage(1);  // nothing to show, nothing out of range
-    EXPECT_TRUE(log.Contains("dif: 16"));
-    EXPECT_TRUE(log.Contains("from8to:0"));
+    ASSERT_EQ(creator->levels.size(), 12u);
+    EXPECT_EQ(Visible(), Range(0, 8));
+    struct Shown {
+        bool open;
+        const char* stars;
+    };
+    const Shown shown[] = {{true, "\u2605\u2605\u2605"}, {true, "\u2605\u2606\u2606"}, {true, "\u2606\u2606\u2606"},
+                           {false, ""},  {false, ""},  {true, "\u2606\u2606\u2606"}};
+    for (size_t i = 0; i < 12; ++i) {
+        const Shown expected = i < 6 ? shown[i] : Shown{false, ""};
+        GameObject* level = creator->levels[i].get();
+        Button* button = level->GetComponent<Button>();
+        EXPECT_EQ(level->name, expected.open ? "Level(Clone)" : "Locked(Clone)") << i;
+        EXPECT_EQ(button->interactable, expected.open) << i;
+        EXPECT_EQ(button->onClick.listenerCount(), expected.open ? 1 : 0) << i;
+        EXPECT_EQ(level->transform().Find("Caption")->gameObject().GetComponent<Text>()->text, std::to_string(i + 1));
+        if (expected.open) {
+            EXPECT_EQ(level->transform().Find("Stars")->gameObject().GetComponent<Text>()->text, expected.stars) << i;
+        }
+    }
+    PressPage(1);
+    EXPECT_EQ(Visible(), Range(8, 12));
+
+    // A locked level takes no touch; an open one is fought.
+    PressPage(0);
+    Open(12);  // reload: the walk below starts from the left
+    IngameMenu* menu = world.FindObjectOfType<IngameMenu>();
+    menu->Play();
+    world.Run(0.5f);
+    for (int index : {3, 5}) {
+        const Vec2 at = ScreenRectOf(*creator->levels[static_cast<size_t>(index)]).center();
+        for (auto type : {InputEvent::Type::TouchDown, InputEvent::Type::TouchUp}) {
+            InputEvent e;
+            e.type = type;
+            e.position = at;
+            Input::Script().NextFrame().Push(e);
+            world.Frames(1);
+        }
+    }
+    int frames = 0;
+    while (world.sceneName() == "journey" && frames++ < 400) world.Frames(1);
+    ASSERT_EQ(world.sceneName(), "ingamefight");
+    world.Frames(1);
+    EXPECT_EQ(world.FindObjectOfType<LevelGoal>()->level(), 6);
 }
 
 TEST_F(LevelSelect, ARecordWithoutAListIsGivenAnEmptyOne) {

@@ -52,7 +52,7 @@ TEST_F(JourneyScenes, TheJourneyHoldsItsWindowsWalkerAndRecord) {
     world.Run(0.5f);
     GameObject* level = world.FindIncludingInactive("Record Level");
     ASSERT_NE(level, nullptr);
-    EXPECT_EQ(level->GetComponent<Text>()->text, "Level reached: 1");
+    EXPECT_EQ(level->GetComponent<Text>()->text, "Highest level: 1");
 
     // Twelve shipped maps: two pages, the first one shown.
     InGameUICreator* creator = world.FindObjectOfType<InGameUICreator>();

@@ -7,6 +7,7 @@
 
 #include "engine/core/scene_registry.h"
 #include "engine/input/input.h"
+#include "engine/platform/prefs.h"
 #include "engine/render/screen.h"
 #include "engine/replay/black_box.h"
 #include "engine/replay/run_recorder.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "scenes/survival_autoplay.h"
 #include "tests/support/test_support.h"
+#include "ui/main_menu.h"
 
 using namespace engine;
 using testing_support::GameProgram;
@@ -35,6 +37,7 @@ TEST(BlackBoxRun, AfterALongMenuTheBoxKeepsTheFightFromItsLoadAndItPlaysAgain) {
         BlackBox box(32 * 1024);
         recorder.AddSink(&box);
         autoplay::SetRequested(true);
+        Prefs::SetInt(MainMenu::kTutorialOffered, 1);  // past the first Play, which offers the tutorial
         world.LoadSceneNow("Menu");
         // Twenty seconds of a mouse wandering over the menu: more than the box holds with the fight.
         // The generators move on meanwhile, as under a scene's random scenery.

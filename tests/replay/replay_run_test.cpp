@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -76,21 +77,23 @@ std::vector<std::string> ReportsIn(const std::string& folder, const std::string&
 }  // namespace
 
 TEST(ReplayRun, TheSameSeedPlaysTheSameRunInEveryFightScene) {
-    for (const char* scene : {"survival", "ingamefight"}) {
+    // Every run of the game is a process of its own: they play side by side.
+    auto play = [](std::string scene, int seed) {
+        const GameRun run = RunGame(GameProgram(), "--headless --autoplay --seconds 300 --scene " + scene + " --seed " +
+                                                       std::to_string(seed) + " --data-dir " + MakeTempDir("seeded"));
+        return run.exitCode == 0 ? WithoutWallTime(run.exitLine) : nlohmann::json();
+    };
+    for (const char* scene : {"survival", "training", "ingamefight"}) {
         SCOPED_TRACE(scene);
-        auto play = [&](int seed) {
-            const GameRun run = RunGame(GameProgram(), "--headless --autoplay --seconds 300 --scene " + std::string(scene) +
-                                        " --seed " + std::to_string(seed) + " --data-dir " + MakeTempDir("seeded"));
-            EXPECT_EQ(run.exitCode, 0);
-            return WithoutWallTime(run.exitLine);
-        };
-        const nlohmann::json first = play(11);
+        std::vector<std::future<nlohmann::json>> runs;
+        for (const int seed : {11, 11, 11, 12}) runs.push_back(std::async(std::launch::async, play, scene, seed));
+        const nlohmann::json first = runs[0].get();
         ASSERT_TRUE(first.is_object()) << first;
         EXPECT_EQ(first.value("frames", 0), 18000);
         EXPECT_GT(first.value("casts", 0), 50) << "the bot played";
-        EXPECT_EQ(play(11), first);
-        EXPECT_EQ(play(11), first);
-        EXPECT_NE(play(12).value("state", ""), first.value("state", "")) << "another seed, another run";
+        EXPECT_EQ(runs[1].get(), first);
+        EXPECT_EQ(runs[2].get(), first);
+        EXPECT_NE(runs[3].get().value("state", ""), first.value("state", "")) << "another seed, another run";
     }
 }
 

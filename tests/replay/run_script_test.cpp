@@ -98,7 +98,7 @@ TEST(RunScript, ReadsWhatARecordingHolds) {
     EXPECT_EQ(run.input.pending(), 1u);
 }
 
-TEST(RunScript, ARecordingThatBeginsAtALoadStartsThereWithTheClockAndGeneratorsOfThen) {
+TEST(RunScript, ARecordingThatBeginsAtALoadStartsThereWithTheClockGeneratorsAndCarriedStateOfThen) {
     TimeState t;
     t.frameCount = 4321;
     t.time = 72.016666666666666;
@@ -110,7 +110,10 @@ TEST(RunScript, ARecordingThatBeginsAtALoadStartsThereWithTheClockAndGeneratorsO
     Random::Range(0, 10);
     Random::FreshSeed();
     NewGuidHex();
+    std::string level = "level 3 = \"far\" 100% #1";  // a value with everything a line must escape
+    const CarriedState carried{"journey_level", [&] { return level; }, [&](const std::string& v) { level = v; }};
     const RunAnchor anchor = AnchorOf(t);
+    ASSERT_EQ(anchor.carried.size(), 1u);
     RunAnchor other = anchor;
     other.frame = 5000;
 
@@ -125,7 +128,9 @@ TEST(RunScript, ARecordingThatBeginsAtALoadStartsThereWithTheClockAndGeneratorsO
 
     TimeState restored;
     Random::Seed(1);
+    level = "another";
     ApplyAnchor(*run.anchor, restored);
+    EXPECT_EQ(level, "level 3 = \"far\" 100% #1");
     EXPECT_EQ(AnchorOf(restored), anchor);
 }
 
@@ -141,6 +146,8 @@ TEST(RunScript, RejectsBadRecordingLinesWithTheirNumber) {
         "frame 1 clock",                   // no seed
         "frame 1 check",                   // no digest
         "frame 1 load survival 1.5 2",     // a load without its clock and generators
+        "frame 1 load Menu 0 0 0 0 0 1 1 0 0 7 level",   // carried state without its value
+        "frame 1 load Menu 0 0 0 0 0 1 1 0 0 7 level=%4", // a broken escape
         "frame 1 text \"no end",           // an open quote
         "frame 1 text \"bad \\q escape\"", // an unknown escape
         "frame 1 text \"one\" two",        // something after the quote

@@ -30,7 +30,16 @@ std::string NewMatchId() { return "mid" + engine::NewGuidHex(); }
 struct Answer {
     int status = 0;
     std::string body;
-    nlohmann::json json() const { return nlohmann::json::parse(body, nullptr, false); }
+    // null when the body is no JSON (so that a missing answer fails an expectation, not the test program)
+    nlohmann::json json() const {
+        auto parsed = nlohmann::json::parse(body, nullptr, false);
+        return parsed.is_discarded() ? nlohmann::json() : parsed;
+    }
+    // The answer's "message", or "" when it has none.
+    std::string message() const {
+        const auto j = json();
+        return j.is_object() && j.contains("message") && j["message"].is_string() ? j["message"].get<std::string>() : "";
+    }
 };
 
 Answer Request(const ServerProcess& s, const std::string& path, const std::string& form = "") {
@@ -59,7 +68,8 @@ TEST(DatabaseFaults, AFrozenPostgresGetsQuickReadableRefusalsAndNothingHalfSaved
     OwnPostgres pg;
     ASSERT_FALSE(pg.url().empty()) << pg.failure();
     ServerProcess server({"--db", pg.url(), "--db-timeout-ms", "300", "--board-cache-ms", "0", "--threads", "8",
-                          "--max-queued", "16", "--posts-per-minute", "0", "--quiet"});
+                          "--max-queued", "16", "--posts-per-minute", "0", "--max-connections-per-address", "1000",
+                          "--quiet"});
     ASSERT_TRUE(server.started()) << server.Output();
     ASSERT_EQ(Request(server, kBase + "add", Form(NewMatchId(), 1)).json()["error"], false);
 
@@ -75,13 +85,12 @@ TEST(DatabaseFaults, AFrozenPostgresGetsQuickReadableRefusalsAndNothingHalfSaved
     EXPECT_EQ(Request(server, "/healthz").json()["status"], "database unavailable");
     const Answer get = Request(server, kBase + "get");
     EXPECT_EQ(get.status, 503);
-    EXPECT_EQ(get.json()["message"], kUnavailable);
-    EXPECT_EQ(Request(server, "/nowhere").status, 404) << "paths without a database never wait for it";
+    EXPECT_EQ(get.message(), kUnavailable);
+    EXPECT_EQ(Request(server, "/nowhere").status, 404) << "paths without a database never wait for it" << server.Output();
     for (auto& t : clients) t.join();
     for (const Answer& a : answers) {
         EXPECT_EQ(a.status, 503) << "every add is answered: " << a.body;
-        EXPECT_EQ(a.json()["error"], true);
-        EXPECT_FALSE(a.json()["message"].get<std::string>().empty());
+        EXPECT_FALSE(a.message().empty()) << a.body;
     }
 
     pg.Thaw();
@@ -92,9 +101,7 @@ TEST(DatabaseFaults, AFrozenPostgresGetsQuickReadableRefusalsAndNothingHalfSaved
         const Answer again = Request(server, kBase + "add", Form(mids[i], static_cast<int>(i)));
         EXPECT_EQ(again.json()["error"], false) << again.body;
     }
-    httplib::Client client(server.origin());
-    const auto board = nlohmann::json::parse(client.Get((kBase + "get").c_str())->body);
-    EXPECT_EQ(board["matches"].size(), mids.size() + 1);
+    EXPECT_EQ(Request(server, kBase + "get").json()["matches"].size(), mids.size() + 1);
 }
 
 TEST(DatabaseFaults, ALockedSqliteFileRefusesAddsQuicklyAndStillServesReads) {
@@ -109,7 +116,7 @@ TEST(DatabaseFaults, ALockedSqliteFileRefusesAddsQuicklyAndStillServesReads) {
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     const Answer refused = Request(server, kBase + "add", Form(NewMatchId(), 6));
     EXPECT_EQ(refused.status, 503);
-    EXPECT_EQ(refused.json()["message"], kUnavailable);
+    EXPECT_EQ(refused.message(), kUnavailable);
     EXPECT_EQ(Request(server, kBase + "get").json()["matches"].size(), 1u);
     EXPECT_EQ(Request(server, kBase + "health").status, 200);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);

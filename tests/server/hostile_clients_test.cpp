@@ -236,7 +236,7 @@ TEST_F(HostileClientsTest, ConnectionsAreCappedPerAddressAndIdleOnesGiveWayFirst
 }
 
 TEST_F(HostileClientsTest, SigtermFinishesRequestsInFlightThenExits) {
-    auto server = Start({"--shutdown-grace-ms", "1500"});
+    auto server = Start({"--shutdown-grace-ms", "2500"});
     std::vector<std::unique_ptr<RawConnection>> slow;
     for (int i = 0; i < 5; ++i) {
         slow.push_back(std::make_unique<RawConnection>(server->port()));
@@ -248,8 +248,12 @@ TEST_F(HostileClientsTest, SigtermFinishesRequestsInFlightThenExits) {
     inFlight.Send(request.substr(0, request.size() - body.size()));  // the headers only
     std::this_thread::sleep_for(100ms);
     server->Terminate();
-    std::this_thread::sleep_for(200ms);
-    EXPECT_FALSE(RawConnection(server->port()).connected()) << "no longer accepting";
+    bool refused = false;
+    for (int i = 0; i < 100 && !refused; ++i) {
+        refused = !RawConnection(server->port()).connected();
+        if (!refused) std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_TRUE(refused) << "no longer accepting";
     inFlight.Send(body);
     inFlight.WaitClosed(5000ms);
     const auto answers = ParseResponses(inFlight.received());

@@ -27,7 +27,11 @@ std::string NewMatchId() { return "mid" + engine::NewGuidHex(); }
 struct Answer {
     int status = 0;
     std::string body;
-    nlohmann::json json() const { return nlohmann::json::parse(body, nullptr, false); }
+    // null when the body is no JSON (so that a missing answer fails an expectation, not the test program)
+    nlohmann::json json() const {
+        auto parsed = nlohmann::json::parse(body, nullptr, false);
+        return parsed.is_discarded() ? nlohmann::json() : parsed;
+    }
 };
 
 class LeaderboardServerTest : public ::testing::TestWithParam<std::string> {

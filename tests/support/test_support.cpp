@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -20,7 +21,11 @@ namespace {
 // never by a forked child), unless ARCWYN_KEEP_TEST_DIRS is set for a look afterwards.
 class MadeFolders {
 public:
-    void Add(const std::string& path) { paths_.push_back(path); }
+    // Tests make folders from several threads at once (servers started together).
+    void Add(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        paths_.push_back(path);
+    }
     ~MadeFolders() {
         if (::getpid() != owner_ || std::getenv("ARCWYN_KEEP_TEST_DIRS")) return;
         std::error_code ignored;
@@ -29,6 +34,7 @@ public:
 
 private:
     pid_t owner_ = ::getpid();
+    std::mutex mutex_;
     std::vector<std::string> paths_;
 };
 

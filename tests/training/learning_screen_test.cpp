@@ -23,6 +23,7 @@
 #include "engine/ui/presentation.h"
 #include "engine/ui/text.h"
 #include "gesture/gesture_file.h"
+#include "modes/fight_gestures.h"
 #include "tests/support/test_support.h"
 #include "tests/training/training_catalogue.h"
 #include "ui/skills_menu.h"
@@ -103,6 +104,7 @@ protected:
     static std::string RowName(GameObject* row) { return row->GetComponentInChildren<Text>()->text; }
     static void ClickDelete(GameObject* row) { row->GetComponentInChildren<Button>()->onClick.Invoke(); }
     const CanvasGroup& BookWindow() const { return *world.Find("Canvas")->GetComponent<CanvasGroup>(); }
+    static size_t Shipped() { return fight_gestures::ShippedTemplates().size(); }
     std::vector<std::string> Files() const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(world.dataDir)) names.push_back(e.path().filename().string());
@@ -134,7 +136,10 @@ TEST_F(LearningScreenTest, SetUpMeasuresTheAreaAndListsTheLearnedFiles) {
     EXPECT_EQ(training->menu.get(), book);
     EXPECT_EQ(training->UiHandler.get(), ui);
     EXPECT_EQ(training->drawArea, (Rect{0, 0, 1280 - 426, 720}));
-    ASSERT_EQ(training->trainingSet.size(), 2u);
+    // Recognize compares with the fight's gestures: the shipped ones, and the learned drawing
+    // that names a spell.
+    ASSERT_EQ(training->trainingSet.size(), Shipped() + 1);
+    EXPECT_EQ(training->trainingSet.back().name(), fire->GestureName());
     std::vector<GameObject*> rows = Rows();
     ASSERT_EQ(rows.size(), 2u);
     if (RowName(rows[0]) != fire->SpellName()) std::swap(rows[0], rows[1]);  // in listing order
@@ -157,7 +162,7 @@ TEST_F(LearningScreenTest, AnUnreadableFileStopsTheListingThere) {
         ++readable;
     }
     Open();
-    EXPECT_EQ(training->trainingSet.size(), readable);
+    EXPECT_EQ(training->trainingSet.size(), Shipped() + readable);
     EXPECT_EQ(Rows().size(), readable);
     EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(),
                             [](const std::string& line) { return line.find("b.xml") != std::string::npos; }));
@@ -179,11 +184,14 @@ TEST_F(LearningScreenTest, PanelHidesTheBookAndBackShowsIt) {
     EXPECT_EQ(pass[0].kind, Gui::Element::Kind::Box);
     EXPECT_EQ(pass[0].text, "Draw Area");
     EXPECT_EQ(pass[0].rect, training->drawArea);
-    EXPECT_EQ(pass[1].rect, (Rect{10, 680, 500, 50}));
+    const Training::Layout layout = Training::PanelLayout();
+    EXPECT_EQ(pass[1].rect, layout.message);
     EXPECT_EQ(pass[2].text, "Recognize");
-    EXPECT_EQ(pass[2].rect, (Rect{1180, 10, 100, 30}));
+    EXPECT_EQ(pass[2].rect, layout.recognize);
     EXPECT_EQ(pass[3].text, "Learn");
+    EXPECT_EQ(pass[3].rect, layout.learn);
     EXPECT_EQ(pass[4].text, "Back");
+    EXPECT_EQ(pass[4].rect, layout.back);
 
     ClickGui(pass[4].rect);
     EXPECT_FALSE(training->canDraw);
@@ -234,14 +242,21 @@ TEST_F(LearningScreenTest, PressOutsideTheAreaStartsNoStrokeButAHeldPointerDraws
     EXPECT_EQ(training->gestureLinesRenderer.size(), 1u);
 }
 
-TEST_F(LearningScreenTest, RecognizeWithNothingLearnedSaysNoMatch) {
+TEST_F(LearningScreenTest, RecognizeSaysNoMatchForATapAndForADrawingFarFromEveryShape) {
     Screen::SetSize(1280, 720);
     Open();
     PanelFor(1);
-    Stroke(kInArea, {10, 5});
+    Stroke(kInArea, {1, 0}, 2);
     training->Recognize();
-    EXPECT_EQ(training->message, "No match 0");
+    EXPECT_EQ(training->message, "No match: too small for a shape");
     EXPECT_TRUE(training->recognized);
+
+    // A tight scratch-out, back and forth: near no shipped shape.
+    Down(kInArea);
+    for (int i = 1; i <= 16; ++i) MoveTo(kInArea + Vec2{i % 2 ? 220.0f : 0.0f, 14.0f * static_cast<float>(i)});
+    Up(kInArea + Vec2{0, 224});
+    training->Recognize();
+    EXPECT_EQ(training->message.rfind("No match (closest: ", 0), 0u) << training->message;
 }
 
 TEST_F(LearningScreenTest, RecognizeFindsADrawingLearnedInTheSameVisit) {
@@ -276,16 +291,20 @@ TEST_F(LearningScreenTest, StrokeNumbersRestartOnlyAfterRecognize) {
     EXPECT_EQ(training->gestureLinesRenderer.size(), 1u);
 }
 
-TEST_F(LearningScreenTest, LearningTheSameSpellTwiceKeepsOneFileAndTwoRows) {
+// The spell's file holds one drawing, so learning the spell again replaces its drawing and its
+// row; deleting the row takes the drawing out of recognition at once.
+TEST_F(LearningScreenTest, LearningTheSameSpellTwiceReplacesItsDrawingAndDeletingForgetsIt) {
     Screen::SetSize(1280, 720);
     Open();
-    const std::string name = catalogue.ById(3)->SpellName();
+    const auto* spell = catalogue.ById(3);
+    const std::string name = spell->SpellName();
     PanelFor(3);
     Stroke(kInArea, {10, 0});
     training->Learn();
     EXPECT_EQ(training->newGestureName, "");
+    EXPECT_EQ(training->message, "Saved for " + name);
     training->Learn();  // the name is used up: nothing happens
-    EXPECT_EQ(training->trainingSet.size(), 1u);
+    EXPECT_EQ(training->trainingSet.size(), Shipped() + 1);
     PanelFor(3);
     Stroke(kInArea, {0, 10});
     training->Learn();
@@ -294,18 +313,53 @@ TEST_F(LearningScreenTest, LearningTheSameSpellTwiceKeepsOneFileAndTwoRows) {
     const auto stored = Arcwyn::Gestures::ReadGestureDrawingFile(world.dataDir + "/" + name + ".xml");
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->points.size(), training->points.size());  // the second learn's drawing
-    EXPECT_EQ(training->trainingSet.size(), 2u);
+    world.Frames(1);
     std::vector<GameObject*> rows = Rows();
-    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(training->trainingSet.size(), Shipped() + 1);
+    EXPECT_EQ(training->trainingSet.back().name(), spell->GestureName());
 
-    ClickDelete(rows[1]);
+    ClickDelete(rows[0]);
     world.Frames(1);
     EXPECT_TRUE(Files().empty());
-    ASSERT_EQ(Rows().size(), 1u);
-    ClickDelete(rows[0]);  // its file is gone already: the row stays
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(training->trainingSet.size(), Shipped());
+}
+
+// A drawing no shipped shape resembles counts once it is learned, under the spell's name with a
+// percentage, and no longer once it is deleted.
+TEST_F(LearningScreenTest, RecognizeNamesTheSpellOfALearnedDrawingUntilItIsDeleted) {
+    Screen::SetSize(1280, 720);
+    Open();
+    auto drawHook = [&](Vec2 shift) {
+        Down(kInArea + shift);
+        const Vec2 path[] = {{0, -200}, {120, -200}, {120, -120}, {60, -150}};
+        for (const Vec2& corner : path)
+            for (int i = 1; i <= 6; ++i) MoveTo(kInArea + shift + corner * (static_cast<float>(i) / 6));
+        Up(kInArea + shift + path[3]);
+    };
+    PanelFor(2);
+    drawHook({});
+    training->Recognize();
+    const std::string before = training->message;
+    const std::string spell = catalogue.ById(2)->SpellName();
+    EXPECT_EQ(before.rfind(spell, 0), std::string::npos) << before;
+    drawHook({});
+    training->Learn();
+    training->Recognize();  // the next press starts a new drawing
+
+    drawHook({40, 30});  // the same hook a little further on
+    training->Recognize();
+    ASSERT_EQ(training->message.rfind(spell + " ", 0), 0u) << training->message;
+    EXPECT_EQ(training->message.back(), '%');
+    const int percent = std::stoi(training->message.substr(spell.size() + 1));
+    EXPECT_GE(percent, 90);
+    EXPECT_LE(percent, 100);
+
+    ClickDelete(Rows().at(0));
     world.Frames(1);
-    EXPECT_EQ(Rows().size(), 1u);
-    EXPECT_EQ(training->trainingSet.size(), 2u);
+    training->Recognize();
+    EXPECT_EQ(training->message.rfind(spell, 0), std::string::npos) << training->message;
 }
 
 TEST_F(LearningScreenTest, LearnWithoutADrawingDoesNothing) {

@@ -4,11 +4,16 @@
 
 #include "characters/enemy/enemy.h"
 #include "characters/player.h"
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/core/scene_registry.h"
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/gui.h"
+#include "engine/ui/image.h"
 #include "engine/ui/presentation.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -18,6 +23,7 @@
 #include "tests/support/scene_test.h"
 #include "tests/support/test_support.h"
 #include "ui/skills_menu.h"
+#include "ui/gesture_trace.h"
 #include "ui/training.h"
 
 using namespace engine;
@@ -58,6 +64,37 @@ TEST_F(RealScenes, TutorialSendsAPracticeEnemyAndJudgesACast) {
     EXPECT_FALSE(motor->tutorialWidget2->isOpen());
 }
 
+// Before asking for a shape, the helper shows it being drawn: every entry's trace plays the
+// pictures of its own gesture, and they move on as time passes.
+TEST_F(RealScenes, TheTutorialShowsEachShapeItAsksForBeingDrawn) {
+    world.LoadSceneNow("training");
+    world.Frames(2);
+    world.Run(TrainingMotor::kFirstMobSeconds + 0.1f);
+    TrainingMotor& motor = *world.FindObjectOfType<TrainingMotor>();
+    ASSERT_TRUE(motor.tutorialWidget->isOpen());
+    std::vector<GameObject*> traces;
+    for (Transform* child : motor.container->transform().children()) {
+        if (child->gameObject().name != "Image(Clone)") continue;
+        Transform* slot = child->Find("Trace Slot");
+        Transform* trace = slot ? slot->Find("Trace") : nullptr;
+        traces.push_back(trace ? &trace->gameObject() : nullptr);
+    }
+    ASSERT_EQ(traces.size(), motor.shouldCastList.size());
+    std::vector<engine::SpritePtr> first;
+    for (size_t i = 0; i < traces.size(); ++i) {
+        ASSERT_NE(traces[i], nullptr);
+        const std::string& gesture = motor.shouldCastList[i]->GestureName();
+        const auto& frames = Arcwyn::UI::GestureTraceFrames(gesture);
+        ASSERT_EQ(frames.size(), static_cast<size_t>(Arcwyn::UI::GestureTrace::kFrames)) << gesture;
+        const engine::SpritePtr shown = traces[i]->GetComponent<Image>()->sprite;
+        EXPECT_NE(std::find(frames.begin(), frames.end(), shown), frames.end()) << gesture;
+        first.push_back(shown);
+    }
+    world.Run(0.5f);
+    for (size_t i = 0; i < traces.size(); ++i) EXPECT_NE(traces[i]->GetComponent<Image>()->sprite, first[i]);
+    EXPECT_NE(world.Find("Quick Cast Tip"), nullptr);
+}
+
 TEST_F(RealScenes, SpellBookRecordOpensTheDrawingPanelForTheShownSpell) {
     world.LoadSceneNow("skills");
     world.Frames(2);
@@ -83,4 +120,48 @@ TEST_F(RealScenes, AFallenPlayerGetsTheWayBackIntoTheTutorial) {
     EXPECT_EQ(world.FindObjectOfType<TrainingMotor>()->e.get(), nullptr);  // a fresh tutorial
     EXPECT_NE(world.Find("TrainingMotor"), nullptr);
     EXPECT_EQ(world.Find("GameOver"), nullptr);
+}
+
+// The learning screen on a 6-inch phone held sideways, 16:9 and 20:9: every control it offers
+// at least 9 mm high and wide, every text at least 2.5 mm, measured from their rectangles.
+TEST_F(RealScenes, TheLearningScreensControlsAreThumbSized) {
+    struct Phone {
+        int width, height;
+    };
+    for (const Phone phone : {Phone{1280, 720}, Phone{1600, 720}}) {
+        SCOPED_TRACE(std::to_string(phone.width) + "x" + std::to_string(phone.height));
+        Screen::SetSize(phone.width, phone.height);
+        const float pixelsPerMm = std::hypot(static_cast<float>(phone.width), static_cast<float>(phone.height)) / (6 * 25.4f);
+        auto mm = [&](float pixels) { return pixels / pixelsPerMm; };
+        std::vector<std::pair<std::string, Rect>> controls;
+        std::vector<std::pair<std::string, float>> texts;
+        auto addControl = [&](const std::string& name) {
+            GameObject* o = world.Find(name);
+            ASSERT_NE(o, nullptr) << name;
+            controls.emplace_back(name, ScreenRectOf(*o));
+            if (const Text* t = o->GetComponentInChildren<Text>()) texts.emplace_back(name, static_cast<float>(t->fontSize));
+        };
+
+        world.LoadSceneNow("skills");
+        world.Frames(2);
+        const float canvasScale = static_cast<float>(phone.height) / 720;
+        for (const char* name : {"Back", "Next", "Record"}) addControl(name);
+        Tap("Record");
+        Training& training = *world.FindObjectOfType<Training>();
+        training.points = {{100, -200, 0}, {300, -400, 0}, {500, -200, 0}};
+        training.Learn();  // a row in the list
+        world.Frames(1);
+        addControl("Row Delete");
+        texts.emplace_back("Row Name", static_cast<float>(world.Find("Row Name")->GetComponent<Text>()->fontSize));
+        for (const Gui::Element& e : Gui::lastPass())
+            if (e.kind == Gui::Element::Kind::Button) controls.emplace_back(e.text, e.rect);
+        texts.emplace_back("panel text", static_cast<float>(Training::PanelLayout().fontSize) / canvasScale);
+
+        ASSERT_GE(controls.size(), 7u);
+        for (const auto& [name, r] : controls) {
+            EXPECT_GE(mm(r.width), 9.0f) << name;
+            EXPECT_GE(mm(r.height), 9.0f) << name;
+        }
+        for (const auto& [name, size] : texts) EXPECT_GE(mm(size * canvasScale), 2.5f) << name;
+    }
 }

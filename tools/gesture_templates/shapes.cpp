@@ -36,6 +36,8 @@ std::vector<Drawing> Vs() {
         One(Polyline({{0.6, 1}, {0, -1}, {-0.6, 1}})),           // from the right
         {Polyline({{-0.6, 1}, {0, -1}}), Polyline({{0.6, 1}, {0, -1}})},  // two strokes
         One(Polyline({{-0.55, 0.8}, {0, -1}, {0.65, 1}})),       // uneven arms
+        One(Polyline({{-0.45, 0.1}, {0, -1}, {0.75, 1}}, 0.2)),  // a short first arm, rounded bottom
+        One(Polyline({{-0.75, 1}, {0, -1}, {0.45, 0.1}}, 0.2)),  // a short second arm
     };
 }
 

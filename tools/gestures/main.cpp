@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "gesture/acceptance.h"
 #include "gesture/recognizer.h"
+#include "tools/gestures/acceptance_study.h"
 #include "tools/gestures/confusion.h"
 #include "tools/gestures/dataset.h"
 #include "tools/gestures/gesture_set.h"
@@ -26,7 +28,11 @@ const char* const kUsage =
     "  arcwyn-gestures render FILE OUT.png       a picture of a gesture file\n"
     "  arcwyn-gestures dataset DATASET [--trials T] [--seed K]\n"
     "                                            per-subject accuracy on the unistroke logs, k = 1, 3, 5\n"
-    "  arcwyn-gestures human DIR DATASET         the human drawings of shared shapes against DIR\n";
+    "  arcwyn-gestures human DIR DATASET         the human drawings of shared shapes against DIR\n"
+    "  arcwyn-gestures acceptance DIR DATASET [--samples N] [--seed K]\n"
+    "                                            which drawings cast at each threshold: the human\n"
+    "                                            drawings and distorted templates against N\n"
+    "                                            scribbles of each kind, N taps, N tiny shapes\n";
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "arcwyn-gestures: %s\n%s", problem.c_str(), kUsage);
@@ -182,6 +188,59 @@ int Human(const Options& o) {
     return 0;
 }
 
+void PrintFigures(const char* label, const gesture_tool::AcceptanceFigures& f) {
+    std::printf("%-18s %6.2f%% %6.2f%% %6.2f%% %8.2f%% %7.2f%% %7.2f%% %10.2f%%\n", label, f.humanCast.percent(),
+                f.humanRight.percent(), f.distortedCast.percent(), f.scribblesRejected.percent(), f.tapsRejected.percent(),
+                f.tinyRejected.percent(), f.scribblesAndTapsRejected.percent());
+}
+
+int Acceptance(const Options& o) {
+    using Arcwyn::Gestures::Strictness;
+    if (o.positional.size() != 2) return Usage("acceptance needs a template folder and the dataset folder");
+    int samples = 1000;
+    uint32_t seed = 1;
+    if (auto v = o.Get("--samples"); v && !ParseNumber(*v, 1, samples)) return Usage("--samples wants a whole number >= 1");
+    if (auto v = o.Get("--seed"); v && !ParseNumber(*v, 0u, seed)) return Usage("--seed wants a whole number >= 0");
+    std::string error;
+    const auto templates = gesture_tool::LoadGestureFolder(o.positional[0], &error);
+    if (!templates) return Fail(error);
+    if (templates->empty()) return Fail(o.positional[0] + ": no templates");
+    const auto human = gesture_tool::LoadDataset(o.positional[1], &error);
+    if (!human) return Fail(error);
+    constexpr int kDistortedPerTemplate = 4;
+    const gesture_tool::AcceptanceStudy study =
+        gesture_tool::RunAcceptanceStudy(*human, *templates, samples, kDistortedPerTemplate, seed);
+
+    std::printf("should cast: %zu human drawings of shipped shapes, %zu distorted copies of the %zu templates\n",
+                study.human.size(), study.distorted.size(), study.templateCount);
+    std::printf("should not: %d scribbles of each kind, %d taps, %d shapes drawn 2-7%% across (seed %u)\n", samples,
+                samples, samples, seed);
+    std::printf("a shape is at least %.0f%% of the screen's shorter side and takes at most %.1f times the ink of its busiest template\n\n",
+                100.0 * Arcwyn::Gestures::kSmallestShapeOfScreen, static_cast<double>(Arcwyn::Gestures::kInkAllowance));
+    std::printf("%-18s %7s %7s %7s %9s %8s %8s %11s\n", "threshold", "human", "right", "copies", "scribbles", "taps", "tiny",
+                "scrib+taps");
+    std::printf("%-18s %7s %7s %7s %9s %8s %8s %11s\n", "", "cast", "", "cast", "rejected", "rejected", "rejected", "rejected");
+    for (int step = 0; step <= 20; ++step) {
+        const float threshold = 0.80f + 0.0075f * static_cast<float>(step);
+        char label[32];
+        std::snprintf(label, sizeof label, "%.4f", static_cast<double>(threshold));
+        PrintFigures(label, gesture_tool::FiguresAt(study, threshold));
+    }
+    std::printf("\n");
+    for (const Strictness s : {Strictness::Strict, Strictness::Normal, Strictness::Relaxed}) {
+        const float threshold = Arcwyn::Gestures::AcceptanceThreshold(s);
+        char label[32];
+        std::snprintf(label, sizeof label, "%s %.3f", std::string(Arcwyn::Gestures::StrictnessName(s)).c_str(),
+                      static_cast<double>(threshold));
+        const gesture_tool::AcceptanceFigures f = gesture_tool::FiguresAt(study, threshold);
+        PrintFigures(label, f);
+        std::printf("%-18s scribbles rejected:", "");
+        for (const auto& [kind, share] : f.rejectedByKind) std::printf(" %s %.1f%%", gesture_tool::NameOf(kind).c_str(), share.percent());
+        std::printf("\n");
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -194,5 +253,6 @@ int main(int argc, char** argv) {
     if (command == "render") return Render(o);
     if (command == "dataset") return Dataset(o);
     if (command == "human") return Human(o);
+    if (command == "acceptance") return Acceptance(o);
     return Usage("unknown command " + command);
 }

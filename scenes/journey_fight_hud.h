@@ -1,0 +1,15 @@
+#pragma once
+// The journey fight's own HUD pieces, wired to its LevelGoal: the goal plate under the cooldown
+// icons ("Level 2: defeat 7" over "3 / 7") and the victory panel (the level, its stars, the
+// score and the gold, Next level and Journey).
+#include "engine/core/world.h"
+
+class LevelGoal;
+
+namespace journey_fight {
+
+void BuildGoalPlate(engine::World& w, engine::Transform& canvas, LevelGoal& goal);
+// Closed when built; the goal opens it at the win.
+void BuildVictoryPanel(engine::World& w, engine::Transform& canvas, LevelGoal& goal);
+
+}  // namespace journey_fight

@@ -1,0 +1,109 @@
+// The player file against a real BinaryFormatter (Mono's, through the small C# program in
+// peer/): the file the game writes after a won fight reads there with the same values, and a
+// record the formatter wrote with three finished levels opens level 4 in the game.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/ui/button.h"
+#include "engine/ui/window.h"
+#include "modes/journey/in_game_ui_creator.h"
+#include "modes/journey/ingame_menu.h"
+#include "tests/journey/journey_fight_support.h"
+
+using journey_testing::JourneyFight;
+using journey_testing::Survive;
+
+namespace {
+
+#if defined(ARCWYN_MONO) && defined(ARCWYN_FORMATTER_PEER)
+// The peer's answer (its first line), or "exit N: ..." when it failed.
+std::string Peer(const std::string& arguments) {
+    const std::string command = std::string(ARCWYN_MONO) + " " + ARCWYN_FORMATTER_PEER + " " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return "cannot start " + command;
+    std::string out;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    const int status = ::pclose(pipe);
+    if (const auto end = out.find('\n'); end != std::string::npos && status == 0) out.resize(end);
+    return status == 0 ? out : "exit " + std::to_string(status) + ": " + out;
+}
+#else
+std::string Peer(const std::string&) {
+    ADD_FAILURE() << "the BinaryFormatter peer was not built: mono and mcs are missing (bash tools/setup.sh installs them)";
+    return "";
+}
+#endif
+
+using FormatterPeer = JourneyFight;
+
+TEST_F(FormatterPeer, ReadsTheFileTheGameWritesAfterAWonFightWithTheSameValues) {
+    UseMaps({Survive(1), Survive(1), Survive(1)});
+    Fight(1);
+    player->TakeDamage(10);
+    player->GiveScore(7);
+    FightUntilWon(2.0f);
+    Fight(2);
+    FightUntilWon(2.0f);
+    const PlayerData record = Record();
+    ASSERT_EQ(record.levels, (std::vector<LevelInfo>{{1, 2}, {2, 3}}));
+    EXPECT_EQ(Peer("read " + CharacterDataHandler::FilePath()),
+              "currentLevel=3 money=" + std::to_string(record.money) + " levels=1:2,2:3");
+    EXPECT_EQ(record.money, 7 + 2 * 10 + 3 * 10);
+}
+
+TEST_F(FormatterPeer, ARecordItWroteWithThreeFinishedLevelsOpensLevelFour) {
+    ASSERT_EQ(Peer("write " + CharacterDataHandler::FilePath() + " 4 120 1:3 2:2 3:1"), "");
+    world.LoadSceneNow("journey");
+    world.Frames(2);
+    const InGameUICreator* creator = world.FindObjectOfType<InGameUICreator>();
+    ASSERT_EQ(creator->levels.size(), 12u);  // the shipped journey
+    for (size_t i = 0; i < creator->levels.size(); ++i)
+        EXPECT_EQ(creator->levels[i]->GetComponent<engine::Button>()->interactable, i < 4) << "level " << i + 1;
+
+    world.FindObjectOfType<IngameMenu>()->Character();
+    world.Run(0.5f);
+    EXPECT_EQ(TextOf("Record Finished"), "Levels finished: 3 of 12");
+    EXPECT_EQ(TextOf("Record Level"), "Highest level: 4");
+    EXPECT_EQ(TextOf("Record Stars"), "Stars: 6 of 36");
+    EXPECT_EQ(TextOf("Record Gold"), "Gold: 120");
+
+    // Level 4 is fought (the shipped one: defeat 11), and its win reads back in the formatter
+    // after the three it wrote.
+    creator->levels[3]->GetComponent<engine::Button>()->onClick.Invoke();
+    for (int frames = 0; world.sceneName() == "journey" && frames < 400; ++frames) world.Frames(1);
+    world.Frames(2);
+    Found();
+    ASSERT_EQ(goal->level(), 4);
+    EXPECT_EQ(TextOf("Goal Caption"), "Level 4: defeat 11");
+    for (int i = 0; i < 11; ++i) DefeatOne();
+    FightUntilWon(1.0f);
+    EXPECT_EQ(Peer("read " + CharacterDataHandler::FilePath()),
+              "currentLevel=5 money=" + std::to_string(120 + player->score + 3 * 10) + " levels=1:3,2:2,3:1,4:3");
+}
+
+TEST_F(JourneyFight, WonLevelsSurviveARestart) {
+    UseMaps({Survive(1), Survive(1), Survive(1), Survive(1)});
+    Fight(1);
+    FightUntilWon(2.0f);
+    Fight(2);
+    player->TakeDamage(80);
+    FightUntilWon(2.0f);
+
+    // A new run: a world of its own on the same data folder, nothing else shared.
+    const std::string data = world.dataDir;
+    testing_support::TestWorld restarted;
+    engine::SetDataFolder(data);
+    engine::RegisterAllScenes(restarted);
+    restarted.LoadSceneNow("journey");
+    restarted.Frames(2);
+    const InGameUICreator* creator = restarted.FindObjectOfType<InGameUICreator>();
+    ASSERT_EQ(creator->levels.size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(creator->levels[i]->GetComponent<engine::Button>()->interactable, i < 3) << "level " << i + 1;
+    EXPECT_EQ(Record().levels, (std::vector<LevelInfo>{{1, 3}, {2, 1}}));
+    EXPECT_EQ(Record().money, 40);
+}
+
+}  // namespace
