@@ -9,7 +9,7 @@
 const char* UsageText() {
     return "usage: arcwyn [--headless] [--scene NAME] [--seconds S] [--seed N] [--data-dir DIR]\n"
            "              [--screenshot FILE.png] [--input FILE] [--record FILE] [--autoplay]\n"
-           "              [--size WxH]\n"
+           "              [--size WxH] [--fast-forward S]\n"
            "  --headless      no window: fixed 1/60 s frames for --seconds, then one JSON line\n"
            "  --scene NAME    the scene to start (default: Menu)\n"
            "  --seconds S     stop after S seconds (windowed: 0 runs until the window closes)\n"
@@ -28,7 +28,9 @@ const char* UsageText() {
            "  --record FILE   record the run (seed, scene, input at its frames, state checks)\n"
            "  --autoplay      a bot plays the fight scenes\n"
            "  --size WxH      the window's or the headless frame's size in pixels (default\n"
-           "                  1280x720; a 20:9 phone is 1600x720 or 2400x1080)\n";
+           "                  1280x720; a 20:9 phone is 1600x720 or 2400x1080)\n"
+           "  --fast-forward S  play the first S seconds of game time at once, unseen\n"
+           "                  (fixed 1/60 s frames; a later, busier fight at once)\n";
 }
 
 // The longest run the frame counter can take: frames are counted in 64 bits.
@@ -124,6 +126,13 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
             if (!v) return std::nullopt;
             if (!ParseSize(v, cl.width, cl.height)) {
                 error = "--size needs WIDTHxHEIGHT in pixels from 64 to 8192, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--fast-forward") {
+            const char* v = value("--fast-forward");
+            if (!v) return std::nullopt;
+            if (!ParseSeconds(v, cl.fastForward)) {
+                error = "--fast-forward needs a number of seconds from 0 to 1000000000, not '" + std::string(v) + "'";
                 return std::nullopt;
             }
         } else {

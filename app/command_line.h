@@ -16,6 +16,7 @@ struct CommandLine {
     bool autoplay = false;   // a bot plays the fight scenes
     int width = 1280;        // of the window or the headless frame, in pixels
     int height = 720;
+    double fastForward = 0;  // seconds of game time played at once, unseen, before the first frame
     bool help = false;
 };
 

@@ -1,6 +1,7 @@
 // arcwyn: the game. Every run steps fixed 1/60 s frames: with a window as real time goes by,
 // until the window closes (or --seconds end); headless as fast as it can. Both print one JSON
-// line at exit. Every run is recorded into the black box (and with --record into a file).
+// line at exit. Every run is recorded into the black box (and with --record into a file). In the
+// browser the page's animation frames drive the windowed run.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
@@ -26,6 +27,7 @@
 #include "engine/platform/audio.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/haptics.h"
+#include "engine/platform/main_loop.h"
 #include "engine/platform/resources.h"
 #include "engine/render/offscreen_backend.h"
 #include "engine/render/screen.h"
@@ -132,24 +134,28 @@ int RunWindowed(engine::World& world, engine::Presentation& presentation, const 
     const auto start = Clock::now();
     auto last = start;
     engine::FramePacer pacer;
-    while (window.PumpEvents(world) && !engine::Application::quitRequested()) {
-        const auto now = Clock::now();
-        const int frames = pacer.Advance(std::chrono::duration<double>(now - last).count());
-        last = now;
-        // Frames that catch up are stepped without being drawn; the last one is drawn.
-        for (int i = 0; i < frames && !engine::Application::quitRequested(); ++i) {
-            presentation.SetBackend(i + 1 == frames ? &window : nullptr);
-            world.Step(kFrame);
-        }
-        presentation.SetBackend(&window);
-        if (cl.seconds > 0 && std::chrono::duration<double>(Clock::now() - start).count() >= cl.seconds) break;
-        // A display without vsync does not spin a core between frames.
-        if (const double wait = pacer.untilNextFrame(); wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-    }
     int code = 0;
-    if (!cl.screenshot.empty() && !SaveScreenshot(window, cl.screenshot)) code = 1;
-    presentation.SetBackend(nullptr);
-    PrintExitLine(world, std::chrono::duration<double>(Clock::now() - start).count());
+    engine::RunFrames(
+        [&]() -> std::optional<double> {
+            if (!window.PumpEvents(world) || engine::Application::quitRequested()) return std::nullopt;
+            const auto now = Clock::now();
+            const int frames = pacer.Advance(std::chrono::duration<double>(now - last).count());
+            last = now;
+            // Frames that catch up are stepped without being drawn; the last one is drawn.
+            for (int i = 0; i < frames && !engine::Application::quitRequested(); ++i) {
+                presentation.SetBackend(i + 1 == frames ? &window : nullptr);
+                world.Step(kFrame);
+            }
+            presentation.SetBackend(&window);
+            if (cl.seconds > 0 && std::chrono::duration<double>(Clock::now() - start).count() >= cl.seconds)
+                return std::nullopt;
+            return pacer.untilNextFrame();
+        },
+        [&] {
+            if (!cl.screenshot.empty() && !SaveScreenshot(window, cl.screenshot)) code = 1;
+            presentation.SetBackend(nullptr);
+            PrintExitLine(world, std::chrono::duration<double>(Clock::now() - start).count());
+        });
     return code;
 }
 
@@ -233,6 +239,7 @@ int main(int argc, char** argv) {
     ArmCrashHook(world);
 #endif
     world.LoadSceneNow(scene);
+    for (uint64_t i = 0, n = static_cast<uint64_t>(cl->fastForward * 60.0 + 0.5); i < n; ++i) world.Step(kFrame);
     int code = 0;
     if (cl->headless) {
         const uint64_t frames = cl->seconds > 0 ? static_cast<uint64_t>(cl->seconds * 60.0 + 0.5) : *replayer->framesToPlay();

@@ -1,4 +1,9 @@
-# Finds the Debian packages the project builds on (installed by tools/setup.sh).
+# Finds the Debian packages the project builds on (installed by tools/setup.sh); the browser
+# build's own are in ArcwynWebDeps.cmake.
+if(EMSCRIPTEN)
+  include(ArcwynWebDeps)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(GTest REQUIRED)

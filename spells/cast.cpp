@@ -86,6 +86,7 @@ BaseSpells* Cast::Casting(const std::string& Gesture, float speed, float dmgMult
                                                                           : Sound::CastKind::Damage;
         Sound::SpellCast(kind, static_cast<int>(spell->DmgType()), CastPoint().x);
     }
+    engine::Log("cast: " + spell->SpellName());
     if (!OnCast.empty()) OnCast.Raise(Gesture, spell->SpellName());
     isSuccessCast = true;
     return spell;

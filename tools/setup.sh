@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, playing and testing Arcwyn needs.
 # Idempotent: packages already present are skipped, and apt-get update runs at most once.
+# Extra package names given as arguments are installed too (tools/setup_web.sh uses this).
 set -euo pipefail
 
 PACKAGES=(
@@ -19,6 +20,7 @@ PACKAGES=(
   # the player file checked against a real BinaryFormatter (tests/journey/peer)
   mono-runtime mono-mcs
 )
+PACKAGES+=("$@")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -3,13 +3,25 @@
 #   bash tools/test.sh            release build and tests
 #   bash tools/test.sh asan       the same under AddressSanitizer + UndefinedBehaviorSanitizer
 #   bash tools/test.sh clang      the same built with clang 14
+#   bash tools/test.sh web        the browser build, played in headless Chromium as a phone
+#                                 against the release build's leaderboard server
 # ARCWYN_JOBS caps the parallel compile and test jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-release}"
+jobs="${ARCWYN_JOBS:-$(nproc)}"
+
+if [ "$preset" = web ]; then
+  bash tools/setup_web.sh >/dev/null
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$jobs" --target arcwyn-leaderboard
+  cmake --preset web >/dev/null
+  cmake --build --preset web -j "$jobs"
+  ctest --preset web
+  exit 0
+fi
 
 bash tools/setup.sh
-jobs="${ARCWYN_JOBS:-$(nproc)}"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
 

@@ -34,14 +34,15 @@ constexpr float kLayoutHeight = 720.0f;  // the panel is laid out for this heigh
 
 int DrawWidth() { return Screen::width() - Screen::width() / 3; }
 
-// Where the pointer is pressed this frame, by the platform's primary pointer.
+// Where the pointer is pressed this frame: the first finger on phones and tablets; elsewhere the
+// first finger while one is down (a touch screen, a phone's browser), else the mouse.
 struct Press {
     bool down = false;  // went down this frame
     bool held = false;  // down (also on the frame it went down)
 };
 
 Press ReadPress(bool touchScreen) {
-    if (touchScreen) {
+    if (touchScreen || Input::touchCount() > 0) {
         if (Input::touchCount() == 0) return {};
         const TouchPhase phase = Input::GetTouch(0).phase;
         const bool held = phase != TouchPhase::Ended && phase != TouchPhase::Canceled;
@@ -119,7 +120,7 @@ std::string Training::SpellNameOfGesture(const std::string& gestureName) const {
 }
 
 void Training::ReadPointer() {
-    if (platform) {
+    if (platform || Input::touchCount() > 0) {
         if (Input::touchCount() > 0) {
             const Vec2 at = Input::GetTouch(0).position;
             virtualKeyPosition = {at.x, at.y, 0};

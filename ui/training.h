@@ -34,7 +34,7 @@ public:
     int strokeId = -1;
     engine::Vec3 virtualKeyPosition{};
     engine::Rect drawArea;
-    bool platform = false;  // true on phones and tablets: the first finger draws
+    bool platform = false;  // true on phones and tablets: only the first finger draws
     int vertexCount = 0;
     std::vector<engine::Ref<engine::LineRenderer>> gestureLinesRenderer;
     engine::Ref<engine::LineRenderer> currentGestureLineRenderer;

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_api.h"
+#include "engine/platform/data_folder.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -44,8 +45,9 @@ void TrainingUI::AddGestureToView(const std::string& text, const std::string& sp
 void TrainingUI::RemoveSpell(const std::string& path, const engine::Ref<engine::GameObject>& g) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return;
-    if (!std::filesystem::remove(path, error)) {
-        engine::Log("learning screen: cannot delete " + path + ": " + error.message());
+    std::string why;
+    if (!engine::RemoveFile(path, &why)) {
+        engine::Log("learning screen: cannot delete " + path + ": " + why);
         return;
     }
     if (engine::GameObject* row = g.get()) engine::Destroy(row);

@@ -1,5 +1,6 @@
 #include "engine/core/float_text.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,21 @@ namespace engine {
 namespace {
 
 constexpr int kSignificantDigits = 7;
+
+// std::from_chars of a plain decimal number ("-d.ddde-x"). The browser build's standard library
+// has only the integer forms; strtof reads such a number alike in the "C" locale.
+std::from_chars_result ReadFloat(const std::string& clean, float& value) {
+#if defined(_LIBCPP_VERSION) && !defined(__cpp_lib_to_chars)
+    errno = 0;
+    char* end = nullptr;
+    const float parsed = std::strtof(clean.c_str(), &end);
+    if (errno == ERANGE && (parsed == 0.0f || std::isinf(parsed))) return {end, std::errc::result_out_of_range};
+    value = parsed;
+    return {end, std::errc{}};
+#else
+    return std::from_chars(clean.data(), clean.data() + clean.size(), value);
+#endif
+}
 
 bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -126,7 +142,7 @@ std::optional<float> ParseFloat(std::string_view text) {
     if (i != end) return std::nullopt;
 
     float value = 0;
-    const auto [ptr, ec] = std::from_chars(clean.data(), clean.data() + clean.size(), value);
+    const auto [ptr, ec] = ReadFloat(clean, value);
     if (ec == std::errc::result_out_of_range) {
         // Too small for a float reads as zero; too large is not a float.
         if (!IsBelowOne(clean)) return std::nullopt;

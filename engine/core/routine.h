@@ -4,9 +4,10 @@
 // once the wait is over. It ends with its body or with its component.
 //
 //   Routine Blink() { co_await WaitForSeconds{0.5f}; Flash(); co_await NextFrame{}; ... }
-#include <coroutine>
 #include <functional>
 #include <utility>
+
+#include "engine/core/coroutine_compat.h"
 
 namespace engine {
 
@@ -22,13 +23,13 @@ class Routine {
 public:
     struct promise_type {
         RoutineWait wait;
-        Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine{coro::coroutine_handle<promise_type>::from_promise(*this)}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

@@ -15,7 +15,8 @@ bool isEditor();
 void SetEditor(bool editor);
 
 // Hands the URL to the system (browser, store app) with SDL_OpenURL; false, with a log line,
-// when the system refuses. Tests put their own opener in place.
+// when the system refuses. In the browser it opens in a new tab, a store app's address as the
+// store's web page. Tests put their own opener in place.
 bool OpenURL(const std::string& url);
 void SetUrlOpener(std::function<bool(const std::string&)> opener);  // null: the system's
 

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +27,9 @@ std::string g_dataFolder;
 
 std::string DefaultDataFolder() {
     if (const char* env = std::getenv("ARCWYN_DATA_DIR"); env && *env) return env;
+#ifdef __EMSCRIPTEN__
+    return "/data";  // the page's IndexedDB (engine/platform/web/data_folder.js)
+#else
     if (char* pref = SDL_GetPrefPath("Arcwyn", "arcwyn")) {
         std::string path = pref;
         SDL_free(pref);
@@ -31,6 +37,7 @@ std::string DefaultDataFolder() {
         return path;
     }
     return (fs::temp_directory_path() / "arcwyn").string();
+#endif
 }
 
 bool Matches(const std::string& name, const std::string& pattern) {
@@ -105,7 +112,26 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, st
         ::fsync(dfd);
         ::close(dfd);
     }
+    PersistFile(path);
     return true;
+}
+
+bool RemoveFile(const std::string& path, std::string* error) {
+    std::error_code ec;
+    if (!fs::remove(path, ec)) {
+        if (error) *error = ec ? ec.message() : "no such file";
+        return false;
+    }
+    PersistFile(path);
+    return true;
+}
+
+void PersistFile(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ Module["arcwynPersist"](UTF8ToString($0)); }, path.c_str());
+#else
+    (void)path;  // WriteFileAtomically has flushed it to the disk already
+#endif
 }
 
 bool ReadFile(const std::string& path, std::string& out) {

@@ -1,6 +1,7 @@
 #pragma once
-// The persistent data folder: SDL's per-user folder for the game, unless --data-dir or the
-// environment variable ARCWYN_DATA_DIR names another. Paths have no trailing separator.
+// The persistent data folder: SDL's per-user folder for the game (in the browser, /data, kept in
+// the page's IndexedDB), unless --data-dir or the environment variable ARCWYN_DATA_DIR names
+// another. Paths have no trailing separator.
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
 // Writes `content` to `path` through a temporary file and a rename, so that a crash leaves
 // either the old file or the new one, never a half-written one. False on failure.
 bool WriteFileAtomically(const std::string& path, const std::string& content, std::string* error = nullptr);
+// Removes a file; false, with the reason, when there was none or it could not go.
+bool RemoveFile(const std::string& path, std::string* error = nullptr);
+// Makes the last write or removal of `path` last where that takes a step of its own: in the
+// browser, IndexedDB is handed the file at once and the whole folder is flushed after it in the
+// background. The two above call it.
+void PersistFile(const std::string& path);
 bool ReadFile(const std::string& path, std::string& out);
 
 }  // namespace engine

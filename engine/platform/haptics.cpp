@@ -13,7 +13,9 @@ namespace engine::Haptics {
 namespace {
 bool g_enabled = true;
 bool g_opened = false;
+#ifndef __EMSCRIPTEN__
 SDL_Haptic* g_device = nullptr;
+#endif
 Vibrator g_vibrator;
 
 void DeviceVibrate(int milliseconds, float strength) {

@@ -108,6 +108,14 @@ WebRequest WebRequest::PostForm(const std::string& url, const FormFields& fields
     return WebRequest(std::move(state));
 }
 
+WebRequest WebRequest::Get(const std::string& url) {
+    auto state = std::make_shared<State>(HttpOptionsFromSettings());
+    state->url = url;
+    state->get = true;
+    state->response.url = url;
+    return WebRequest(std::move(state));
+}
+
 WebRequest::~WebRequest() {
     // A routine that ends (or is destroyed with its component) before the answer no longer waits.
     if (state_ && state_->sent) state_->abandoned = true;
@@ -138,7 +146,8 @@ bool WebRequest::SendAwaiter::await_ready() {
         state->sent = true;
         state->limits = ExchangeLimits(state->options);  // the clock starts with the send
         state->deadline = state->limits.deadline();
-        http_transport::StartPost(state);
+        if (state->get) http_transport::StartGet(state);
+        else http_transport::StartPost(state);
     }
     return Settled(*state);
 }
@@ -148,6 +157,7 @@ void WebRequest::SendAwaiter::await_suspend(Routine::Handle h) {
     h.promise().wait = {RoutineWait::Kind::Until, 0, [watched] { return Settled(*watched); }};
 }
 
+#ifndef __EMSCRIPTEN__
 HttpResponse HttpGet(const std::string& url) {
     const HttpOptions options = HttpOptionsFromSettings();
     ExchangeLimits limits(options);
@@ -156,5 +166,6 @@ HttpResponse HttpGet(const std::string& url) {
     http_transport::PerformGet(url, options, limits, response);
     return response;
 }
+#endif
 
 }  // namespace engine

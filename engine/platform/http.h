@@ -1,8 +1,11 @@
 #pragma once
-// HTTP client. An asynchronous form POST runs in the platform's network layer while a routine
-// waits for it (the frame never blocks); a blocking GET returns when the answer is complete.
-// Both keep to the limits of the settings below, verify TLS peers always, and speak only
-// http:// and https://. (http_exchange.h is what the platform transports share.)
+// HTTP client: libcurl on the desktop, the page's fetch in the browser. An asynchronous form POST
+// runs in the platform's network layer while a routine waits for it (the frame never blocks). A
+// GET awaited the same way blocks the frame on the desktop until the answer is complete, and
+// runs in the background in the browser, where nothing may block; HttpGet is the desktop's
+// blocking GET. All keep to the limits of the settings below; the desktop verifies TLS peers
+// always and speaks only http:// and https://, and the browser does both itself.
+// (http_exchange.h is what the platform transports share.)
 //
 //   Routine Submit() {
 //       WebRequest www = WebRequest::PostForm(url, {{"match_id", id}, {"score", "12"}});
@@ -55,6 +58,8 @@ class WebRequest {
 public:
     // Prepares a POST of the form; nothing is sent before Send().
     static WebRequest PostForm(const std::string& url, const FormFields& fields);
+    // Prepares a GET; nothing is sent before Send().
+    static WebRequest Get(const std::string& url);
     WebRequest(WebRequest&&) noexcept = default;
     WebRequest& operator=(WebRequest&&) noexcept = default;
     ~WebRequest();
@@ -81,7 +86,9 @@ struct WebRequest::SendAwaiter {
     void await_resume() const noexcept {}
 };
 
-// Performs a GET and returns when the answer is complete (or has failed).
+#ifndef __EMSCRIPTEN__
+// Performs a GET and returns when the answer is complete (or has failed). Desktop only.
 HttpResponse HttpGet(const std::string& url);
+#endif
 
 }  // namespace engine

@@ -49,6 +49,7 @@ struct WebRequest::State {
     explicit State(HttpOptions o) : options(std::move(o)), limits(options) {}
 
     std::string url;
+    bool get = false;  // a GET, else a form POST
     std::string body;  // the encoded form
     HttpOptions options;
     ExchangeLimits limits;  // the transport's, once the request is sent
@@ -64,13 +65,18 @@ struct WebRequest::State {
     HttpResponse response;  // written by the transport before `done`
 };
 
-// The transport of this platform (http_curl.cpp on the desktop).
+// The transport of this platform (platform/desktop/http_curl.cpp, platform/web/http_fetch.cpp).
 namespace http_transport {
 // Starts the form POST of `state` and returns at once; the transport fills `state->response`
 // and then sets `state->done`.
 void StartPost(std::shared_ptr<WebRequest::State> state);
+// Starts the GET of `state` the same way. The desktop's performs it at once, before it returns
+// (the download blocks, as it always has there); the browser's runs in the background.
+void StartGet(std::shared_ptr<WebRequest::State> state);
+#ifndef __EMSCRIPTEN__
 // Performs a GET and returns when it has ended, within the limits.
 void PerformGet(const std::string& url, const HttpOptions& options, ExchangeLimits& limits, HttpResponse& response);
+#endif
 }  // namespace http_transport
 
 }  // namespace engine

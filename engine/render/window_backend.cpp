@@ -1,6 +1,9 @@
 #include "engine/render/window_backend.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -9,6 +12,19 @@
 #include "engine/ui/event_system.h"
 
 namespace engine {
+
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// The page's own size follows the screen; the canvas does not.
+constexpr Uint32 kWindowFlags = 0;
+
+WindowBackend* g_pageWindow = nullptr;  // the page's canvas
+#else
+constexpr Uint32 kWindowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
+
+}  // namespace
 
 WindowBackend::WindowBackend(const std::string& title, int width, int height) {
     // A touch must not arrive a second time as a mouse click, nor a click as a touch.
@@ -20,7 +36,7 @@ WindowBackend::WindowBackend(const std::string& title, int width, int height) {
         return;
     }
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               kWindowFlags);
     if (!window_) {
         error_ = std::string("cannot open the window: ") + SDL_GetError();
         return;
@@ -33,15 +49,26 @@ WindowBackend::WindowBackend(const std::string& title, int width, int height) {
     }
     UseRenderer(r);
     UpdateSize();
-    // The on-screen keyboard follows input focus on touch devices.
+    // The on-screen keyboard follows input focus on touch devices (in the browser, the page's
+    // text field brings up the phone's keyboard and hands its text to the game).
     EventSystem::SetTextInputHandler([](bool wanted) {
+#ifdef __EMSCRIPTEN__
+        EM_ASM({ if (Module["arcwynKeyboard"]) Module["arcwynKeyboard"]($0); }, wanted);
+#else
         if (!Application::isMobilePlatform()) return;
         if (wanted) SDL_StartTextInput();
         else SDL_StopTextInput();
+#endif
     });
+#ifdef __EMSCRIPTEN__
+    g_pageWindow = this;
+#endif
 }
 
 WindowBackend::~WindowBackend() {
+#ifdef __EMSCRIPTEN__
+    if (g_pageWindow == this) g_pageWindow = nullptr;
+#endif
     EventSystem::SetTextInputHandler(nullptr);
     ReleaseTextures();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -81,12 +108,14 @@ bool WindowBackend::ReadFrame(Image2D& out) {
     return true;
 }
 
+void WindowBackend::SetPaused(bool paused) {
+    if (paused == paused_ || !world_) return;
+    paused_ = paused;
+    world_->NotifyApplicationPause(paused);
+}
+
 bool WindowBackend::PumpEvents(World& world) {
-    auto pause = [&](bool paused) {
-        if (paused == paused_) return;
-        paused_ = paused;
-        world.NotifyApplicationPause(paused);
-    };
+    world_ = &world;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
@@ -98,10 +127,10 @@ bool WindowBackend::PumpEvents(World& world) {
                 ReleaseTextures();
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                pause(true);
+                SetPaused(true);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
-                pause(false);
+                SetPaused(false);
                 break;
             case SDL_KEYDOWN:
                 // F11 or Alt+Enter switch between the window and the whole screen (desktop habit).
@@ -114,8 +143,8 @@ bool WindowBackend::PumpEvents(World& world) {
                 break;
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
-                if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) pause(true);
-                if (ev.window.event == SDL_WINDOWEVENT_RESTORED) pause(false);
+                if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
+                if (ev.window.event == SDL_WINDOWEVENT_RESTORED) SetPaused(false);
                 break;
             default:
                 ForwardInput(ev);
@@ -140,3 +169,12 @@ void WindowBackend::ToggleFullscreen() {
 }
 
 }  // namespace engine
+
+#ifdef __EMSCRIPTEN__
+// The page hidden (another tab or app in front, the screen off, the page being left) or shown
+// again: the browser's background and foreground. page.js calls it from the page's own events,
+// which come even when no frame will follow.
+extern "C" EMSCRIPTEN_KEEPALIVE void arcwyn_page_shown(int shown) {
+    if (engine::g_pageWindow) engine::g_pageWindow->SetPaused(!shown);
+}
+#endif

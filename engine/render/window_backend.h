@@ -2,7 +2,8 @@
 // The game window: resizable, landscape 1280 x 720 by default, high-DPI aware, drawn with the
 // SDL renderer (accelerated where there is one, software otherwise, so it also runs under
 // Xvfb). PumpEvents hands input to Input, pause notifications to the world and window size
-// changes to Screen; F11 or Alt+Enter toggles the whole screen.
+// changes to Screen; F11 or Alt+Enter toggles the whole screen. In the browser the canvas keeps
+// 1280 x 720 pixels (the page scales it to the screen), and a hidden page pauses the game.
 #include <memory>
 #include <string>
 
@@ -38,6 +39,9 @@ public:
     SDL_Window* sdlWindow() const { return window_; }
 
     void ToggleFullscreen();
+    // Tells the world the application went to the background (true) or came back (false), once
+    // per change.
+    void SetPaused(bool paused);
 
 private:
     void UpdateSize();
@@ -49,6 +53,7 @@ private:
     bool capture_ = false;
     bool closed_ = false;
     bool paused_ = false;
+    World* world_ = nullptr;  // the world the events are pumped for
     Image2D lastFrame_;
 };
 

@@ -259,7 +259,9 @@ struct BlackBoxWriter {
         ::raise(sig);
     }
 
+    // The browser has no signals: a trap there ends the page's run, and the page says so.
     static void Install() {
+#ifndef __EMSCRIPTEN__
         static bool installed = false;
         if (installed) return;
         installed = true;
@@ -273,6 +275,7 @@ struct BlackBoxWriter {
         sigemptyset(&sa.sa_mask);
         sa.sa_flags = SA_ONSTACK;
         for (const int sig : kFatal) ::sigaction(sig, &sa, &previous[sig]);
+#endif
     }
 };
 

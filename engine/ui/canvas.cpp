@@ -1,10 +1,37 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/render/screen.h"
 
 namespace engine {
+
+namespace {
+// Handles, so a canvas gone with its scene (or its world) simply drops out.
+std::vector<Ref<Canvas>>& Created() {
+    static std::vector<Ref<Canvas>> created;
+    return created;
+}
+}  // namespace
+
+void Canvas::OnCreate() { Created().push_back(this); }
+
+std::vector<Canvas*> Canvas::ActiveIn(const World& world) {
+    auto& created = Created();
+    std::erase_if(created, [](const Ref<Canvas>& c) { return !c; });
+    std::vector<Canvas*> out;
+    for (const auto& ref : created) {
+        Canvas* c = ref.get();
+        if (&c->world() == &world && c->isActiveAndEnabled() && !c->destroyRequested()) out.push_back(c);
+    }
+    // Oldest first, as a search of the scene would list them (a canvas made inactive is created
+    // only when it first shows).
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    return out;
+}
 
 float Canvas::scaleFactor() const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;

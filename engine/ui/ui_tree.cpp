@@ -38,7 +38,7 @@ void Visit(const UiNode& node, const std::function<void(const UiNode&)>& visit) 
 
 void ForEachUiNode(World& world, const std::function<void(const UiNode&)>& visit) {
     std::vector<Canvas*> canvases;
-    for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
+    for (Canvas* c : Canvas::ActiveIn(world)) {
         const Transform* parent = c->transform().parent();
         // A canvas inside another canvas is drawn as part of it.
         if (parent && const_cast<GameObject&>(parent->gameObject()).GetComponentInParent<Canvas>()) continue;

@@ -80,7 +80,7 @@ LeaderboardHandler::LeaderboardCont LeaderboardHandler::Parse(const std::string&
     return board;
 }
 
-void LeaderboardHandler::OnCreate() { GetLeaderboard(); }
+void LeaderboardHandler::OnCreate() { StartRoutine(GetLeaderboard()); }
 
 void LeaderboardHandler::VisitRefs(RefVisitor& v) {
     v(container);
@@ -93,24 +93,31 @@ void LeaderboardHandler::VisitRefs(RefVisitor& v) {
 void LeaderboardHandler::Back() { world().LoadScene("Menu"); }
 
 void LeaderboardHandler::Retry() {
+    if (downloading_) return;
     for (const auto& row : rows_)
         if (GameObject* o = row.get()) world().Destroy(o);
     rows_.clear();
-    GetLeaderboard();
+    StartRoutine(GetLeaderboard());
 }
 
-void LeaderboardHandler::GetLeaderboard() {
-    const HttpResponse answer = HttpGet(URL() + GET_METHOD);
+Routine LeaderboardHandler::GetLeaderboard() {
+    // On the desktop the download blocks the frame and is done before the first wait; in the
+    // browser it runs in the background while the screen goes on.
+    downloading_ = true;
+    WebRequest www = WebRequest::Get(URL() + GET_METHOD);
+    co_await www.Send();
+    downloading_ = false;
+    const HttpResponse& answer = www.response();
     if (answer.networkError) {
         Log(answer.error);
         ShowStatus(kOffline, true);
-        return;
+        co_return;
     }
     Log(answer.body);
     if (answer.status < 200 || answer.status >= 300) {
         Log("Error response code:" + std::to_string(answer.status));
         ShowStatus(kUnavailable, true);
-        return;
+        co_return;
     }
     LeaderboardCont board;
     std::string problem;
@@ -119,17 +126,17 @@ void LeaderboardHandler::GetLeaderboard() {
     } catch (const nlohmann::json::exception& e) {
         Log(e.what());
         ShowStatus(kUnavailable, true);
-        return;
+        co_return;
     }
     if (!problem.empty()) {  // an answer of the wrong shape is as unreadable as one that is not JSON
         Log(problem);
         ShowStatus(kUnavailable, true);
-        return;
+        co_return;
     }
     GameObject* row = sample.get();
     if (!row || !container) {
         Log("leaderboard: the screen has no row template or container");
-        return;
+        co_return;
     }
     row->SetActive(true);
     int place = 0;

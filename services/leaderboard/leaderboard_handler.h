@@ -10,6 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/routine.h"
 
 namespace engine {
 class Text;
@@ -59,10 +60,11 @@ public:
     void VisitRefs(engine::RefVisitor& v) override;
 
 private:
-    void GetLeaderboard();
+    engine::Routine GetLeaderboard();
     void AddRow(int place, const Leaderboard& entry);
     // `text` in the status line; the retry control shows with a failure.
     void ShowStatus(const std::string& text, bool failed);
 
     std::vector<engine::Ref<engine::GameObject>> rows_;
+    bool downloading_ = false;
 };

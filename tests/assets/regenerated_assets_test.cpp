@@ -1,4 +1,4 @@
-// The committed sprites, gesture templates and sounds are exactly what the generators make: the test
+// The committed sprites, gesture templates, sounds and app icons are exactly what the generators make: the test
 // regenerates everything into a temporary folder with tools/regenerate_assets.sh and compares
 // it with resources/ file by file, byte for byte.
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The folders of resources/ that the generators fill.
-const char* const kGeneratedFolders[] = {"sprites", "xmls", "sounds"};
+const char* const kGeneratedFolders[] = {"sprites", "xmls", "sounds", "app_icons"};
 
 std::set<std::string> FilesUnder(const fs::path& root) {
     std::set<std::string> files;

@@ -37,6 +37,16 @@ TEST(SurvivalRun, WithoutTheBotNobodyCastsAndTheEnemiesWin) {
     EXPECT_TRUE(run.exitLine.value("player_dead", false)) << run.exitLine;
 }
 
+TEST(SurvivalRun, FastForwardPlaysTheFirstSecondsAtOnce) {
+    // Without casts the player falls within the first minute; fast-forwarded past it, one
+    // second of play finds the fight over.
+    const std::string data = testing_support::MakeTempDir("e2e");
+    const GameRun run = RunGame(GameProgram(), "--headless --scene survival --fast-forward 90 --seconds 1 --seed 1 --data-dir " + data);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.exitLine.value("player_dead", false)) << run.exitLine;
+    EXPECT_NEAR(run.exitLine.value("game_seconds", 0.0), 91.0, 0.1) << run.exitLine;
+}
+
 TEST(SurvivalRun, TheScreenshotShowsTheHudTheSkyAndTheGround) {
     const std::string data = testing_support::MakeTempDir("e2e");
     const std::string png = data + "/survival.png";

@@ -29,6 +29,7 @@ TEST(CommandLineTest, SecondsSeedAndSizeTakeOnlyNumbersTheRunCanUse) {
         {"--size", "1600x720", true}, {"--size", "2400x1080", true}, {"--size", "1600", false},
         {"--size", "0x720", false},   {"--size", "1600x-720", false}, {"--size", "99999x720", false},
         {"--size", "1600x720x1", false},
+        {"--fast-forward", "240", true}, {"--fast-forward", "-5", false}, {"--fast-forward", "soon", false},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -22,7 +22,8 @@ public:
     bool done = false;
     int framesWaited = 0;
     HttpResponse response;
-    void Send(const std::string& url, const FormFields& fields) { StartRoutine(Go(WebRequest::PostForm(url, fields))); }
+    void Send(const std::string& url, const FormFields& fields) { Start(WebRequest::PostForm(url, fields)); }
+    void Start(WebRequest www) { StartRoutine(Go(std::move(www))); }
     void OnUpdate() override {
         if (!done) ++framesWaited;
     }
@@ -123,6 +124,29 @@ TEST(HttpGet, ReturnsTheBodyOrTheFailure) {
     const HttpResponse late = HttpGet("http://127.0.0.1:" + std::to_string(silent.port()) + "/get");
     EXPECT_TRUE(late.networkError);
     EXPECT_NE(late.error.find("timed out"), std::string::npos) << late.error;
+}
+
+TEST(WebRequest, AnAwaitedGetIsDoneWithinItsRoutinesFirstRunOnTheDesktop) {
+    // The desktop's download blocks the frame (the browser's runs in the background): the
+    // routine has its answer before StartRoutine returns.
+    StubServer stub([](const httplib::Request&, httplib::Response& res) { res.set_content("[1,2]", "application/json"); });
+    testing_support::TestWorld world;
+    Sender* sender = nullptr;
+    world.Build([&] { sender = world.CreateObject("Sender")->AddComponent<Sender>(); });
+    world.Step(1 / 60.0f);
+    sender->Start(WebRequest::Get(stub.base() + "get"));
+    ASSERT_TRUE(sender->done);
+    EXPECT_FALSE(sender->response.networkError) << sender->response.error;
+    EXPECT_EQ(sender->response.status, 200);
+    EXPECT_EQ(sender->response.body, "[1,2]");
+    EXPECT_EQ(stub.last().method, "GET");
+    EXPECT_EQ(stub.last().path, "/wp-json/leaderboard/v1/get");
+
+    sender->done = false;
+    sender->Start(WebRequest::Get("http://127.0.0.1:" + std::to_string(client_testing::ClosedPort()) + "/get"));
+    ASSERT_TRUE(sender->done);
+    EXPECT_TRUE(sender->response.networkError);
+    EXPECT_EQ(sender->response.status, 0);
 }
 
 TEST(HttpLimits, AnAnswerPastTheCapFailsWithItsTextInBothKindsOfRequest) {

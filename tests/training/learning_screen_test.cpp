@@ -228,6 +228,26 @@ TEST_F(LearningScreenTest, PointsKeepScreenXAndNegatedYWithALinePerStroke) {
     EXPECT_FLOAT_EQ(line.GetPosition(3).x, expected.x);
 }
 
+TEST_F(LearningScreenTest, AFingerDrawsWhereTheMouseWouldOffPhonesToo) {
+    // A touch screen on a desktop, or a phone's browser: the first finger draws like the mouse.
+    Screen::SetSize(1280, 720);
+    Open();
+    PanelFor(1);
+    Input::Script().NextFrame().TouchBegin(0, kInArea);
+    world.Frames(1);
+    for (int i = 1; i <= 3; ++i) {
+        Input::Script().NextFrame().TouchMove(0, kInArea + Vec2{15.0f * static_cast<float>(i), 0});
+        world.Frames(1);
+    }
+    Input::Script().NextFrame().TouchEnd(0, kInArea + Vec2{45, 0});
+    world.Frames(2);
+    ASSERT_GE(training->points.size(), 4u);
+    EXPECT_FLOAT_EQ(training->points.front().x, kInArea.x);
+    EXPECT_FLOAT_EQ(training->points.back().x, kInArea.x + 45);
+    EXPECT_EQ(StrokeIds(*training), std::vector<int>(training->points.size(), 0));
+    EXPECT_EQ(training->gestureLinesRenderer.size(), 1u);
+}
+
 TEST_F(LearningScreenTest, PressOutsideTheAreaStartsNoStrokeButAHeldPointerDrawsInside) {
     Screen::SetSize(1280, 720);
     Open();

@@ -76,3 +76,27 @@ TEST_F(LayoutTest, ScreenPositionPutsThePivotOnAScreenPoint) {
     EXPECT_NEAR(number->screenPosition().y, 250, 1e-3f);
     ExpectRect(number->screenRect(), 300 - 80, 250, 160, 80);
 }
+
+namespace {
+
+// The canvases the UI passes walk: this world's active ones, oldest first, whenever they were
+// switched on; gone ones and other worlds' never.
+TEST(CanvasList, HoldsThisWorldsActiveCanvasesOldestFirst) {
+    testing_support::TestWorld world, other;
+    other.CreateObject("Elsewhere")->AddComponent<Canvas>();
+    GameObject* first = world.CreateObject("First");
+    first->SetActive(false);
+    first->AddComponent<Canvas>();
+    Canvas* second = world.CreateObject("Second")->AddComponent<Canvas>();
+    GameObject* third = world.CreateObject("Third");
+    third->AddComponent<Canvas>();
+    EXPECT_EQ(Canvas::ActiveIn(world), (std::vector<Canvas*>{second, third->GetComponent<Canvas>()}));
+
+    first->SetActive(true);  // created now, listed by its age
+    world.Destroy(third);
+    world.Frames(1);
+    EXPECT_EQ(Canvas::ActiveIn(world), (std::vector<Canvas*>{first->GetComponent<Canvas>(), second}));
+    EXPECT_EQ(Canvas::ActiveIn(other).size(), 1u);
+}
+
+}  // namespace

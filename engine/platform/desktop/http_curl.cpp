@@ -1,5 +1,5 @@
 // The desktop transport of the HTTP client: libcurl, with one network thread carrying every
-// asynchronous request on a curl multi handle, and the blocking GET on the calling thread.
+// asynchronous POST on a curl multi handle, and the GET blocking on the calling thread.
 #include <curl/curl.h>
 
 #include <deque>
@@ -201,6 +201,11 @@ private:
 }  // namespace
 
 void StartPost(std::shared_ptr<WebRequest::State> state) { NetworkThread::Get().Submit(std::move(state)); }
+
+void StartGet(std::shared_ptr<WebRequest::State> state) {
+    PerformGet(state->url, state->options, state->limits, state->response);
+    state->done.store(true, std::memory_order_release);
+}
 
 void PerformGet(const std::string& url, const HttpOptions& options, ExchangeLimits& limits, HttpResponse& response) {
     EnsureCurl();
