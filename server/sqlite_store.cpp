@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 #include "server/connection_pool.h"
 #include "server/group_commit.h"
@@ -84,8 +86,9 @@ public:
         // WAL lets readers run beside the writer; FULL makes each commit durable before it is
         // acknowledged, so a killed server or a power cut loses nothing that was confirmed.
         if (setUp) {
-            Exec("PRAGMA journal_mode=WAL;");
-            Exec(kSchema);
+            const auto patience = std::chrono::steady_clock::now() + timeout;
+            Exec("PRAGMA journal_mode=WAL;", patience);
+            Exec(kSchema, patience);
         }
         Exec("PRAGMA synchronous=FULL;");
         begin_ = std::make_unique<Statement>(db_, "BEGIN IMMEDIATE");
@@ -163,12 +166,21 @@ public:
     }
 
 private:
-    void Exec(const char* sql) {
-        char* error = nullptr;
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    // Runs a step of the set-up. The busy time-out does not cover every wait: where waiting
+    // could deadlock, SQLite says "database is locked" at once (two connections that have both
+    // read a new file and both want to switch it to WAL, as servers starting together do). Such
+    // a step is tried again until `retryUntil`.
+    void Exec(const char* sql, std::chrono::steady_clock::time_point retryUntil = {}) {
+        for (;;) {
+            char* error = nullptr;
+            const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
+            if (rc == SQLITE_OK) return;
             const std::string message = error ? error : sqlite3_errmsg(db_);
             sqlite3_free(error);
-            throw StoreError("cannot set up the SQLite database: " + message);
+            if ((rc & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= retryUntil)
+                throw StoreError("cannot set up the SQLite database: " + message);
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);  // no half-run script stays open
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
     sqlite3* db_ = nullptr;

@@ -145,14 +145,17 @@ TEST(DatabaseFaults, ServersStartingTogetherOnAnEmptyDatabaseAllComeUp) {
     }
 }
 
+// Each round on a file of its own: the race is at the file's first moments.
 TEST(DatabaseFaults, ServersStartingTogetherOnANewSqliteFileAllComeUp) {
-    const std::string db = "sqlite:" + testing_support::MakeTempDir("start-sqlite") + "/lb.sqlite3";
-    std::vector<std::unique_ptr<ServerProcess>> servers(4);
-    std::vector<std::thread> starting;
-    for (auto& s : servers)
-        starting.emplace_back([&s, &db] { s = std::make_unique<ServerProcess>(std::vector<std::string>{"--db", db, "--quiet"}); });
-    for (auto& t : starting) t.join();
-    for (const auto& s : servers) ASSERT_TRUE(s->started()) << s->Output();
+    for (int round = 0; round < 5; ++round) {
+        const std::string db = "sqlite:" + testing_support::MakeTempDir("start-sqlite") + "/lb.sqlite3";
+        std::vector<std::unique_ptr<ServerProcess>> servers(4);
+        std::vector<std::thread> starting;
+        for (auto& s : servers)
+            starting.emplace_back([&s, &db] { s = std::make_unique<ServerProcess>(std::vector<std::string>{"--db", db, "--quiet"}); });
+        for (auto& t : starting) t.join();
+        for (const auto& s : servers) ASSERT_TRUE(s->started()) << "round " << round << ": " << s->Output();
+    }
 }
 
 }  // namespace
