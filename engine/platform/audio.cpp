@@ -310,13 +310,14 @@ void Close() {
     if (!s.open) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
-    Mix_SetPostMix(nullptr, nullptr);
     for (auto& [name, e] : s.effects) Mix_FreeChunk(e.chunk);
     for (auto& [name, t] : s.themes) {
         if (t.music) Mix_FreeMusic(t.music);
         if (t.rise) Mix_FreeChunk(t.rise);
     }
+    // The clock counts to the device's last pass: all it played once the count began is counted.
     Mix_CloseAudio();
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     // Volumes and the listener belong to the player and the game, not to the device.

@@ -44,11 +44,15 @@ std::vector<float> AudioCapture::Finish() {
     engine::Audio::Close();
     std::string bytes;
     engine::ReadFile(file_, bytes);
-    std::vector<float> out(bytes.size() / 4);
+    // The device writes silence before the mixer's clock starts (while it opens, longer on a busy
+    // machine); the file is read from where the clock began, so that frame N is the clock's N.
+    const uint64_t written = bytes.size() / 4;
+    const uint64_t before = written - std::min(written, engine::Audio::MixedFrames());
+    std::vector<float> out(written - before);
     for (size_t i = 0; i < out.size(); ++i) {
         int16_t l = 0, r = 0;
-        std::memcpy(&l, bytes.data() + 4 * i, 2);
-        std::memcpy(&r, bytes.data() + 4 * i + 2, 2);
+        std::memcpy(&l, bytes.data() + 4 * (before + i), 2);
+        std::memcpy(&r, bytes.data() + 4 * (before + i) + 2, 2);
         out[i] = (static_cast<float>(l) + static_cast<float>(r)) / 65536.0f;
     }
     return out;
