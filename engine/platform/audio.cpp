@@ -130,6 +130,24 @@ Mix_Chunk* LoadChunk(const std::string& relative) {
     return chunk;
 }
 
+// Holds the mixer between two of its mixing passes: what is done meanwhile is heard from the
+// same mixed frame on (a theme and its layer start together; a cue's MixedFrames() is where its
+// sound begins, however long the caller is kept from running in between).
+class MixerHold {
+public:
+    MixerHold() : device_(S().open ? S().device : 0) {
+        if (device_) SDL_LockAudioDevice(device_);
+    }
+    ~MixerHold() {
+        if (device_) SDL_UnlockAudioDevice(device_);
+    }
+    MixerHold(const MixerHold&) = delete;
+    MixerHold& operator=(const MixerHold&) = delete;
+
+private:
+    SDL_AudioDeviceID device_;
+};
+
 void Notify(std::string_view kind, std::string_view name, float gain) {
     if (S().listener) S().listener(kind, name, gain);
 }
@@ -178,18 +196,18 @@ void StartTheme(const std::string& name) {
     s.themeFade = 1.0f;
     s.rise = std::min(s.rise, s.riseTarget);
     ApplyMusicVolume();
-    SDL_LockAudioDevice(S().device);
+    const MixerHold hold;
     Mix_PlayMusic(theme.music, -1);
     if (theme.rise) Mix_PlayChannel(kRiseChannel, theme.rise, -1);
     else Mix_HaltChannel(kRiseChannel);
-    SDL_UnlockAudioDevice(S().device);
 }
 
 void HaltTheme() {
-    SDL_LockAudioDevice(S().device);
-    Mix_HaltMusic();
-    Mix_HaltChannel(kRiseChannel);
-    SDL_UnlockAudioDevice(S().device);
+    {
+        const MixerHold hold;
+        Mix_HaltMusic();
+        Mix_HaltChannel(kRiseChannel);
+    }
     S().currentTheme.clear();
 }
 
@@ -331,6 +349,7 @@ void Close() {
 bool IsOpen() { return S().open; }
 
 void PlayEffect(std::string_view name, float gain, float pan) {
+    const MixerHold hold;
     Notify("effect", name, gain);
     State& s = S();
     if (!s.open || s.background) return;
@@ -369,6 +388,7 @@ void SetLoopLevel(std::string_view name, float gain, float pan) {
     v.target = std::clamp(gain, 0.0f, 1.0f);
     v.pan = pan;
     if (!v.running && v.target > 0.0f && !s.background) {
+        const MixerHold hold;
         Notify("loop", name, gain);
         v.name = std::string(name);
         v.running = true;
@@ -453,7 +473,7 @@ void SetInBackground(bool background) {
     if (s.background == background) return;
     s.background = background;
     if (!s.open) return;
-    SDL_LockAudioDevice(S().device);
+    const MixerHold hold;
     if (background) {
         Mix_Pause(-1);
         Mix_PauseMusic();
@@ -461,7 +481,6 @@ void SetInBackground(bool background) {
         Mix_Resume(-1);
         Mix_ResumeMusic();
     }
-    SDL_UnlockAudioDevice(S().device);
 }
 
 void Update() {

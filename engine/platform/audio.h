@@ -58,6 +58,8 @@ uint64_t MixedFrames();
 int SampleRate();
 
 // Hears every effect and music request, with or without a device (tests of the game's cues).
+// An effect's or a loop's start is heard with the mixer held, so MixedFrames() read there is
+// the mixed frame its sound begins at; keep the listener short.
 using CueListener = std::function<void(std::string_view kind, std::string_view name, float gain)>;
 void SetCueListener(CueListener listener);  // null: none
 
