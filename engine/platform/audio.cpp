@@ -58,6 +58,7 @@ struct LoopVoice {
     float pan = 0.0f;
     float appliedPan = 0.0f;
     bool running = false;
+    bool fadingIn = false;  // the mixer's fade-in is under way
     uint64_t silentSinceMs = 0;
 };
 
@@ -253,10 +254,13 @@ void UpdateLoops(float dt, uint64_t now) {
         if (v.name.empty()) continue;
         const int ch = kFirstLoopChannel + i;
         v.level = Glide(v.level, v.target, dt, v.target > v.level ? kLoopRiseSeconds : kLoopFallSeconds);
-        // While the mixer fades the start in it sets the volume itself, and puts back the one it
-        // started with when done: ours is told again after that.
-        if (Mix_FadingChannel(ch) != MIX_NO_FADING) s.appliedVolume[ch] = -1;
-        SetChannelVolume(ch, MixerVolume(kEffectsHeadroom * v.level * s.effectsVolume));
+        // While the mixer fades the start in it sets the volume itself, and when done it puts
+        // back the one the loop started with: ours is told again the first frame after.
+        if (v.fadingIn && Mix_FadingChannel(ch) == MIX_NO_FADING) {
+            v.fadingIn = false;
+            s.appliedVolume[ch] = -1;
+        }
+        if (!v.fadingIn) SetChannelVolume(ch, MixerVolume(kEffectsHeadroom * v.level * s.effectsVolume));
         if (std::abs(v.pan - v.appliedPan) > 0.02f) {
             v.appliedPan = v.pan;
             ApplyPan(ch, v.pan);
@@ -400,7 +404,7 @@ void SetLoopLevel(std::string_view name, float gain, float pan) {
         SetChannelVolume(ch, MixerVolume(kEffectsHeadroom * v.level * s.effectsVolume));
         v.appliedPan = v.pan;
         ApplyPan(ch, v.pan);
-        Mix_FadeInChannel(ch, it->second.chunk, -1, kLoopFadeInMs);
+        v.fadingIn = Mix_FadeInChannel(ch, it->second.chunk, -1, kLoopFadeInMs) >= 0;
     }
 }
 

@@ -178,6 +178,31 @@ TEST(Audio, MutingAndTheBackgroundSilenceEverythingAtOnce) {
     }
 }
 
+// The mixer fades a loop's start in and then puts back the volume the loop started with; a
+// volume set meanwhile (the player turning effects down) still holds after the fade.
+TEST(Audio, ALoopKeepsTheVolumeSetWhileItFadedIn) {
+    AudioCapture capture;
+    ASSERT_TRUE(capture.ok());
+    Clock clock(capture);
+    Audio::SetLoopLevel("stroke", 1.0f);
+    clock.Run(0.5);
+    const uint64_t full = capture.Now();
+    clock.Run(0.3);
+    Audio::SetLoopLevel("stroke", 0.0f);
+    clock.Run(1.0);  // silent long enough to give its channel back
+    Audio::SetLoopLevel("stroke", 1.0f);
+    Audio::SetEffectsVolume(0.2f);
+    const uint64_t lowered = capture.Now();
+    clock.Run(0.8);  // the fade lasts 40 ms of real time, at most a quarter second of this clock
+    const std::vector<float> heard = capture.Finish();
+    Audio::SetEffectsVolume(1.0f);
+    const double fullLevel = testing_support::Rms(heard, full, full + Frames(capture, 0.3));
+    const double loweredLevel = testing_support::Rms(heard, lowered + Frames(capture, 0.4), lowered + Frames(capture, 0.8));
+    EXPECT_GT(fullLevel, 0.01);
+    EXPECT_LT(loweredLevel, 0.35 * fullLevel) << fullLevel << " " << loweredLevel;
+    EXPECT_GT(loweredLevel, 0.1 * fullLevel) << fullLevel << " " << loweredLevel;
+}
+
 TEST(Audio, TheSameThemeCarriesOnAndAnotherFadesIn) {
     AudioCapture capture;
     ASSERT_TRUE(capture.ok());
