@@ -87,10 +87,7 @@ std::optional<Vec3> PointOnPlane(const Plane& plane, Vec3 screen) {
 // Whether a spell of the catalogue is cast by this gesture name.
 bool AnySpellAnswers(const std::string& gestureName) {
     const auto* db = Arcwyn::Spells::database::SpellDatabase::Instance();
-    if (!db) return false;
-    for (const auto* spell : db->AllSpells())
-        if (spell->GestureName() == gestureName) return true;
-    return false;
+    return db && db->FindSpellByGesture(gestureName);
 }
 
 // A drawing that casts nothing, or a save that failed, is told on the HUD's timed message line.

@@ -41,15 +41,9 @@ struct Tip {
     std::vector<Picture> pictures;
 };
 
-const BaseSpells* SpellWithGesture(const std::string& gesture) {
-    if (const SpellDatabase* catalogue = SpellDatabase::Instance())
-        for (const BaseSpells* spell : catalogue->AllSpells())
-            if (spell->GestureName() == gesture) return spell;
-    return nullptr;
-}
-
 Picture GesturePicture(const std::string& gesture) {
-    const BaseSpells* spell = SpellWithGesture(gesture);
+    const SpellDatabase* catalogue = SpellDatabase::Instance();
+    const BaseSpells* spell = catalogue ? catalogue->FindSpellByGesture(gesture) : nullptr;
     return {Arcwyn::UI::GestureSketch(gesture), spell ? gesture + ": " + spell->SpellName() : gesture};
 }
 

@@ -113,10 +113,9 @@ void Training::AddRow(const std::string& path, const std::string& gestureName) {
 }
 
 std::string Training::SpellNameOfGesture(const std::string& gestureName) const {
-    if (const auto* db = Arcwyn::Spells::database::SpellDatabase::Instance())
-        for (const Arcwyn::Spells::BaseSpells* spell : db->AllSpells())
-            if (spell->GestureName() == gestureName) return spell->SpellName();
-    return gestureName;
+    const auto* db = Arcwyn::Spells::database::SpellDatabase::Instance();
+    const Arcwyn::Spells::BaseSpells* spell = db ? db->FindSpellByGesture(gestureName) : nullptr;
+    return spell ? spell->SpellName() : gestureName;
 }
 
 void Training::ReadPointer() {

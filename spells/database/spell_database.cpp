@@ -104,6 +104,12 @@ BaseSpells* SpellDatabase::FindSpellByName(const std::string& name) const {
     return nullptr;
 }
 
+BaseSpells* SpellDatabase::FindSpellByGesture(const std::string& gestureName) const {
+    for (BaseSpells* spell : AllSpells())
+        if (spell->GestureName() == gestureName) return spell;
+    return nullptr;
+}
+
 std::vector<BaseSpells*> SpellDatabase::FindSpellsByDamageType(DamageTypes type) const {
     std::vector<BaseSpells*> found;
     for (const auto& s : attackSpells)

@@ -39,6 +39,8 @@ public:
     BaseSpells* FindSpellByID(int32_t id) const;
     // Exact, case-sensitive comparison.
     BaseSpells* FindSpellByName(const std::string& name) const;
+    // The first spell, in the order above, that this gesture name casts.
+    BaseSpells* FindSpellByGesture(const std::string& gestureName) const;
     // Attacks, then dots, whose dmgType matches; never buffs, debuffs or heals.
     std::vector<BaseSpells*> FindSpellsByDamageType(DamageTypes type) const;
     // Of those, the one with the shortest cooldown (the first of them on a tie): the spell a

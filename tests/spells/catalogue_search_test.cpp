@@ -29,6 +29,8 @@ TEST(SpellCatalogueSearch, WalksAttackBuffDebuffHealThenDot) {
     EXPECT_EQ(db.FindSpellByID(4), first);  // earlier list, then earlier entry
     EXPECT_EQ(db.FindSpellByID(3), debuff);
     EXPECT_EQ(db.FindSpellByID(99), nullptr);
+    EXPECT_EQ(db.FindSpellByGesture("Heart"), heal);
+    EXPECT_EQ(db.FindSpellByGesture("heart"), nullptr);
     ASSERT_EQ(db.AllSpells().size(), 6u);
     EXPECT_EQ(db.AllSpells()[4], heal);
 }
