@@ -104,7 +104,8 @@ Judgement JudgeDrawing(std::span<const Point> drawing, std::span<const GestureTe
                        const AcceptanceRules& rules) {
     Judgement j;
     const auto finite = std::count_if(drawing.begin(), drawing.end(), IsFinite);
-    if (finite < kMinPoints || !(DrawingExtent(drawing) >= rules.minExtent) || DrawingExtent(drawing) <= 0) {
+    const float extent = DrawingExtent(drawing);
+    if (finite < kMinPoints || !(extent >= rules.minExtent) || extent <= 0) {
         j.verdict = Verdict::TooSmall;
         return j;
     }

@@ -253,9 +253,7 @@ void FightDriver::Cast() {
         Reject();
         return;
     }
-    for (GameObject* trail : FindGameObjectsWithTag(kGestureTag)) Destroy(trail);
-    strokeId = -1;
-    points.clear();
+    ClearDrawing();
     Log(Describe(player.get()));
     player->Casting(lastJudgement_.nearest.name);
     if (!AnySpellAnswers(lastJudgement_.nearest.name)) ShowMiss();
