@@ -6,10 +6,8 @@
 #include <array>
 #include <charconv>
 #include <cstring>
-#include <mutex>
 
-#include "server/connection_pool.h"
-#include "server/group_commit.h"
+#include "server/connection_store.h"
 
 namespace leaderboard {
 
@@ -308,45 +306,24 @@ private:
     PGconn* conn_ = nullptr;
 };
 
-class PostgresStore : public ScoreStore {
-public:
-    PostgresStore(const std::string& address, const StoreSettings& settings)
-        : timeout_(settings.timeout), writer_(address, timeout_), probe_(address, timeout_),
-          readers_([address, timeout = timeout_] {
-                       auto reader = std::make_unique<PostgresConnection>(address, timeout);
-                       reader->Open(timeout, false);
-                       return reader;
-                   },
-                   static_cast<size_t>(settings.connections)),
-          commits_([this](int season, const std::vector<Entry>& entries) { return writer_.SaveBatch(season, entries); },
-                   static_cast<size_t>(settings.maxBatch), timeout_) {
-        // A database that does not answer should fail the start within seconds.
-        const std::chrono::milliseconds patience = std::max<std::chrono::milliseconds>(timeout_, std::chrono::seconds(5));
-        writer_.Open(patience, true);
-        probe_.Open(patience, false);
-        readers_.Acquire(patience);  // one reader now: a database that refuses readers fails the start
-    }
-    SaveResult Save(int season, const Entry& entry) override { return commits_.Save(season, entry); }
-    std::vector<Entry> Top(int season, int limit) override { return readers_.Acquire(timeout_)->Top(season, limit); }
-    WriteCounts Counts() const override { return commits_.counts(); }
-    bool Ping() override {
-        std::lock_guard lock(probeMutex_);
-        return probe_.Ping();
-    }
-
-private:
-    const std::chrono::milliseconds timeout_;
-    PostgresConnection writer_;
-    std::mutex probeMutex_;
-    PostgresConnection probe_;
-    ConnectionPool<PostgresConnection> readers_;
-    GroupCommit commits_;  // last: its thread stops before the connections close
-};
-
 }  // namespace
 
 std::unique_ptr<ScoreStore> OpenPostgresStore(const std::string& address, const StoreSettings& settings) {
-    return std::make_unique<PostgresStore>(address, settings);
+    const std::chrono::milliseconds timeout = settings.timeout;
+    // A database that does not answer should fail the start within seconds.
+    const std::chrono::milliseconds patience = std::max<std::chrono::milliseconds>(timeout, std::chrono::seconds(5));
+    auto writer = std::make_unique<PostgresConnection>(address, timeout);
+    writer->Open(patience, true);
+    auto probe = std::make_unique<PostgresConnection>(address, timeout);
+    probe->Open(patience, false);
+    auto store = std::make_unique<ConnectionStore<PostgresConnection>>(
+        settings, std::move(writer), std::move(probe), [address, timeout] {
+            auto reader = std::make_unique<PostgresConnection>(address, timeout);
+            reader->Open(timeout, false);
+            return reader;
+        });
+    store->OpenOneReader(patience);  // a database that refuses readers fails the start
+    return store;
 }
 
 }  // namespace leaderboard

@@ -4,11 +4,9 @@
 
 #include <chrono>
 #include <filesystem>
-#include <mutex>
 #include <thread>
 
-#include "server/connection_pool.h"
-#include "server/group_commit.h"
+#include "server/connection_store.h"
 
 namespace leaderboard {
 
@@ -187,43 +185,20 @@ private:
     std::unique_ptr<Statement> begin_, commit_, insert_, existing_, ahead_, total_, top_, ping_;
 };
 
-class SqliteStore : public ScoreStore {
-public:
-    SqliteStore(const std::string& path, const StoreSettings& settings)
-        : timeout_(settings.timeout), writer_(WithFolder(path), timeout_, true), probe_(path, timeout_, false),
-          readers_([path, timeout = timeout_] { return std::make_unique<SqliteConnection>(path, timeout, false); },
-                   static_cast<size_t>(settings.connections)),
-          commits_([this](int season, const std::vector<Entry>& entries) { return writer_.SaveBatch(season, entries); },
-                   static_cast<size_t>(settings.maxBatch), timeout_) {}
-    // Only the group-commit thread writes, on a connection of its own: SQLite has one writer
-    // at a time anyway, and other processes on the same file meet the busy time-out.
-    SaveResult Save(int season, const Entry& entry) override { return commits_.Save(season, entry); }
-    std::vector<Entry> Top(int season, int limit) override { return readers_.Acquire(timeout_)->Top(season, limit); }
-    WriteCounts Counts() const override { return commits_.counts(); }
-    bool Ping() override {
-        std::lock_guard lock(probeMutex_);
-        return probe_.Ping();
-    }
-
-private:
-    static const std::string& WithFolder(const std::string& path) {
-        const auto folder = std::filesystem::path(path).parent_path();
-        std::error_code ignored;
-        if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
-        return path;
-    }
-    const std::chrono::milliseconds timeout_;
-    SqliteConnection writer_;
-    std::mutex probeMutex_;
-    SqliteConnection probe_;
-    ConnectionPool<SqliteConnection> readers_;
-    GroupCommit commits_;  // last: its thread stops before the connections close
-};
-
 }  // namespace
 
+// Only the group-commit thread writes, on a connection of its own: SQLite has one writer at a
+// time anyway, and other processes on the same file meet the busy time-out.
 std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, const StoreSettings& settings) {
-    return std::make_unique<SqliteStore>(path, settings);
+    const auto folder = std::filesystem::path(path).parent_path();
+    std::error_code ignored;
+    if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+    const std::chrono::milliseconds timeout = settings.timeout;
+    auto writer = std::make_unique<SqliteConnection>(path, timeout, true);
+    auto probe = std::make_unique<SqliteConnection>(path, timeout, false);
+    return std::make_unique<ConnectionStore<SqliteConnection>>(
+        settings, std::move(writer), std::move(probe),
+        [path, timeout] { return std::make_unique<SqliteConnection>(path, timeout, false); });
 }
 
 }  // namespace leaderboard
