@@ -1,11 +1,26 @@
 #include "modes/journey/level_choice.h"
 
+#include <charconv>
+#include <string>
+
 #include "engine/core/scene_api.h"
+#include "engine/replay/carried_state.h"
 
 namespace Arcwyn::Maps {
 
 namespace {
+
 int g_chosen = 0;  // 0: none chosen
+
+// Every scene load of a recording carries the choice, so that a black box beginning at the
+// fight's load fights the level the run had chosen. A value that is not a number chooses none.
+const engine::CarriedState g_carried{"journey_level", [] { return std::to_string(g_chosen); },
+                                     [](const std::string& value) {
+                                         int level = 0;
+                                         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), level);
+                                         g_chosen = error == std::errc() && end == value.data() + value.size() ? level : 0;
+                                     }};
+
 }  // namespace
 
 void ChooseLevel(int level) { g_chosen = level; }

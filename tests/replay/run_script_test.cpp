@@ -1,6 +1,7 @@
 // Recording lines: every event and fact a recording holds reads back exactly as it was written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 
 #include "engine/core/time.h"
@@ -111,9 +112,10 @@ TEST(RunScript, ARecordingThatBeginsAtALoadStartsThereWithTheClockGeneratorsAndC
     Random::FreshSeed();
     NewGuidHex();
     std::string level = "level 3 = \"far\" 100% #1";  // a value with everything a line must escape
-    const CarriedState carried{"journey_level", [&] { return level; }, [&](const std::string& v) { level = v; }};
+    // (The game's own carried state, the journey's level, rides along.)
+    const CarriedState carried{"test_level", [&] { return level; }, [&](const std::string& v) { level = v; }};
     const RunAnchor anchor = AnchorOf(t);
-    ASSERT_EQ(anchor.carried.size(), 1u);
+    ASSERT_EQ(std::count_if(anchor.carried.begin(), anchor.carried.end(), [](const auto& c) { return c.first == "test_level"; }), 1);
     RunAnchor other = anchor;
     other.frame = 5000;
 
