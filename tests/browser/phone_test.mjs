@@ -3,7 +3,7 @@
 //   node phone_test.mjs --site DIR --server BIN [--shots DIR]
 // 1. the page loads and draws the menu, whose buttons answer a tap;
 // 2. in the survival fight a "V" drawn with one finger, CAST tapped by a second finger while the
-//    first is still down, casts the V's spell;
+//    first is still down, casts the V's spell; the phone's Back opens the pause panel;
 // 3. the game-over submission reaches the server, the score is listed by get and on the game's
 //    Leaderboard screen;
 // 4. after a reload the launch counter has advanced and a gesture recorded on the learning
@@ -157,6 +157,10 @@ try {
     await phone.waitForLine("cast: Fireball", 5000);
     await sleep(300);
     await shot(phone, "fight");
+    // The phone's Back gesture opens the pause panel instead of leaving the page.
+    await phone.evaluate("history.back(), 1");
+    await waitForObject(phone, "Resume", 5000);
+    await tapObject(phone, "Resume");
   });
 
   await check("3. the game-over submission reaches the server and get lists the score", async () => {
