@@ -5,9 +5,9 @@
 //     --runs), goal under 3 s;
 //   - frame time of a busy survival fight (the autoplay bot, 240 s fast-forwarded), goal under
 //     16.7 ms on one core: the CPU time all the browser's processes spend per frame (the game's
-//     step and drawing calls, and the GPU process drawing with software GL), which does not
-//     depend on what else the machine runs; and, with the whole browser pinned to one core
-//     (--cpu), the time between two frames, which does.
+//     step and drawing calls, and the GPU process drawing with software GL; SwiftShader's
+//     worker threads also spin while they wait, so it grows on a busy machine); and, with the
+//     whole browser pinned to one core (--cpu), the time between two frames.
 //   node bench/web_phone.mjs --site build/web/site --server build/release/server/arcwyn-leaderboard
 //        [--runs 5] [--cpu 2] [--seconds 20]
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";

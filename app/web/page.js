@@ -36,6 +36,7 @@
     onFirstFrame: () => {
       loading.classList.add("done");
       performance.mark("arcwyn-first-frame");
+      history.pushState({ arcwyn: "back" }, "");
     },
     onExit: (code) => { if (code !== 0) show("Arcwyn stopped (code " + code + "). Reload the page to play again."); },
     onAbort: () => show("Arcwyn stopped with an error. Reload the page to play again."),
@@ -116,6 +117,18 @@
   document.addEventListener("visibilitychange", () => pageShown(document.visibilityState === "visible"));
   window.addEventListener("pagehide", () => pageShown(false));
   window.addEventListener("pageshow", () => pageShown(true));
+
+  // The phone's Back gesture: away from the main menu it is the game's Back (a fight's pause
+  // panel), and the page stays; on the main menu it leaves the page as usual.
+  window.addEventListener("popstate", () => {
+    if (!window.Module.calledRun) return;
+    if (window.Module.ccall("arcwyn_scene", "string", [], []) === "Menu") {
+      history.back();
+      return;
+    }
+    history.pushState({ arcwyn: "back" }, "");
+    window.Module.ccall("arcwyn_press_back", null, [], []);
+  });
 
   // The game is cached for playing offline; a new release replaces it on a later visit.
   if ("serviceWorker" in navigator && location.protocol !== "file:") {

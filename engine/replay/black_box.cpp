@@ -13,6 +13,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/platform/data_folder.h"
 
 namespace engine {
 
@@ -347,6 +348,9 @@ std::optional<std::string> BlackBox::WriteReport() {
         return std::nullopt;
     }
     PruneReports(BlackBoxWriter::folder, kMaxReports);
+    // In the browser the data folder lasts only once it is handed to IndexedDB.
+    PersistFile(std::string(base) + ".txt");
+    PersistFile(std::string(base) + ".log");
     return std::string(base) + ".txt";
 }
 

@@ -38,7 +38,8 @@ export class Browser {
     if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
     const command = taskset ? "taskset" : findChromium();
     const argv = taskset ? ["-c", taskset, findChromium(), ...args] : args;
-    const child = spawn(command, argv, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
+    // A process group of its own, so that closing ends its helper processes too.
+    const child = spawn(command, argv, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"], detached: true });
     const browser = new Browser(child, profile);
     child.stderr.on("data", (d) => { browser.stderr += d.toString(); });
     await browser.send("Browser.getVersion");
@@ -103,6 +104,7 @@ export class Browser {
     try { await Promise.race([this.send("Browser.close"), new Promise((r) => setTimeout(r, 3000))]); } catch (e) { /* gone */ }
     if (this.child.exitCode === null) this.child.kill("SIGKILL");
     await new Promise((r) => (this.child.exitCode !== null ? r() : this.child.on("exit", r)));
+    try { process.kill(-this.child.pid, "SIGKILL"); } catch (e) { /* the group has ended */ }
     // Its helper processes may still be writing the profile for a moment.
     try { rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 }); } catch (e) { /* left in tmp */ }
   }

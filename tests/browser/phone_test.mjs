@@ -3,8 +3,9 @@
 //   node phone_test.mjs --site DIR --server BIN [--shots DIR]
 // 1. the page loads and draws the menu, whose buttons answer a tap;
 // 2. in the survival fight a "V" drawn with one finger, CAST tapped by a second finger while the
-//    first is still down, casts the V's spell;
-// 3. the game-over submission reaches the server and the score is listed by get;
+//    first is still down, casts the V's spell; the phone's Back opens the pause panel;
+// 3. the game-over submission reaches the server, the score is listed by get and on the game's
+//    Leaderboard screen;
 // 4. after a reload the launch counter has advanced and a gesture recorded on the learning
 //    screen is still there; with the network gone the game still starts from its service worker;
 // 5. a phone held upright shows the turn-your-phone screen.
@@ -156,6 +157,10 @@ try {
     await phone.waitForLine("cast: Fireball", 5000);
     await sleep(300);
     await shot(phone, "fight");
+    // The phone's Back gesture opens the pause panel instead of leaving the page.
+    await phone.evaluate("history.back(), 1");
+    await waitForObject(phone, "Resume", 5000);
+    await tapObject(phone, "Resume");
   });
 
   await check("3. the game-over submission reaches the server and get lists the score", async () => {
@@ -182,6 +187,12 @@ try {
     expect(entry, `get does not list "${playerName}": ${JSON.stringify(await (await fetch(server.base + "get")).json())}`);
     expect(/^mid[0-9a-f]{32}$/.test(entry.match_id), `odd match id ${entry.match_id}`);
     await tapObject(phone, "Menu");
+    await waitForScene(phone, "Menu");
+    // The game's own Leaderboard screen downloads the board in the background and lists it.
+    await tapObject(phone, "Leaderboard");
+    await waitForScene(phone, "Leaderboard");
+    await phone.waitFor(`Module.ccall("arcwyn_text", "string", ["string"], ["username"]) === ${JSON.stringify(playerName)}`, 10000);
+    await tapObject(phone, "Back");
     await waitForScene(phone, "Menu");
   });
 

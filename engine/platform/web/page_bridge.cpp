@@ -2,7 +2,7 @@
 // name, where an active object of it (or a button of the immediate-mode GUI, by its text) is on
 // the canvas and what a text of it reads (the browser test taps and reads the game's own
 // controls), and hands over what the phone's keyboard types (page.js keeps a text field of the
-// page focused while the game wants text).
+// page focused while the game wants text) and the phone's Back gesture.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -71,4 +71,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void arcwyn_type_text(const char* text) {
     event.type = engine::InputEvent::Type::Text;
     event.text = text;
     engine::Input::Feed(std::move(event));
+}
+
+// The phone's Back gesture: the Escape key, as the desktop build gets it from a phone's back
+// button (a fight opens or closes its pause panel).
+extern "C" EMSCRIPTEN_KEEPALIVE void arcwyn_press_back() {
+    for (const auto type : {engine::InputEvent::Type::KeyDown, engine::InputEvent::Type::KeyUp}) {
+        engine::InputEvent event;
+        event.type = type;
+        event.key = engine::KeyCode::Escape;
+        engine::Input::Feed(std::move(event));
+    }
 }
