@@ -9,7 +9,7 @@
 const char* UsageText() {
     return "usage: arcwyn [--headless] [--scene NAME] [--seconds S] [--seed N] [--data-dir DIR]\n"
            "              [--screenshot FILE.png] [--input FILE] [--record FILE] [--autoplay]\n"
-           "              [--size WxH] [--fast-forward S]\n"
+           "              [--size WxH] [--fast-forward S] [--render-scale S|auto]\n"
            "  --headless      no window: fixed 1/60 s frames for --seconds, then one JSON line\n"
            "  --scene NAME    the scene to start (default: Menu)\n"
            "  --seconds S     stop after S seconds (windowed: 0 runs until the window closes)\n"
@@ -30,7 +30,10 @@ const char* UsageText() {
            "  --size WxH      the window's or the headless frame's size in pixels (default\n"
            "                  1280x720; a 20:9 phone is 1600x720 or 2400x1080)\n"
            "  --fast-forward S  play the first S seconds of game time at once, unseen\n"
-           "                  (fixed 1/60 s frames; a later, busier fight at once)\n";
+           "                  (fixed 1/60 s frames; a later, busier fight at once)\n"
+           "  --render-scale S  the browser draws the picture at S (0.25 to 1) times its\n"
+           "                  pixels and scales it up to the screen; auto (the default)\n"
+           "                  lowers it while frames run late; the desktop draws every pixel\n";
 }
 
 // The longest run the frame counter can take: frames are counted in 64 bits.
@@ -66,6 +69,19 @@ static bool ParseSize(const char* s, int& width, int& height) {
         return out >= 64 && out <= 8192;
     };
     return number(std::string(s, x), width) && number(std::string(x + 1), height);
+}
+
+// "auto" (nothing), or a share of the picture's pixels from 0.25 to 1.
+static bool ParseRenderScale(const char* s, std::optional<float>& out) {
+    if (std::strcmp(s, "auto") == 0) {
+        out.reset();
+        return true;
+    }
+    char* end = nullptr;
+    const double value = std::strtod(s, &end);
+    if (!end || *end || end == s || !(value >= 0.25 && value <= 1.0)) return false;
+    out = static_cast<float>(value);
+    return true;
 }
 
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error) {
@@ -133,6 +149,13 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
             if (!v) return std::nullopt;
             if (!ParseSeconds(v, cl.fastForward)) {
                 error = "--fast-forward needs a number of seconds from 0 to 1000000000, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--render-scale") {
+            const char* v = value("--render-scale");
+            if (!v) return std::nullopt;
+            if (!ParseRenderScale(v, cl.renderScale)) {
+                error = "--render-scale needs auto or a number from 0.25 to 1, not '" + std::string(v) + "'";
                 return std::nullopt;
             }
         } else {

@@ -17,6 +17,7 @@ struct CommandLine {
     int width = 1280;        // of the window or the headless frame, in pixels
     int height = 720;
     double fastForward = 0;  // seconds of game time played at once, unseen, before the first frame
+    std::optional<float> renderScale;  // the browser's share of the picture's pixels; nothing: auto
     bool help = false;
 };
 

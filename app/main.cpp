@@ -129,6 +129,7 @@ int RunWindowed(engine::World& world, engine::Presentation& presentation, const 
         return 1;
     }
     window.SetCaptureFrames(!cl.screenshot.empty());
+    window.UseRenderScale(cl.renderScale);
     engine::RunReport::Set("renderer", window.rendererName());
     presentation.SetBackend(&window);
     const auto start = Clock::now();

@@ -5,11 +5,16 @@
 //     --runs), goal under 3 s;
 //   - frame time of a busy survival fight (the autoplay bot, 240 s fast-forwarded), goal under
 //     16.7 ms on one core: the CPU time all the browser's processes spend per frame (the game's
-//     step and drawing calls, and the GPU process drawing with software GL; SwiftShader's
-//     worker threads also spin while they wait, so it grows on a busy machine); and, with the
-//     whole browser pinned to one core (--cpu), the time between two frames.
+//     step and drawing calls, the GPU process drawing with software GL, the page's compositing;
+//     SwiftShader's worker threads also spin while they wait, so it grows on a busy machine);
+//     and, with the whole browser pinned to one core (--cpu; every thread, SwiftShader's worker
+//     threads too, which pin themselves elsewhere otherwise), the time between two frames, the
+//     share of frames that came late (more than 1.25 frames of 60 Hz after the previous one) and
+//     the CPU per frame, once with the full picture (render scale 1) and once with the scale the
+//     game chooses itself (auto), median of --fight-runs runs each.
 //   node bench/web_phone.mjs --site build/web/site --server build/release/server/arcwyn-leaderboard
-//        [--runs 5] [--cpu 2] [--seconds 20]
+//        [--runs 5] [--cpu 2] [--seconds 20] [--fight-runs 3] [--fight-only]
+import { execFileSync } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -20,10 +25,11 @@ const { values: options } = parseArgs({
   options: {
     site: { type: "string" }, server: { type: "string" },
     runs: { type: "string", default: "5" }, cpu: { type: "string", default: "2" }, seconds: { type: "string", default: "20" },
+    "fight-runs": { type: "string", default: "3" }, "fight-only": { type: "boolean", default: false },
   },
 });
 if (!options.site || !options.server) {
-  console.error("usage: node bench/web_phone.mjs --site DIR --server BIN [--runs N] [--cpu N] [--seconds S]");
+  console.error("usage: node bench/web_phone.mjs --site DIR --server BIN [--runs N] [--cpu N] [--seconds S] [--fight-runs N] [--fight-only]");
   process.exit(2);
 }
 
@@ -59,25 +65,54 @@ async function visits() {
   }
 }
 
-// CPU seconds (user + system) of a process and all its descendants.
-function treeCpuSeconds(rootPid) {
-  const stats = new Map();
+// The processes of a browser: its own and all its descendants, with their kinds ("gpu-process",
+// "renderer", ...; "browser" for the main one).
+function browserProcesses(rootPid) {
+  const parents = new Map();
   for (const name of readdirSync("/proc")) {
     if (!/^\d+$/.test(name)) continue;
     try {
-      const fields = readFileSync(`/proc/${name}/stat`, "utf8").replace(/^.*\) /, "").split(" ");
-      stats.set(Number(name), { ppid: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
+      parents.set(Number(name), Number(readFileSync(`/proc/${name}/stat`, "utf8").replace(/^.*\) /, "").split(" ")[1]));
     } catch (e) { /* ended meanwhile */ }
   }
-  const inTree = (pid) => { for (let p = pid; p > 1; p = stats.get(p)?.ppid ?? 0) if (p === rootPid) return true; return false; };
-  let ticks = 0;
-  for (const [pid, s] of stats) if (inTree(pid)) ticks += s.ticks;
-  return ticks / 100;  // USER_HZ
+  const inTree = (pid) => { for (let p = pid; p > 1; p = parents.get(p) ?? 0) if (p === rootPid) return true; return false; };
+  const kinds = new Map();
+  for (const pid of parents.keys()) {
+    if (!inTree(pid)) continue;
+    let kind = "browser";
+    try { kind = readFileSync(`/proc/${pid}/cmdline`, "utf8").match(/--type=([a-z-]+)/)?.[1] ?? (pid === rootPid ? "browser" : "other"); } catch (e) { /* ended */ }
+    kinds.set(pid, kind);
+  }
+  return kinds;
 }
 
+// CPU seconds (user + system) of those processes, by kind.
+function cpuSecondsByKind(processes) {
+  const seconds = {};
+  for (const [pid, kind] of processes) {
+    try {
+      const fields = readFileSync(`/proc/${pid}/stat`, "utf8").replace(/^.*\) /, "").split(" ");
+      seconds[kind] = (seconds[kind] ?? 0) + (Number(fields[11]) + Number(fields[12])) / 100;  // USER_HZ
+    } catch (e) { /* ended meanwhile */ }
+  }
+  return seconds;
+}
+
+// Every thread of those processes onto `cpu`. SwiftShader pins its own worker threads to cores
+// of its choosing, so a browser started under taskset would rasterize on another core.
+function pinThreads(processes, cpu) {
+  for (const pid of processes.keys()) {
+    try { execFileSync("taskset", ["-a", "-p", "-c", cpu, String(pid)], { stdio: "ignore" }); } catch (e) { /* ended meanwhile */ }
+  }
+}
+
+const sum = (xs) => xs.reduce((a, b) => a + b, 0);
+const lateGap = 1.25 * (1000 / 60);
+
 // The fight: the time the page's animation-frame callbacks take (the game's step and drawing
-// calls), the CPU time of the whole browser per frame, and the time between two frames.
-async function busyFight(taskset) {
+// calls), the CPU time of the whole browser per frame, the time between two frames and the
+// render scale the game draws at (its log says each change).
+async function busyFight(taskset, renderScale) {
   const browser = await Browser.launch({ taskset });
   try {
     const phone = await browser.newPhone();
@@ -91,39 +126,60 @@ async function busyFight(taskset) {
         if (f.last) f.gaps.push(t - f.last);
         f.last = t;
       });` });
-    await phone.goto(`${play}?scene=survival&autoplay&seed=1&fast-forward=240`);
+    await phone.goto(`${play}?scene=survival&autoplay&seed=1&fast-forward=240&render-scale=${renderScale}`);
     await firstFrame(phone);
-    await sleep(2000);
+    await sleep(3000);  // the scale settles (auto: a step a second at most)
+    const processes = browserProcesses(browser.child.pid);
+    if (taskset) {
+      pinThreads(processes, taskset);
+      await sleep(1000);
+    }
     await phone.evaluate("arcwynFrames.work = []; arcwynFrames.gaps = []; 1");
-    const cpuBefore = treeCpuSeconds(browser.child.pid);
+    const before = cpuSecondsByKind(processes);
     await sleep(Number(options.seconds) * 1000);
     const frames = await phone.evaluate("arcwynFrames");
-    const cpuPerFrame = ((treeCpuSeconds(browser.child.pid) - cpuBefore) * 1000) / frames.work.length;
+    const after = cpuSecondsByKind(processes);
+    const perFrame = (kind) => ((after[kind] ?? 0) - (before[kind] ?? 0)) * 1000 / frames.work.length;
+    const kinds = Object.keys(after);
     const hud = await phone.evaluate(`Module.ccall("arcwyn_text", "string", ["string"], ["LevelInfo"])`);
-    return { ...frames, cpuPerFrame, hud: hud.replace(/\n/g, ", ") };
+    const scales = phone.console.filter((l) => l.startsWith("render scale: ")).map((l) => l.slice(14));
+    return {
+      ...frames,
+      cpuPerFrame: sum(kinds.map(perFrame)), gpuPerFrame: perFrame("gpu-process"), rendererPerFrame: perFrame("renderer"),
+      meanGap: sum(frames.gaps) / frames.gaps.length, late: frames.gaps.filter((g) => g > lateGap).length / frames.gaps.length,
+      scales: scales.join(" > ") || "1.00", hud: hud.replace(/\n/g, ", "),
+    };
   } finally {
     await browser.close();
   }
 }
 
 try {
-  const runs = [];
-  for (let i = 0; i < Number(options.runs); ++i) runs.push(await visits());
-  console.log(`first visit downloads: ${(median(runs.map((r) => r.bytes)) / 1e6).toFixed(2)} MB compressed (median of ${runs.length})`);
-  console.log(`navigation to the first drawn menu: first visit ${median(runs.map((r) => r.first)).toFixed(0)} ms, ` +
-    `later visit ${median(runs.map((r) => r.again)).toFixed(0)} ms (median of ${runs.length}; ` +
-    `first visits ${runs.map((r) => r.first.toFixed(0)).join(", ")} ms)`);
   const ms = (x) => x.toFixed(2);
-  const fight = await busyFight(null);
-  console.log(`busy survival fight (${fight.hud}), ${fight.work.length} frames in ${options.seconds} s:`);
-  console.log(`  CPU time of all the browser's processes per frame: ${ms(fight.cpuPerFrame)} ms`);
-  console.log(`  game frame (step + drawing calls): mean ${ms(fight.work.reduce((a, b) => a + b, 0) / fight.work.length)} ms, ` +
-    `median ${ms(median(fight.work))} ms, 95th percentile ${ms(percentile(fight.work, 0.95))} ms, max ${ms(Math.max(...fight.work))} ms`);
-  console.log(`  time between frames: median ${ms(median(fight.gaps))} ms, 95th percentile ${ms(percentile(fight.gaps, 0.95))} ms`);
-  const pinned = await busyFight(options.cpu);
-  console.log(`the same with the browser pinned to cpu ${options.cpu} (load average now ${readFileSync("/proc/loadavg", "utf8").split(" ")[0]}):`);
-  console.log(`  time between frames: median ${ms(median(pinned.gaps))} ms, 95th percentile ${ms(percentile(pinned.gaps, 0.95))} ms; ` +
-    `CPU per frame ${ms(pinned.cpuPerFrame)} ms`);
+  if (!options["fight-only"]) {
+    const runs = [];
+    for (let i = 0; i < Number(options.runs); ++i) runs.push(await visits());
+    console.log(`first visit downloads: ${(median(runs.map((r) => r.bytes)) / 1e6).toFixed(2)} MB compressed (median of ${runs.length})`);
+    console.log(`navigation to the first drawn menu: first visit ${median(runs.map((r) => r.first)).toFixed(0)} ms, ` +
+      `later visit ${median(runs.map((r) => r.again)).toFixed(0)} ms (median of ${runs.length}; ` +
+      `first visits ${runs.map((r) => r.first.toFixed(0)).join(", ")} ms)`);
+    const fight = await busyFight(null, "auto");
+    console.log(`busy survival fight (${fight.hud}), ${fight.work.length} frames in ${options.seconds} s, render scale ${fight.scales}:`);
+    console.log(`  CPU time of all the browser's processes per frame: ${ms(fight.cpuPerFrame)} ms`);
+    console.log(`  game frame (step + drawing calls): mean ${ms(sum(fight.work) / fight.work.length)} ms, ` +
+      `median ${ms(median(fight.work))} ms, 95th percentile ${ms(percentile(fight.work, 0.95))} ms, max ${ms(Math.max(...fight.work))} ms`);
+    console.log(`  time between frames: median ${ms(median(fight.gaps))} ms, 95th percentile ${ms(percentile(fight.gaps, 0.95))} ms`);
+  }
+  console.log(`the busy fight with the browser pinned to cpu ${options.cpu}, median of ${options["fight-runs"]} runs:`);
+  for (const scale of ["1", "auto"]) {
+    const pinned = [];
+    for (let i = 0; i < Number(options["fight-runs"]); ++i) pinned.push(await busyFight(options.cpu, scale));
+    const mid = (f) => median(pinned.map(f));
+    console.log(`  render scale ${scale} (${pinned.map((p) => p.scales).join("; ")}): time between frames mean ${ms(mid((p) => p.meanGap))} ms, ` +
+      `median ${ms(mid((p) => median(p.gaps)))} ms, late ${(100 * mid((p) => p.late)).toFixed(1)} %; CPU per frame ` +
+      `${ms(mid((p) => p.cpuPerFrame))} ms (GPU process ${ms(mid((p) => p.gpuPerFrame))}, page ${ms(mid((p) => p.rendererPerFrame))}); ` +
+      `game frame median ${ms(mid((p) => median(p.work)))} ms; load average ${readFileSync("/proc/loadavg", "utf8").split(" ")[0]}`);
+  }
 } finally {
   server.child.kill();
   rmSync(work, { recursive: true, force: true });

@@ -1,10 +1,15 @@
 #include "engine/render/window_backend.h"
 
 #include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
@@ -26,7 +31,8 @@ constexpr Uint32 kWindowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 
 }  // namespace
 
-WindowBackend::WindowBackend(const std::string& title, int width, int height) {
+WindowBackend::WindowBackend(const std::string& title, int width, int height)
+    : pictureWidth_(width), pictureHeight_(height) {
     // A touch must not arrive a second time as a mouse click, nor a click as a touch.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -84,22 +90,59 @@ const char* WindowBackend::rendererName() const {
 }
 
 void WindowBackend::UpdateSize() {
-    SDL_GetRendererOutputSize(renderer_, &pixelWidth_, &pixelHeight_);
+    SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
+#ifdef __EMSCRIPTEN__
+    // The game keeps the picture's pixels; the renderer scales them to the canvas's.
+    pixelWidth_ = pictureWidth_;
+    pixelHeight_ = pictureHeight_;
+    SDL_RenderSetScale(renderer_, static_cast<float>(outputWidth_) / static_cast<float>(pictureWidth_),
+                       static_cast<float>(outputHeight_) / static_cast<float>(pictureHeight_));
+#else
+    pixelWidth_ = outputWidth_;
+    pixelHeight_ = outputHeight_;
+#endif
     Screen::SetSize(pixelWidth_, pixelHeight_);
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    if (w > 0) Screen::SetDpi(96.0f * static_cast<float>(pixelWidth_) / static_cast<float>(w));
+    if (w > 0) Screen::SetDpi(96.0f * static_cast<float>(outputWidth_) / static_cast<float>(w));
+}
+
+void WindowBackend::UseRenderScale(std::optional<float> fixed) {
+#ifdef __EMSCRIPTEN__
+    resolution_ = DynamicResolution(fixed);
+    ApplyRenderScale(resolution_.scale());
+#else
+    (void)fixed;
+#endif
+}
+
+void WindowBackend::ApplyRenderScale(float scale) {
+    renderScale_ = scale;
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(pictureWidth_) * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(pictureHeight_) * scale)));
+    SDL_SetWindowSize(window_, w, h);
+    UpdateSize();
+    char line[64];
+    std::snprintf(line, sizeof line, "render scale: %.2f (%dx%d)", static_cast<double>(scale), outputWidth_, outputHeight_);
+    Log(line);
 }
 
 void WindowBackend::EndFrame() {
     if (capture_) {
-        if (lastFrame_.width() != pixelWidth_ || lastFrame_.height() != pixelHeight_)
-            lastFrame_ = Image2D(pixelWidth_, pixelHeight_);
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, lastFrame_.pixels().data(), pixelWidth_ * 4);
+        if (lastFrame_.width() != outputWidth_ || lastFrame_.height() != outputHeight_)
+            lastFrame_ = Image2D(outputWidth_, outputHeight_);
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, lastFrame_.pixels().data(), outputWidth_ * 4);
         for (size_t i = 3; i < lastFrame_.pixels().size(); i += 4) lastFrame_.pixels()[i] = 255;
     }
     SDL_RenderPresent(renderer_);
     PurgeTextures();
+#ifdef __EMSCRIPTEN__
+    // The time between two drawn frames is the time between two of the page's animation frames.
+    const double now = emscripten_get_now() / 1000.0;
+    if (lastPresent_ > 0)
+        if (const auto scale = resolution_.OnFrame(now - lastPresent_)) ApplyRenderScale(*scale);
+    lastPresent_ = now;
+#endif
 }
 
 bool WindowBackend::ReadFrame(Image2D& out) {

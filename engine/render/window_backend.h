@@ -2,12 +2,17 @@
 // The game window: resizable, landscape 1280 x 720 by default, high-DPI aware, drawn with the
 // SDL renderer (accelerated where there is one, software otherwise, so it also runs under
 // Xvfb). PumpEvents hands input to Input, pause notifications to the world and window size
-// changes to Screen; F11 or Alt+Enter toggles the whole screen. In the browser the canvas keeps
-// 1280 x 720 pixels (the page scales it to the screen), and a hidden page pauses the game.
+// changes to Screen; F11 or Alt+Enter toggles the whole screen. In the browser the picture keeps
+// 1280 x 720 game pixels (the page scales the canvas to the screen), and a hidden page pauses the
+// game. The browser's canvas may hold fewer pixels than the picture (the render scale): the game
+// draws and reads touches in the picture's pixels as always, and the renderer scales the drawing
+// down to the canvas, so a device that cannot fill every pixel in time keeps its pace.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/input/sdl_input.h"
+#include "engine/render/dynamic_resolution.h"
 #include "engine/render/image.h"
 #include "engine/render/sdl_backend.h"
 
@@ -38,6 +43,11 @@ public:
     const char* rendererName() const;
     SDL_Window* sdlWindow() const { return window_; }
 
+    // The browser draws the picture at `fixed` times its pixels (0.25 to 1), or with nothing
+    // chooses the scale as frames go (DynamicResolution); the desktop draws every pixel.
+    void UseRenderScale(std::optional<float> fixed);
+    float renderScale() const { return renderScale_; }
+
     void ToggleFullscreen();
     // Tells the world the application went to the background (true) or came back (false), once
     // per change.
@@ -45,11 +55,19 @@ public:
 
 private:
     void UpdateSize();
+    void ApplyRenderScale(float scale);
     void ForwardInput(const SDL_Event& event);
     SDL_Window* window_ = nullptr;
     SdlInput input_;
     std::string error_;
-    int pixelWidth_ = 0, pixelHeight_ = 0;
+    int pixelWidth_ = 0, pixelHeight_ = 0;    // the picture, in game pixels
+    int outputWidth_ = 0, outputHeight_ = 0;  // the renderer's own pixels
+    int pictureWidth_, pictureHeight_;        // the browser's picture (the window's asked size)
+    float renderScale_ = 1.0f;
+#ifdef __EMSCRIPTEN__
+    DynamicResolution resolution_;
+    double lastPresent_ = 0;  // seconds, the browser's clock
+#endif
     bool capture_ = false;
     bool closed_ = false;
     bool paused_ = false;

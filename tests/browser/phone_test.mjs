@@ -133,9 +133,13 @@ try {
   const phone = await browser.newPhone();
 
   await check("1. the page loads, the menu is drawn and its buttons answer a tap", async () => {
-    await phone.goto(play);
+    // The picture drawn at fewer pixels than the game's, as a slow phone has it: every tap and
+    // drawing of the test must still land where the game drew its controls.
+    await phone.goto(`${play}?render-scale=0.65`);
     await gameStarted(phone);
     await waitForScene(phone, "Menu");
+    const canvasSize = await phone.evaluate(`(() => { const c = document.getElementById("canvas"); return c.width + "x" + c.height; })()`);
+    expect(canvasSize === "832x468", `the canvas holds ${canvasSize} pixels, not 0.65 of 1280x720`);
     await waitForObject(phone, "Play");
     await sleep(500);
     const image = await shot(phone, "menu");

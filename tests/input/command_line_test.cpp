@@ -30,6 +30,9 @@ TEST(CommandLineTest, SecondsSeedAndSizeTakeOnlyNumbersTheRunCanUse) {
         {"--size", "0x720", false},   {"--size", "1600x-720", false}, {"--size", "99999x720", false},
         {"--size", "1600x720x1", false},
         {"--fast-forward", "240", true}, {"--fast-forward", "-5", false}, {"--fast-forward", "soon", false},
+        {"--render-scale", "auto", true}, {"--render-scale", "0.5", true}, {"--render-scale", "1", true},
+        {"--render-scale", "0.2", false}, {"--render-scale", "1.5", false}, {"--render-scale", "nan", false},
+        {"--render-scale", "0.5x", false},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -46,6 +49,10 @@ TEST(CommandLineTest, SecondsSeedAndSizeTakeOnlyNumbersTheRunCanUse) {
     EXPECT_EQ(cl->seed, 42u);
     EXPECT_EQ(cl->width, 1280);
     EXPECT_EQ(cl->height, 720);
+    EXPECT_FALSE(cl->renderScale);
+    const auto half = Parse({"--render-scale", "0.5"}, error);
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->renderScale, 0.5f);
     const auto phone = Parse({"--size", "2400x1080"}, error);
     ASSERT_TRUE(phone);
     EXPECT_EQ(phone->width, 2400);
