@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/platform/prefs.h"
@@ -171,9 +172,20 @@ std::vector<Case> Cases() {
     return cases;
 }
 
+// Also: a panel over a dim asks its question alone; while it is open, no control outside it answers.
 TEST_P(PhoneSizes, TouchTargetsAreThumbSizedOnTheScreenAndApart) {
     const std::vector<const Drawn*> targets = Targets();
     ASSERT_FALSE(targets.empty()) << "every screen has a way on";
+    std::vector<const GameObject*> modal;
+    for (const Drawn& d : drawn) {
+        const Window* window = d.object->GetComponent<Window>();
+        const Transform* dim = d.object->transform().Find("Dim");
+        if (window && window->isOpen() && dim && ScreenRectOf(dim->gameObject()).Contains({0, 0})) modal.push_back(d.object);
+    }
+    for (const Drawn* target : targets) {
+        const bool inside = std::any_of(modal.begin(), modal.end(), [&](const GameObject* m) { return Holds(*m, *target->object); });
+        EXPECT_TRUE(modal.empty() || inside) << target->object->name << " answers beside the open panel";
+    }
     const Rect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     for (size_t i = 0; i < targets.size(); ++i) {
         const Drawn& a = *targets[i];
@@ -184,20 +196,6 @@ TEST_P(PhoneSizes, TouchTargetsAreThumbSizedOnTheScreenAndApart) {
         for (size_t j = i + 1; j < targets.size(); ++j)
             EXPECT_LE(Area(a.rect.Intersect(targets[j]->rect)), 1.0f) << a.object->name << " overlaps " << targets[j]->object->name;
     }
-}
-
-// A panel over a dim asks its question alone: while it is open, no control outside it answers.
-TEST_P(PhoneSizes, AnOpenPanelOverADimTakesEveryTouch) {
-    std::vector<const GameObject*> modal;
-    for (const Drawn& d : drawn) {
-        const Window* window = d.object->GetComponent<Window>();
-        const Transform* dim = d.object->transform().Find("Dim");
-        if (window && window->isOpen() && dim && ScreenRectOf(dim->gameObject()).Contains({0, 0})) modal.push_back(d.object);
-    }
-    if (modal.empty()) GTEST_SKIP() << "no panel over a dim is open";
-    for (const Drawn* target : Targets())
-        EXPECT_TRUE(std::any_of(modal.begin(), modal.end(), [&](const GameObject* m) { return Holds(*m, *target->object); }))
-            << target->object->name << " answers beside the open panel";
 }
 
 TEST_P(PhoneSizes, TextsAreReadableAndFitTheirRectangles) {
@@ -235,23 +233,35 @@ TEST_P(PhoneSizes, NothingOutsideAnOpenPanelIsDrawnOverIt) {
     }
 }
 
-// The sky behind a screen reaches every edge of a wide phone (no bars, nothing of the screen
-// under it showing at the sides).
-TEST_P(PhoneSizes, TheBackdropFillsTheScreen) {
-    const auto backdrop = std::find_if(drawn.begin(), drawn.end(), [](const Drawn& d) { return d.object->name == "Background"; });
-    if (backdrop == drawn.end()) GTEST_SKIP() << "the world's own scenery is behind this screen";
-    const Rect r = ScreenRectOf(*backdrop->object);
-    EXPECT_LE(r.x, 0.0f);
-    EXPECT_LE(r.y, 0.0f);
-    EXPECT_GE(r.x + r.width, static_cast<float>(Screen::width()));
-    EXPECT_GE(r.y + r.height, static_cast<float>(Screen::height()));
-}
-
 INSTANTIATE_TEST_SUITE_P(Screens, PhoneSizes, ::testing::ValuesIn(Cases()), [](const ::testing::TestParamInfo<Case>& info) {
     std::string name;
     for (const char c : info.param.view.name)
         if (std::isalnum(static_cast<unsigned char>(c))) name += c;
     return name + "At" + std::to_string(info.param.width) + "x720";
 });
+
+// The sky behind a screen reaches every edge of a wide phone (no bars, and nothing of what is
+// under it showing at the sides).
+struct Backdrop : SceneTest, ::testing::WithParamInterface<std::tuple<const char*, int>> {};
+
+TEST_P(Backdrop, FillsTheScreen) {
+    Screen::SetSize(std::get<1>(GetParam()), 720);
+    world.LoadSceneNow(std::get<0>(GetParam()));
+    world.Frames(2);
+    const GameObject* sky = world.Find("Background");
+    ASSERT_NE(sky, nullptr);
+    const Rect r = ScreenRectOf(*sky);
+    EXPECT_LE(r.x, 0.0f);
+    EXPECT_LE(r.y, 0.0f);
+    EXPECT_GE(r.x + r.width, static_cast<float>(Screen::width()));
+    EXPECT_GE(r.y + r.height, static_cast<float>(Screen::height()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Backdrop,
+                         ::testing::Combine(::testing::Values("Menu", "skills", "combos", "Leaderboard", "tips"),
+                                            ::testing::Values(1280, 1600)),
+                         [](const ::testing::TestParamInfo<std::tuple<const char*, int>>& info) {
+                             return std::string(std::get<0>(info.param)) + "At" + std::to_string(std::get<1>(info.param)) + "x720";
+                         });
 
 }  // namespace
