@@ -138,12 +138,14 @@ std::vector<View> Views() {
         {"the menu's settings", "Menu", [](PhoneSizes& t) { t.Press("Settings"); }},
         {"the rating prompt", "Menu", [](PhoneSizes& t) { t.Show("RatePrompt"); }},
         {"the spell book", "skills", [](PhoneSizes&) {}},
-        {"the learning screen with a drawing", "skills",
+        {"the learning screen with drawings", "skills",
          [](PhoneSizes& t) {
              t.Press("Record");
              t.AddLearnedRow("Fireball");
+             t.AddLearnedRow("Glacier Spike");  // the longest name
          }},
         {"the combo book", "combos", [](PhoneSizes&) {}},
+        {"the tutorial", "training", [](PhoneSizes&) {}},
         {"the leaderboard", "Leaderboard", [](PhoneSizes&) {}},
         {"the leaderboard offline", "Leaderboard", [](PhoneSizes&) {}},
         {"the journey", "journey", [](PhoneSizes&) {}},
