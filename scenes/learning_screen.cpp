@@ -5,6 +5,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/scroll_list.h"
+#include "scenes/hud_kit.h"
 #include "scenes/survival_sprites.h"
 #include "scenes/ui_kit.h"
 #include "ui/training.h"
@@ -86,7 +87,7 @@ void Build(World& w, const book_page::Page& book) {
     BuildList(w, *ui);
 
     ui_kit::TextButton(w, book.frame->transform(), "Record", "Record", "sprites/hud/button_gold.png",
-                       {{0.5f, 0.5f}, {420, -226}, {240, 104}}, [training = Ref<Training>(training)] {
+                       {{0.5f, 0.5f}, {420, -198}, {240, hud_kit::kTouch}}, [training = Ref<Training>(training)] {
                            if (training) training->ShowDrawPanel();
                        }, 30);
 }
