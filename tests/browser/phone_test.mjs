@@ -1,7 +1,8 @@
 // The browser build on a phone: headless Chromium emulating a phone held sideways (844 x 390 CSS
 // pixels, device scale 3, touch) plays the game served by the real leaderboard server.
 //   node phone_test.mjs --site DIR --server BIN [--shots DIR]
-// 1. the page loads and draws the menu, whose buttons answer a tap;
+// 1. the page loads and draws the menu, whose buttons answer a tap; sound starts on the first
+//    touch, as phones' browsers allow it;
 // 2. in the survival fight a "V" drawn with one finger, CAST tapped by a second finger while the
 //    first is still down, casts the V's spell; the phone's Back opens the pause panel;
 // 3. the game-over submission reaches the server, the score is listed by get and on the game's
@@ -140,7 +141,16 @@ try {
     await sleep(500);
     const image = await shot(phone, "menu");
     expect(colourCount(image, await canvasRegion(phone)) > 40, "the menu screenshot is (nearly) blank");
+    const sound = `(Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "no audio")`;
+    const heardUntil = "Module.SDL2.audioContext.currentTime";
+    // A phone's browser holds sound back until the first touch; headless Chromium starts it at
+    // once, so the test holds it back as a phone would: the first touch must start it.
+    await phone.evaluate("Module.SDL2.audioContext.suspend()");
+    expect((await phone.evaluate(sound)) === "suspended", `sound before the first touch: ${await phone.evaluate(sound)}`);
     await tapObject(phone, "More");
+    await phone.waitFor(`${sound} === "running"`, 5000);
+    const heardAtTouch = await phone.evaluate(heardUntil);
+    await phone.waitFor(`${heardUntil} > ${heardAtTouch} + 0.2`, 5000);
     await waitForObject(phone, "Back");
     await tapObject(phone, "Back");
     await waitForObject(phone, "Play");
