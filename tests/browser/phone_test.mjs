@@ -4,7 +4,8 @@
 // 1. the page loads and draws the menu, whose buttons answer a tap; sound starts on the first
 //    touch, as phones' browsers allow it;
 // 2. in the survival fight a "V" drawn with one finger, CAST tapped by a second finger while the
-//    first is still down, casts the V's spell; the phone's Back opens the pause panel;
+//    first is still down, casts the V's spell and buzzes the phone; the phone's Back opens the
+//    pause panel;
 // 3. the game-over submission reaches the server, the score is listed by get and on the game's
 //    Leaderboard screen;
 // 4. after a reload the launch counter has advanced and a gesture recorded on the learning
@@ -163,8 +164,11 @@ try {
   await check("2. a V drawn with one finger, CAST tapped with a second, casts its spell", async () => {
     await waitForObject(phone, "CastButton");
     await sleep(1500);  // the first enemy walks in
+    // The phone's vibrations, as the page asks the browser for them (headless Chromium has none).
+    await phone.evaluate("window.buzzes = [], navigator.vibrate = (pattern) => (buzzes.push(pattern), true), 1");
     await drawVAndCastWithSecondFinger(phone);
     await phone.waitForLine("cast: Fireball", 5000);
+    await phone.waitFor("buzzes.includes(25)", 2000);
     await sleep(300);
     await shot(phone, "fight");
     // The phone's Back gesture opens the pause panel instead of leaving the page.
