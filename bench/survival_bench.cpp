@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -34,7 +35,20 @@ enum class With { Nothing, Sound, Recorder };
 // would) and every cue of the fight reaches it: the difference from the plain run is what
 // audio costs a frame. With the recorder the run is recorded into a black box, as the game's
 // runs are.
+// The standard library takes shortcuts (plain instead of atomic reference counts) for as long
+// as a process has never started a second thread; opening the mixer starts one. The game's
+// process always has more (the audio device's, the graphics driver's), so every variant runs in
+// a process that has had one: the sound variant's difference is then the sound alone.
+void LeaveSingleThreadedMode() {
+    static const bool left = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)left;
+}
+
 void PlaySurvival(benchmark::State& state, With with) {
+    LeaveSingleThreadedMode();
     const bool sound = with == With::Sound;
     engine::SetLogToStderr(false);
     engine::SetDataFolder("/tmp");

@@ -1,5 +1,7 @@
 #include "scenes/book_page.h"
 
+#include "scenes/hud_kit.h"
+
 using namespace engine;
 
 namespace book_page {
@@ -8,19 +10,20 @@ Page Build(World& w, const std::string& heading) {
     Page page;
     page.canvas = ui_kit::Canvas(w, "Canvas");
     Transform& c = page.canvas->transform();
-    ui_kit::Picture(w, c, "Background", "sprites/scenery/background.png", {{0.5f, 0.5f}, {0, 0}, {1280, 720}});
-    page.frame = &ui_kit::Picture(w, c, "Page", "sprites/hud/panel.png", {{0.5f, 0.5f}, {0, 30}, {1180, 580}})->gameObject();
+    ui_kit::Backdrop(w, c, "Background", "sprites/scenery/background.png");
+    page.frame = &ui_kit::Picture(w, c, "Page", "sprites/hud/panel.png", {{0.5f, 0.5f}, {0, 46}, {1180, 580}})->gameObject();
     ui_kit::Label(w, page.frame->transform(), "Heading", heading, 30, {{0.5f, 1}, {0, -44}, {600, 40}},
                   TextAnchor::MiddleCenter, kDim);
     return page;
 }
 
 void Buttons(World& w, Transform& canvas, std::function<void()> back, std::function<void()> next) {
-    const Vec2 size{260, 108};  // at least 9.3 mm high on a 6-inch phone
-    ui_kit::TextButton(w, canvas, "Back", "Back", "sprites/hud/button_blue.png", {{0.5f, 0}, {-440, 56}, size},
-                       std::move(back), 32);
-    ui_kit::TextButton(w, canvas, "Next", "Next", "sprites/hud/button_gold.png", {{0.5f, 0}, {440, 56}, size},
-                       std::move(next), 32);
+    // Under the page, clear of it.
+    const Vec2 size{260, hud_kit::kTouch};
+    ui_kit::TextButton(w, canvas, "Back", "Back", "sprites/hud/button_blue.png", {{0.5f, 0}, {-440, 6}, size, {0.5f, 0}},
+                       std::move(back), 34);
+    ui_kit::TextButton(w, canvas, "Next", "Next", "sprites/hud/button_gold.png", {{0.5f, 0}, {440, 6}, size, {0.5f, 0}},
+                       std::move(next), 34);
 }
 
 Image* IconSlot(World& w, Transform& parent, const std::string& imageName, Vec2 position, float size) {

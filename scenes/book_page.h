@@ -17,7 +17,7 @@ inline const engine::Color kDim = engine::Color::Rgb(200, 188, 230);
 
 struct Page {
     engine::GameObject* canvas = nullptr;
-    engine::GameObject* frame = nullptr;  // 1180 × 580 canvas units, centred a little above the middle
+    engine::GameObject* frame = nullptr;  // 1180 × 580 canvas units, 24 from the top, Back and Next under it
 };
 
 Page Build(engine::World& w, const std::string& heading);

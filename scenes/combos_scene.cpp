@@ -7,6 +7,7 @@
 #include "game/constants.h"
 #include "game/sound_cues.h"
 #include "scenes/book_page.h"
+#include "scenes/hud_kit.h"
 #include "spells/database/combo_database.h"
 #include "ui/combos_menu.h"
 
@@ -58,10 +59,10 @@ void BuildCombos(World& w) {
     ui_kit::Label(w, p, Constants::SKILL_NAME, "", 56, {{0.5f, 0.5f}, {0, 196}, {1000, 76}}, TextAnchor::MiddleCenter, kGold);
     ui_kit::Label(w, p, Constants::SKILL_DESC, "", 30, {{0.5f, 0.5f}, {0, 128}, {1000, 80}}, TextAnchor::MiddleCenter, kCream);
 
-    ui_kit::Label(w, p, "Chain Caption", "Cast these in order, each within 3 seconds:", 26, {{0.5f, 0.5f}, {0, 72}, {1000, 36}},
+    ui_kit::Label(w, p, "Chain Caption", "Cast these in order, each within 3 seconds:", hud_kit::kMinText, {{0.5f, 0.5f}, {0, 72}, {1000, 36}},
                   TextAnchor::MiddleCenter, kDim);
     IconRow(w, p, "skill_", slots.chain, -12, 96, 170);
-    ui_kit::Label(w, p, "Cast Caption", "and the combo casts:", 26, {{0.5f, 0.5f}, {0, -106}, {1000, 36}},
+    ui_kit::Label(w, p, "Cast Caption", "and the combo casts:", hud_kit::kMinText, {{0.5f, 0.5f}, {0, -106}, {1000, 36}},
                   TextAnchor::MiddleCenter, kDim);
     IconRow(w, p, "cast_", slots.cast, -186, 84, 150);
 

@@ -1,8 +1,8 @@
 #pragma once
 // The look the fight's HUD and panels share: colours, the HUD sprites, dark plates behind text
-// and framed panels over a dim. Sizes are canvas units at the 1280×720 reference; on a 6-inch
-// phone one unit is about 0.087 mm, so touch targets are at least kTouch units and text at
-// least kMinText units high.
+// and framed panels over a dim; and the phone sizes every screen keeps. Sizes are canvas units
+// at the 1280×720 reference; on a 6-inch phone one unit is about 0.087 mm, so touch targets are
+// at least kTouch units and text at least kMinText units high.
 #include <functional>
 #include <string>
 

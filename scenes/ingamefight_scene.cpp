@@ -42,6 +42,7 @@ void BuildInGameFight(World& w) {
     driverObject->AddComponent<Post>();  // the leaderboard client PostScore reaches
     const Ref<FightDriver> fightDriver = driver;
     const survival::Hud hud = survival::BuildHud(w, fightDriver);
+    const journey_fight::GoalPlate goalPlate = journey_fight::BuildGoalPlate(w, hud.canvas->transform());
 
     survival::BuildWaveDriver(w, hud);
 
@@ -50,7 +51,7 @@ void BuildInGameFight(World& w) {
     goalObject->AddComponent<CharacterDataHandler>();
     auto* goal = goalObject->AddComponent<LevelGoal>();
     const Ref<LevelGoal> level = goal;
-    journey_fight::BuildGoalPlate(w, hud.canvas->transform(), *goal);
+    journey_fight::ShowGoalOn(goalPlate, *goal);
 
     // This driver records no game-over panel of its own; it shows the one set here when the
     // player dies.

@@ -17,14 +17,21 @@ using ui_kit::Label;
 
 namespace journey_fight {
 
-void BuildGoalPlate(World& w, Transform& canvas, LevelGoal& goal) {
+GoalPlate BuildGoalPlate(World& w, Transform& canvas) {
     const Vec2 size{300, 100};
     // Under the cooldown icons, so the player's own state reads down the left edge.
     Image* plate = hud_kit::Plate(w, canvas, "Goal Plate", {{0, 1}, {24, -214}, size, {0, 1}});
     Transform& p = plate->transform();
-    goal.goalCaption = Label(w, p, "Goal Caption", "", hud_kit::kMinText, {{0.5f, 1}, {0, -6}, {284, 40}, {0.5f, 1}},
-                             TextAnchor::MiddleCenter, kCream);
-    goal.goalText = Label(w, p, "Goal", "", 40, {{0.5f, 0}, {0, 6}, {284, 50}, {0.5f, 0}}, TextAnchor::MiddleCenter, kGold);
+    GoalPlate texts;
+    texts.caption = Label(w, p, "Goal Caption", "", hud_kit::kMinText, {{0.5f, 1}, {0, -6}, {284, 40}, {0.5f, 1}},
+                          TextAnchor::MiddleCenter, kCream);
+    texts.progress = Label(w, p, "Goal", "", 40, {{0.5f, 0}, {0, 6}, {284, 50}, {0.5f, 0}}, TextAnchor::MiddleCenter, kGold);
+    return texts;
+}
+
+void ShowGoalOn(const GoalPlate& plate, LevelGoal& goal) {
+    goal.goalCaption = plate.caption;
+    goal.goalText = plate.progress;
 }
 
 void BuildVictoryPanel(World& w, Transform& canvas, LevelGoal& goal) {

@@ -3,12 +3,19 @@
 // icons ("Level 2: defeat 7" over "3 / 7") and the victory panel (the level, its stars, the
 // score and the gold, Next level and Journey).
 #include "engine/core/world.h"
+#include "engine/ui/text.h"
 
 class LevelGoal;
 
 namespace journey_fight {
 
-void BuildGoalPlate(engine::World& w, engine::Transform& canvas, LevelGoal& goal);
+// Built before the fight's panels, which are drawn over it; the goal is wired to it once made.
+struct GoalPlate {
+    engine::Text* caption = nullptr;
+    engine::Text* progress = nullptr;
+};
+GoalPlate BuildGoalPlate(engine::World& w, engine::Transform& canvas);
+void ShowGoalOn(const GoalPlate& plate, LevelGoal& goal);
 // Closed when built; the goal opens it at the win.
 void BuildVictoryPanel(engine::World& w, engine::Transform& canvas, LevelGoal& goal);
 

@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/scroll_list.h"
 #include "game/sound_cues.h"
+#include "scenes/hud_kit.h"
 #include "scenes/ui_kit.h"
 #include "services/leaderboard/leaderboard_handler.h"
 
@@ -19,7 +20,9 @@ constexpr const char* kButton = "sprites/hud/button_blue.png";
 const Color kCream = Color::Rgb(255, 236, 180);
 const Color kDim = Color::Rgb(170, 170, 190);
 
-// Columns across a 1080-unit row: big enough for a thumb-sized phone screen.
+// Columns across a 1080-unit row, every text readable on a phone: the match identifier (35
+// characters) takes two lines.
+constexpr float kRowHeight = 84;
 struct Column {
     const char* name;
     float x, width;
@@ -29,10 +32,10 @@ struct Column {
     bool wrap;
 };
 const Column kColumns[] = {
-    {"place", 20, 110, 34, TextAnchor::MiddleLeft, kCream, false},
-    {"username", 140, 460, 34, TextAnchor::MiddleLeft, Color::White(), false},
-    {"score", 600, 180, 34, TextAnchor::MiddleRight, kCream, false},
-    {"mid", 810, 270, 15, TextAnchor::MiddleLeft, kDim, true},  // 35 characters: two lines
+    {"place", 20, 90, 34, TextAnchor::MiddleLeft, kCream, false},
+    {"username", 120, 400, 34, TextAnchor::MiddleLeft, Color::White(), false},
+    {"score", 530, 170, 34, TextAnchor::MiddleRight, kCream, false},
+    {"mid", 730, 350, hud_kit::kMinText, TextAnchor::MiddleLeft, kDim, true},
 };
 
 GameObject* BuildRowTemplate(World& w, Transform& content) {
@@ -40,10 +43,10 @@ GameObject* BuildRowTemplate(World& w, Transform& content) {
     auto* rect = row->AddComponent<RectTransform>();
     rect->anchorMin = {0, 1};
     rect->anchorMax = {1, 1};
-    rect->sizeDelta = {0, 72};
+    rect->sizeDelta = {0, kRowHeight};
     row->AddComponent<Image>()->color = Color::Rgb(30, 34, 48, 220);
     for (const Column& c : kColumns) {
-        ui_kit::Label(w, row->transform(), c.name, "", c.fontSize, {{0, 0.5f}, {c.x, 0}, {c.width, 64}, {0, 0.5f}},
+        ui_kit::Label(w, row->transform(), c.name, "", c.fontSize, {{0, 0.5f}, {c.x, 0}, {c.width, kRowHeight - 4}, {0, 0.5f}},
                       c.align, c.color)
             ->wrap = c.wrap;
     }
@@ -54,11 +57,11 @@ GameObject* BuildRowTemplate(World& w, Transform& content) {
 void BuildLeaderboard(World& w) {
     Arcwyn::Sound::MenuMusic();
     GameObject* canvas = ui_kit::Canvas(w, "Canvas");
-    ui_kit::Picture(w, canvas->transform(), "Background", "sprites/scenery/background.png", {{0.5f, 0.5f}, {0, 0}, {1280, 720}});
-    ui_kit::Picture(w, canvas->transform(), "Shade", "", {{0.5f, 0.5f}, {0, 0}, {1280, 720}}, Color::Rgb(0, 0, 0, 120));
+    ui_kit::Backdrop(w, canvas->transform(), "Background", "sprites/scenery/background.png");
+    ui_kit::Backdrop(w, canvas->transform(), "Shade", "", Color::Rgb(0, 0, 0, 120));
     ui_kit::Label(w, canvas->transform(), "Title", "Leaderboard", 56, {{0.5f, 1.0f}, {0, -50}, {900, 80}});
 
-    GameObject* view = ui_kit::Panel(w, canvas->transform(), "List", {{0.5f, 0.5f}, {0, -30}, {1100, 540}});
+    GameObject* view = ui_kit::Panel(w, canvas->transform(), "List", {{0.5f, 0.5f}, {0, -44}, {1100, 520}});
     view->AddComponent<Image>()->color = Color::Rgb(10, 12, 20, 160);
     auto* list = view->AddComponent<ScrollList>();
     GameObject* content = w.CreateObject("Content", &view->transform());

@@ -5,6 +5,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/scroll_list.h"
+#include "scenes/hud_kit.h"
 #include "scenes/survival_sprites.h"
 #include "scenes/ui_kit.h"
 #include "ui/training.h"
@@ -61,9 +62,10 @@ void BuildList(World& w, TrainingUI& ui) {
 
     GameObject* row = ui_kit::Panel(w, content->transform(), "Row", {{0.5f, 1}, {0, 0}, {402, kRowHeight}, {0.5f, 1}});
     Transform& r = row->transform();
-    ui_kit::Picture(w, r, "Row Icon", "", {{0, 0.5f}, {2, 0}, {72, 72}, {0, 0.5f}})->preserveAspect = true;
-    ui_kit::Label(w, r, "Row Name", "", 30, {{0, 0.5f}, {80, 0}, {204, kRowHeight}, {0, 0.5f}}, TextAnchor::MiddleLeft, kCream);
-    ui_kit::TextButton(w, r, "Row Delete", "Delete", "sprites/hud/button_blue.png", {{1, 0.5f}, {-2, 0}, {114, 108}, {1, 0.5f}},
+    // A name as long as "Glacier Spike" fits one line beside a Delete with room round its label.
+    ui_kit::Picture(w, r, "Row Icon", "", {{0, 0.5f}, {2, 0}, {64, 64}, {0, 0.5f}})->preserveAspect = true;
+    ui_kit::Label(w, r, "Row Name", "", 30, {{0, 0.5f}, {72, 0}, {200, kRowHeight}, {0, 0.5f}}, TextAnchor::MiddleLeft, kCream);
+    ui_kit::TextButton(w, r, "Row Delete", "Delete", "sprites/hud/button_blue.png", {{1, 0.5f}, {-2, 0}, {124, 108}, {1, 0.5f}},
                        [] {}, 30);
     row->SetActive(false);
 
@@ -86,7 +88,7 @@ void Build(World& w, const book_page::Page& book) {
     BuildList(w, *ui);
 
     ui_kit::TextButton(w, book.frame->transform(), "Record", "Record", "sprites/hud/button_gold.png",
-                       {{0.5f, 0.5f}, {420, -226}, {240, 104}}, [training = Ref<Training>(training)] {
+                       {{0.5f, 0.5f}, {420, -198}, {240, hud_kit::kTouch}}, [training = Ref<Training>(training)] {
                            if (training) training->ShowDrawPanel();
                        }, 30);
 }

@@ -1,6 +1,9 @@
 // "Menu": the main menu. Page one starts a run and opens the leaderboard; page two holds the
 // other screens that this build has. The rating prompt waits hidden until the menu asks for it.
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/scene_api.h"
 #include "engine/core/scene_registry.h"
@@ -14,6 +17,7 @@
 #include "ui/main_menu.h"
 
 using namespace engine;
+using hud_kit::kTouch;
 using ui_kit::Layout;
 
 namespace {
@@ -30,15 +34,23 @@ GameObject* Page(World& w, Transform& parent, const std::string& name, bool visi
     return page;
 }
 
+// A question over the menu: a framed window over a dim that keeps the menu's buttons from
+// being pressed while it is up. Hidden when built.
+GameObject* Prompt(World& w, Transform& canvas, const std::string& name, Vec2 size) {
+    GameObject* prompt = ui_kit::Panel(w, canvas, name, {{0.5f, 0.5f}, {0, 0}, size});
+    ui_kit::Picture(w, prompt->transform(), "Dim", "", {}, {0, 0, 0, 0.55f})->gameObject().GetComponent<RectTransform>()->Stretch(-2000);
+    prompt->AddComponent<CanvasGroup>();
+    prompt->AddComponent<Window>();
+    ui_kit::Picture(w, prompt->transform(), "Frame", "sprites/hud/panel.png", {{0.5f, 0.5f}, {0, 0}, size});
+    prompt->SetActive(false);
+    return prompt;
+}
+
 // What the first Play offers: the tutorial, or the fight anyway. Buttons 108 high, at least
 // 9 mm on a 6-inch phone.
 template <class Call>
 GameObject* BuildTutorialOffer(World& w, Transform& canvas, Call call) {
-    GameObject* offer = ui_kit::Panel(w, canvas, "TutorialOffer", {{0.5f, 0.5f}, {0, 0}, {720, 400}});
-    ui_kit::Picture(w, offer->transform(), "Dim", "", {}, {0, 0, 0, 0.55f})->gameObject().GetComponent<RectTransform>()->Stretch(-2000);
-    offer->AddComponent<CanvasGroup>();
-    offer->AddComponent<Window>();
-    ui_kit::Picture(w, offer->transform(), "Frame", "sprites/hud/panel.png", {{0.5f, 0.5f}, {0, 0}, {720, 400}});
+    GameObject* offer = Prompt(w, canvas, "TutorialOffer", {720, 400});
     ui_kit::Label(w, offer->transform(), "Offer", "New to Arcwyn?\nThe tutorial teaches every shape.", 32,
                   {{0.5f, 1.0f}, {0, -100}, {640, 120}});
     const Vec2 size{280, 108};
@@ -46,7 +58,6 @@ GameObject* BuildTutorialOffer(World& w, Transform& canvas, Call call) {
                        call(&MainMenu::Training), 34);
     ui_kit::TextButton(w, offer->transform(), "OfferPlay", "Just play", kButton, {{0.5f, 0.0f}, {160, 90}, size},
                        call(&MainMenu::PlayNow), 34);
-    offer->SetActive(false);
     return offer;
 }
 
@@ -55,15 +66,16 @@ GameObject* BuildTutorialOffer(World& w, Transform& canvas, Call call) {
 void BuildSettingsWindow(World& w, Transform& canvas) {
     // The corner button goes first, so that the open window's dim covers it.
     auto window = std::make_shared<Ref<Window>>();
-    ui_kit::TextButton(w, canvas, "Settings", "Settings", kButton, {{1.0f, 1.0f}, {-140, -62}, {240, 80}}, [window] {
+    ui_kit::TextButton(w, canvas, "Settings", "Settings", kButton, {{1.0f, 1.0f}, {-20, -16}, {240, kTouch}, {1.0f, 1.0f}}, [window] {
         if (Window* win = window->get()) win->Show();
     });
-    Window* panel = hud_kit::Panel(w, canvas, "SettingsWindow", {1220, 560});
+    // Tall enough for every row of the section (three lines of two) without scrolling.
+    Window* panel = hud_kit::Panel(w, canvas, "SettingsWindow", {1220, 680});
     *window = panel;
-    ui_kit::Label(w, panel->transform(), "SettingsWindow Title", "Settings", 52, {{0.5f, 1}, {0, -40}, {600, 70}, {0.5f, 1}},
+    ui_kit::Label(w, panel->transform(), "SettingsWindow Title", "Settings", 48, {{0.5f, 1}, {0, -26}, {600, 64}, {0.5f, 1}},
                   TextAnchor::MiddleCenter, hud_kit::kGold);
-    settings_section::Build(w, panel->transform(), {{0.5f, 1}, {0, -130}, {1170, 250}, {0.5f, 1}});
-    hud_kit::Button(w, panel->transform(), "Settings Close", "Close", "button_blue", {{0.5f, 0}, {0, 40}, {360, 104}, {0.5f, 0}},
+    settings_section::Build(w, panel->transform(), {{0.5f, 1}, {0, -96}, {1170, settings_section::HeightOfEveryRow()}, {0.5f, 1}});
+    hud_kit::Button(w, panel->transform(), "Settings Close", "Close", "button_blue", {{0.5f, 0}, {0, 28}, {360, kTouch}, {0.5f, 0}},
                     [window] {
                         if (Window* win = window->get()) win->Close();
                     },
@@ -73,7 +85,7 @@ void BuildSettingsWindow(World& w, Transform& canvas) {
 void BuildMenu(World& w) {
     Arcwyn::Sound::MenuMusic();
     GameObject* canvas = ui_kit::Canvas(w, "Canvas");
-    ui_kit::Picture(w, canvas->transform(), "Background", "sprites/scenery/background.png", {{0.5f, 0.5f}, {0, 0}, {1280, 720}});
+    ui_kit::Backdrop(w, canvas->transform(), "Background", "sprites/scenery/background.png");
     ui_kit::Label(w, canvas->transform(), "Title", "Arcwyn", 96, {{0.5f, 1.0f}, {0, -120}, {900, 130}});
     ui_kit::Label(w, canvas->transform(), "Subtitle", "Draw a shape, cast a spell", 30, {{0.5f, 1.0f}, {0, -200}, {900, 50}},
                   TextAnchor::MiddleCenter, Color::Rgb(255, 236, 180));
@@ -88,13 +100,15 @@ void BuildMenu(World& w) {
         };
     };
 
-    const Vec2 buttonSize{380, 86};
+    // Page one: a column of three under the title.
+    const Vec2 buttonSize{380, kTouch};
+    constexpr float kPitch = kTouch + 18;
     GameObject* page1 = Page(w, canvas->transform(), "Menu1", true);
-    ui_kit::TextButton(w, page1->transform(), "Play", "Play", kPrimary, {{0.5f, 0.5f}, {0, 10}, buttonSize}, call(&MainMenu::Play), 38);
-    ui_kit::TextButton(w, page1->transform(), "Leaderboard", "Leaderboard", kButton, {{0.5f, 0.5f}, {0, -100}, buttonSize},
-                       call(&MainMenu::Leaderboard));
+    ui_kit::TextButton(w, page1->transform(), "Play", "Play", kPrimary, {{0.5f, 0.5f}, {0, 24}, buttonSize}, call(&MainMenu::Play), 40);
+    ui_kit::TextButton(w, page1->transform(), "Leaderboard", "Leaderboard", kButton, {{0.5f, 0.5f}, {0, 24 - kPitch}, buttonSize},
+                       call(&MainMenu::Leaderboard), 34);
 
-    // The second page lists only the screens this build has.
+    // The second page lists only the screens this build has, two a row, and Back after them.
     struct Entry {
         const char* scene;
         const char* label;
@@ -106,42 +120,40 @@ void BuildMenu(World& w) {
                           {"training", "Training", &MainMenu::Training},
                           {"journey", "Journey", nullptr}};
     GameObject* page2 = Page(w, canvas->transform(), "Menu2", false);
-    int shown = 0;
-    for (const Entry& e : more) shown += w.HasScene(e.scene) ? 1 : 0;
-    // The column (the screens and Back) is centred below the title; more than four screens
-    // get smaller buttons closer together so that Back stays on the screen.
-    const bool compact = shown > 4;
-    const Vec2 rowSize = compact ? Vec2{buttonSize.x, 70} : buttonSize;
-    const float pitch = compact ? (490.0f - rowSize.y) / static_cast<float>(shown) : 100.0f;
-    float y = (compact ? -110.0f : -90.0f) + pitch * 0.5f * static_cast<float>(shown);
+    std::vector<std::pair<const char*, std::function<void()>>> cells;
     for (const Entry& e : more) {
         if (!w.HasScene(e.scene)) continue;
-        auto open = e.open;
         const std::string scene = e.scene;
-        ui_kit::TextButton(w, page2->transform(), e.label, e.label, kButton, {{0.5f, 0.5f}, {0, y}, rowSize},
-                           open ? std::function<void()>(call(open)) : [scene] { LoadScene(scene); });
-        y -= pitch;
+        cells.emplace_back(e.label, e.open ? std::function<void()>(call(e.open)) : [scene] { LoadScene(scene); });
     }
-    ui_kit::TextButton(w, page2->transform(), "Back", "Back", kButton, {{0.5f, 0.5f}, {0, y}, rowSize}, call(&MainMenu::Back));
+    const size_t shown = cells.size();
+    cells.emplace_back("Back", call(&MainMenu::Back));
+    // Rows of two from just under the subtitle; an odd last button sits in the middle.
+    const Vec2 cellSize{360, kTouch};
+    const float columnGap = 40;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const size_t row = i / 2;
+        const bool alone = i + 1 == cells.size() && i % 2 == 0;
+        const float x = alone ? 0 : (i % 2 == 0 ? -1.0f : 1.0f) * (cellSize.x + columnGap) / 2;
+        const float y = 64 - kPitch * static_cast<float>(row);
+        ui_kit::TextButton(w, page2->transform(), cells[i].first, cells[i].first, kButton, {{0.5f, 0.5f}, {x, y}, cellSize},
+                           cells[i].second, 34);
+    }
     if (shown > 0) {
-        ui_kit::TextButton(w, page1->transform(), "More", "More", kButton, {{0.5f, 0.5f}, {0, -210}, buttonSize},
-                           call(&MainMenu::ChangeMenu2));
+        ui_kit::TextButton(w, page1->transform(), "More", "More", kButton, {{0.5f, 0.5f}, {0, 24 - 2 * kPitch}, buttonSize},
+                           call(&MainMenu::ChangeMenu2), 34);
     }
-
-    // The rating prompt.
-    GameObject* prompt = ui_kit::Panel(w, canvas->transform(), "RatePrompt", {{0.5f, 0.5f}, {0, 0}, {640, 360}});
-    prompt->AddComponent<CanvasGroup>();
-    prompt->AddComponent<Window>();
-    prompt->SetActive(false);
-    ui_kit::Picture(w, prompt->transform(), "Frame", "sprites/hud/panel.png", {{0.5f, 0.5f}, {0, 0}, {640, 360}});
-    ui_kit::Label(w, prompt->transform(), "Question", "Enjoying Arcwyn?\nPlease rate it in the store.", 32,
-                  {{0.5f, 1.0f}, {0, -90}, {560, 120}});
-    const Vec2 small{180, 70};
-    ui_kit::TextButton(w, prompt->transform(), "Rate", "Rate", kPrimary, {{0.5f, 0.0f}, {-200, 70}, small}, call(&MainMenu::Rate), 28);
-    ui_kit::TextButton(w, prompt->transform(), "Later", "Later", kButton, {{0.5f, 0.0f}, {0, 70}, small}, call(&MainMenu::Later), 28);
-    ui_kit::TextButton(w, prompt->transform(), "Never", "Never", kButton, {{0.5f, 0.0f}, {200, 70}, small}, call(&MainMenu::Never), 28);
 
     BuildSettingsWindow(w, canvas->transform());
+
+    // The rating prompt, over everything else on the menu.
+    GameObject* prompt = Prompt(w, canvas->transform(), "RatePrompt", {720, 400});
+    ui_kit::Label(w, prompt->transform(), "Question", "Enjoying Arcwyn?\nPlease rate it in the store.", 34,
+                  {{0.5f, 1.0f}, {0, -100}, {640, 120}});
+    const Vec2 answer{200, kTouch};
+    ui_kit::TextButton(w, prompt->transform(), "Rate", "Rate", kPrimary, {{0.5f, 0.0f}, {-220, 90}, answer}, call(&MainMenu::Rate), 34);
+    ui_kit::TextButton(w, prompt->transform(), "Later", "Later", kButton, {{0.5f, 0.0f}, {0, 90}, answer}, call(&MainMenu::Later), 34);
+    ui_kit::TextButton(w, prompt->transform(), "Never", "Never", kButton, {{0.5f, 0.0f}, {220, 90}, answer}, call(&MainMenu::Never), 34);
 
     menu->Widget = prompt;
     menu->Menu1 = page1;

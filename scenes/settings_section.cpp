@@ -1,5 +1,7 @@
 #include "scenes/settings_section.h"
 
+#include <iterator>
+
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_list.h"
@@ -32,6 +34,7 @@ const RowSpec kSettingRows[] = {
 };
 
 constexpr float kRowHeight = 116;
+constexpr float kRowSpacing = 10;
 constexpr float kColumnGap = 14;
 constexpr float kValueWidth = 220;   // a switch's or a choice's button, past its touch width
 constexpr float kLevelWidth = 100;   // a level's value between its two buttons
@@ -90,7 +93,7 @@ GameObject* Build(World& w, Transform& parent, const ui_kit::Layout& layout) {
     GameObject* content = w.CreateObject("Settings Rows", &view->transform());
     list->content = content->AddComponent<RectTransform>();
     view->AddComponent<Image>()->color = Color::Clear();  // catches the drags that scroll
-    list->spacing = 10;
+    list->spacing = kRowSpacing;
     list->padding = 0;
     int index = 0;
     GameObject* line = nullptr;
@@ -106,6 +109,11 @@ GameObject* Build(World& w, Transform& parent, const ui_kit::Layout& layout) {
         ++index;
     }
     return view;
+}
+
+float HeightOfEveryRow() {
+    const size_t lines = (std::size(kSettingRows) + 1) / 2;
+    return static_cast<float>(lines) * kRowHeight + static_cast<float>(lines - 1) * kRowSpacing;
 }
 
 }  // namespace settings_section

@@ -15,5 +15,7 @@ namespace settings_section {
 // Row objects are named "Setting <label>"; a switch or choice has one button "<label> Value",
 // a level has "<label> Less" and "<label> More" around its value text "<label> Value".
 engine::GameObject* Build(engine::World& w, engine::Transform& parent, const ui_kit::Layout& layout);
+// The height at which every row shows without scrolling.
+float HeightOfEveryRow();
 
 }  // namespace settings_section

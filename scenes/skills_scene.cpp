@@ -4,6 +4,7 @@
 #include "game/constants.h"
 #include "game/sound_cues.h"
 #include "scenes/book_page.h"
+#include "scenes/hud_kit.h"
 #include "scenes/learning_screen.h"
 #include "ui/skills_menu.h"
 
@@ -42,11 +43,11 @@ void BuildSkills(World& w) {
     ui_kit::Label(w, p, Constants::SKILL_DESC, "", 32, {{0.5f, 0.5f}, {-150, -50}, {440, 230}, {0, 1}},
                   TextAnchor::UpperLeft, kCream);
 
-    // How to draw it.
-    Image* sketchBack = ui_kit::Picture(w, p, "Sketch Slot", "sprites/hud/slot.png", {{0.5f, 0.5f}, {420, -40}, {240, 264}});
-    Image* sketch = ui_kit::Picture(w, sketchBack->transform(), "Gesture Sketch", "", {{0.5f, 0.5f}, {0, 0}, {210, 210}});
+    // How to draw it, and the Record button under it (learning_screen).
+    Image* sketchBack = ui_kit::Picture(w, p, "Sketch Slot", "sprites/hud/slot.png", {{0.5f, 0.5f}, {420, -20}, {240, 236}});
+    Image* sketch = ui_kit::Picture(w, sketchBack->transform(), "Gesture Sketch", "", {{0.5f, 0.5f}, {0, 0}, {204, 204}});
     sketch->preserveAspect = true;
-    ui_kit::Label(w, p, "Sketch Caption", "Draw it like this", 22, {{0.5f, 0.5f}, {420, 118}, {260, 32}},
+    ui_kit::Label(w, p, "Sketch Caption", "Draw it like this", hud_kit::kMinText, {{0.5f, 0.5f}, {420, 118}, {300, 40}},
                   TextAnchor::MiddleCenter, kDim);
 
     auto* menu = w.CreateObject("Skills")->AddComponent<SkillsMenu>();

@@ -37,6 +37,9 @@ namespace survival {
 
 namespace {
 
+// The hint's size: the font's capitals are 0.73 of it, so they are kMinText high.
+constexpr int kHintText = 40;
+
 // A boss's health bar at the top of the screen, under the combo line, and the banner that says
 // it has come; neither catches touches, so drawing goes on under them.
 void BuildBossWatch(World& w, Transform& c, const Ref<FightDriver>& driver) {
@@ -119,7 +122,9 @@ Hud BuildHud(World& w, const Ref<FightDriver>& driver) {
     Label(w, cast->transform(), "Cast Caption", "CAST", 32, {{0.5f, 0}, {0, -4}, {170, 40}, {0.5f, 1}},
           TextAnchor::MiddleCenter, kGold)
         ->outlineWidth = 2;
-    Text* hint = Label(w, c, "Hint", "Draw a spell anywhere, then tap CAST", 30, {{0.5f, 0}, {0, 8}, {1000, 40}, {0.5f, 0}},
+    // The first thing a new player reads, on the ground under the field: even its capitals are
+    // 2.5 mm high. It catches no touches, so a drawing may start on it.
+    Text* hint = Label(w, c, "Hint", "Draw a spell anywhere, then tap CAST", kHintText, {{0.5f, 0}, {0, 4}, {1000, 52}, {0.5f, 0}},
                        TextAnchor::MiddleCenter, {1, 1, 1, 0.75f});
     hint->outlineWidth = 2;
     hint->gameObject().AddComponent<CastHint>();

@@ -9,6 +9,7 @@
 #include "engine/ui/window.h"
 #include "game/sound_cues.h"
 #include "scenes/book_page.h"
+#include "scenes/hud_kit.h"
 #include "spells/database/combo_database.h"
 #include "spells/database/spell_database.h"
 #include "spells/spell_icon.h"
@@ -26,8 +27,9 @@ using book_page::kGold;
 
 namespace {
 
-constexpr float kPictureY = -128;
+constexpr float kPictureY = -120;
 constexpr float kPictureSize = 96;
+constexpr float kCaptionHeight = 72;  // two lines
 
 // One picture of a tip's row and the caption under it.
 struct Picture {
@@ -44,7 +46,7 @@ struct Tip {
 Picture GesturePicture(const std::string& gesture) {
     const SpellDatabase* catalogue = SpellDatabase::Instance();
     const BaseSpells* spell = catalogue ? catalogue->FindSpellByGesture(gesture) : nullptr;
-    return {Arcwyn::UI::GestureSketch(gesture), spell ? gesture + ": " + spell->SpellName() : gesture};
+    return {Arcwyn::UI::GestureSketch(gesture), spell ? gesture + "\n" + spell->SpellName() : gesture};
 }
 
 Picture SpellPicture(const BaseSpells* spell, const std::string& caption) {
@@ -145,7 +147,7 @@ std::vector<Tip> Tips() {
 
 void PictureRow(World& w, Transform& window, const std::vector<Picture>& pictures) {
     if (pictures.empty()) return;
-    const float spacing = pictures.size() > 4 ? 170.0f : 220.0f;
+    const float spacing = pictures.size() > 4 ? 200.0f : 230.0f;
     const float first = -spacing * static_cast<float>(pictures.size() - 1) / 2;
     for (size_t i = 0; i < pictures.size(); ++i) {
         const float x = first + spacing * static_cast<float>(i);
@@ -155,8 +157,10 @@ void PictureRow(World& w, Transform& window, const std::vector<Picture>& picture
             image->sprite = pictures[i].sprite;
             image->preserveAspect = true;
         }
-        ui_kit::Label(w, window, "Picture Caption " + n, pictures[i].caption, 22,
-                      {{0.5f, 0.5f}, {x, kPictureY - 70}, {spacing - 10, 32}}, TextAnchor::MiddleCenter, kDim);
+        Text* caption = ui_kit::Label(w, window, "Picture Caption " + n, pictures[i].caption, hud_kit::kMinText,
+                                      {{0.5f, 0.5f}, {x, kPictureY - kPictureSize / 2 - 6}, {spacing - 10, kCaptionHeight}, {0.5f, 1}},
+                                      TextAnchor::UpperCenter, kDim);
+        caption->wrap = true;
     }
 }
 
@@ -170,8 +174,9 @@ Window* TipWindow(World& w, Transform& page, const Tip& tip, size_t index, size_
     ui_kit::Label(w, t, "Tip Text", tip.body, 30, {{0.5f, 0.5f}, {0, 140}, {1000, 200}, {0.5f, 1}}, TextAnchor::UpperCenter,
                   kCream);
     PictureRow(w, t, tip.pictures);
-    ui_kit::Label(w, t, "Tip Number", "Tip " + std::to_string(index + 1) + " of " + std::to_string(count), 20,
-                  {{0.5f, 0}, {0, 54}, {300, 28}}, TextAnchor::MiddleCenter, kDim);
+    // Under the page, between Back and Next.
+    ui_kit::Label(w, t, "Tip Number", "Tip " + std::to_string(index + 1) + " of " + std::to_string(count), 32,
+                  {{0.5f, 0}, {0, -6}, {300, hud_kit::kTouch}, {0.5f, 1}}, TextAnchor::MiddleCenter, kCream);
     return window;
 }
 

@@ -9,6 +9,7 @@
 #include "game/sound_cues.h"
 #include "modes/main.h"
 #include "modes/training_motor.h"
+#include "scenes/hud_kit.h"
 #include "scenes/survival_autoplay.h"
 #include "scenes/survival_characters.h"
 #include "scenes/survival_hud.h"
@@ -124,8 +125,8 @@ void BuildTraining(World& w) {
     hud.levelInfo->text = "Tutorial";
     Transform& canvas = hud.canvas->transform();
     // The way out: the tutorial runs until the player leaves.
-    TextButton(w, canvas, "MenuButton", "Menu", "sprites/hud/button_blue.png", {{1, 1}, {-124, -24}, {170, 70}, {1, 1}},
-               [] { LoadScene("Menu"); }, 28);
+    TextButton(w, canvas, "MenuButton", "Menu", "sprites/hud/button_blue.png",
+               {{1, 1}, {-136, -16}, {200, hud_kit::kTouch}, {1, 1}}, [] { LoadScene("Menu"); }, 34);
 
     auto* motor = w.CreateObject("TrainingMotor")->AddComponent<TrainingMotor>();
     const survival::EnemyTemplates foes = survival::BuildEnemyTemplates(w);

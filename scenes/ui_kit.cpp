@@ -1,6 +1,9 @@
 #include "scenes/ui_kit.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/canvas.h"
 #include "game/sound_cues.h"
@@ -45,6 +48,13 @@ Image* Picture(World& w, Transform& parent, const std::string& name, const std::
     if (!spritePath.empty()) img->sprite = Sprite::Load(spritePath);
     img->color = tint;
     return img;
+}
+
+Image* Backdrop(World& w, Transform& canvas, const std::string& name, const std::string& spritePath, Color tint) {
+    // Canvases keep 720 units of height, so a wider screen has more units across.
+    const float across = 720.0f * static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, Screen::height()));
+    const Vec2 size = across > 1280.0f ? Vec2{across, across * 720.0f / 1280.0f} : Vec2{1280, 720};
+    return Picture(w, canvas, name, spritePath, {{0.5f, 0.5f}, {0, 0}, size}, tint);
 }
 
 Button* TextButton(World& w, Transform& parent, const std::string& name, const std::string& label,

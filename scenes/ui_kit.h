@@ -31,6 +31,10 @@ engine::Text* Label(engine::World& w, engine::Transform& parent, const std::stri
 engine::Image* Picture(engine::World& w, engine::Transform& parent, const std::string& name,
                        const std::string& spritePath, const Layout& layout,
                        engine::Color tint = engine::Color::White());
+// A full-screen picture behind a screen (the sky): the reference 1280×720 at 16:9, grown with
+// its aspect kept to fill a wider screen (a 20:9 phone) from edge to edge.
+engine::Image* Backdrop(engine::World& w, engine::Transform& canvas, const std::string& name, const std::string& spritePath,
+                        engine::Color tint = engine::Color::White());
 // Whether a press clicks: controls whose press is answered by a sound of its own (the cast) stay quiet.
 enum class PressSound { Click, None };
 

@@ -277,7 +277,7 @@ void World::RunPendingStarts() {
             Component* c = ref.get();
             if (!c || c->destroyRequested_) continue;
             if (!c->created_ || !c->isActiveAndEnabled()) {
-                pendingStart_.push_back(ref);  // starts once it is active
+                pendingStart_.push_back(std::move(ref));  // starts once it is active
                 continue;
             }
             c->started_ = true;

@@ -1,9 +1,11 @@
 // The browser build on a phone: headless Chromium emulating a phone held sideways (844 x 390 CSS
 // pixels, device scale 3, touch) plays the game served by the real leaderboard server.
 //   node phone_test.mjs --site DIR --server BIN [--shots DIR]
-// 1. the page loads and draws the menu, whose buttons answer a tap;
+// 1. the page loads and draws the menu, whose buttons answer a tap; sound starts on the first
+//    touch, as phones' browsers allow it;
 // 2. in the survival fight a "V" drawn with one finger, CAST tapped by a second finger while the
-//    first is still down, casts the V's spell; the phone's Back opens the pause panel;
+//    first is still down, casts the V's spell and buzzes the phone; the phone's Back opens the
+//    pause panel;
 // 3. the game-over submission reaches the server, the score is listed by get and on the game's
 //    Leaderboard screen;
 // 4. after a reload the launch counter has advanced and a gesture recorded on the learning
@@ -144,7 +146,16 @@ try {
     await sleep(500);
     const image = await shot(phone, "menu");
     expect(colourCount(image, await canvasRegion(phone)) > 40, "the menu screenshot is (nearly) blank");
+    const sound = `(Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "no audio")`;
+    const heardUntil = "Module.SDL2.audioContext.currentTime";
+    // A phone's browser holds sound back until the first touch; headless Chromium starts it at
+    // once, so the test holds it back as a phone would: the first touch must start it.
+    await phone.evaluate("Module.SDL2.audioContext.suspend()");
+    expect((await phone.evaluate(sound)) === "suspended", `sound before the first touch: ${await phone.evaluate(sound)}`);
     await tapObject(phone, "More");
+    await phone.waitFor(`${sound} === "running"`, 5000);
+    const heardAtTouch = await phone.evaluate(heardUntil);
+    await phone.waitFor(`${heardUntil} > ${heardAtTouch} + 0.2`, 5000);
     await waitForObject(phone, "Back");
     await tapObject(phone, "Back");
     await waitForObject(phone, "Play");
@@ -157,8 +168,11 @@ try {
   await check("2. a V drawn with one finger, CAST tapped with a second, casts its spell", async () => {
     await waitForObject(phone, "CastButton");
     await sleep(1500);  // the first enemy walks in
+    // The phone's vibrations, as the page asks the browser for them (headless Chromium has none).
+    await phone.evaluate("window.buzzes = [], navigator.vibrate = (pattern) => (buzzes.push(pattern), true), 1");
     await drawVAndCastWithSecondFinger(phone);
     await phone.waitForLine("cast: Fireball", 5000);
+    await phone.waitFor("buzzes.includes(25)", 2000);
     await sleep(300);
     await shot(phone, "fight");
     // The phone's Back gesture opens the pause panel instead of leaving the page.

@@ -1,7 +1,7 @@
-// The survival fight measured as a phone shows it. On a 6-inch 20:9 phone held sideways the
-// screen is 62.5 mm tall, and the game's 720 pixels at 1280×720 span that height; so every touch
-// target must be at least 9 mm on its short side and every text at least 2.5 mm high. The HUD is
-// measured on its own and with each panel open in turn.
+// The survival fight measured as a phone shows it, at 16:9 and at 20:9. On a 6-inch 20:9 phone
+// held sideways the screen is 62.5 mm tall, and the game's 720 pixels span that height; so every
+// touch target must be at least 9 mm on its short side and every text at least 2.5 mm high. The
+// HUD is measured on its own and with each panel open in turn.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +9,10 @@
 
 #include "characters/player.h"
 #include "engine/platform/application.h"
+#include "engine/render/screen.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/font.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
@@ -48,17 +51,32 @@ const View kViews[] = {
      }},
 };
 
-struct PhoneSizes : testing_support::SceneTest, ::testing::WithParamInterface<View> {
+struct Case {
+    View view;
+    int width;  // of a 720-pixel-high screen
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.view.name << " at " << c.width << "x720"; }
+
+struct PhoneSizes : testing_support::SceneTest, ::testing::WithParamInterface<Case> {
     void SetUp() override {
         Application::SetMobilePlatform(true);  // the advert control too
         SceneTest::SetUp();
+        Screen::SetSize(GetParam().width, 720);
         world.LoadSceneNow("survival");
         Application::SetMobilePlatform(false);
         world.Frames(3);
-        GetParam().open(world);
+        GetParam().view.open(world);
         world.Run(0.5f);  // panels finish growing in
     }
 };
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    for (const View& v : kViews)
+        for (const int width : {1280, 1600}) cases.push_back({v, width});
+    return cases;
+}
 
 TEST_P(PhoneSizes, TouchTargetsAndTextsAreBigEnough) {
     std::vector<GameObject*> targets;
@@ -80,12 +98,41 @@ TEST_P(PhoneSizes, TouchTargetsAndTextsAreBigEnough) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Survival, PhoneSizes, ::testing::ValuesIn(kViews),
-                         [](const ::testing::TestParamInfo<View>& info) {
+// The first-time hint under the field: readable even by its capitals (0.73 of the font's size),
+// on the screen, clear of the cast and pause controls, and no stop for a drawing that starts on it.
+struct Hint : testing_support::SceneTest, ::testing::WithParamInterface<int> {};
+
+TEST_P(Hint, ReadsOnTheGroundClearOfTheControls) {
+    Screen::SetSize(GetParam(), 720);
+    world.LoadSceneNow("survival");
+    world.Frames(3);
+    GameObject* hint = world.Find("Hint");
+    ASSERT_NE(hint, nullptr);
+    const Text* text = hint->GetComponent<Text>();
+    const Vec2 scale = UiScaleOf(*hint);
+    EXPECT_GE(0.73f * static_cast<float>(text->fontSize) * scale.y * kMillimetresPerPixel, kTextMm);
+    const Rect r = ScreenRectOf(*hint);
+    EXPECT_LE(Fonts::Measure(Fonts::DefaultPath(), text->fontSize, text->text, 0).x * scale.x, r.width) << "the line fits";
+    EXPECT_GE(r.x, 0.0f);
+    EXPECT_GE(r.y, 0.0f);
+    EXPECT_LE(r.x + r.width, static_cast<float>(Screen::width()));
+    for (const char* control : {"CastButton", "PauseButton"}) {
+        const Rect overlap = r.Intersect(ScreenRectOf(*world.Find(control)));
+        EXPECT_LE(overlap.width * overlap.height, 0.0f) << control;
+    }
+    const GameObject* under = EventSystem::RaycastUi(r.center());
+    EXPECT_EQ(under, nullptr) << "a drawing starting on the hint is stopped by " << (under ? under->name : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Survival, Hint, ::testing::Values(1280, 1600),
+                         [](const ::testing::TestParamInfo<int>& info) { return "At" + std::to_string(info.param) + "x720"; });
+
+INSTANTIATE_TEST_SUITE_P(Survival, PhoneSizes, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
                              std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
+                             for (const char* c = info.param.view.name; *c; ++c)
                                  if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             return name;
+                             return name + "At" + std::to_string(info.param.width) + "x720";
                          });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace client_testing {
@@ -22,6 +23,9 @@ StubServer::StubServer(Handler handler) {
     port_ = server_.bind_to_any_port("127.0.0.1");
     // Bound sockets already listen: connections wait in the backlog until the loop accepts them.
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // A stop() that comes before the loop has begun does nothing, and the loop would then run
+    // for ever: a server is handed out only once it runs.
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 StubServer::~StubServer() {
