@@ -4,7 +4,8 @@
 
 namespace engine {
 
-DynamicResolution::DynamicResolution(std::optional<float> fixed) : fixed_(fixed) {}
+DynamicResolution::DynamicResolution(std::optional<float> fixed, size_t startLevel)
+    : fixed_(fixed), level_(std::min(startLevel, kLevels.size() - 1)) {}
 
 void DynamicResolution::StartWindow() { frames_ = late_ = 0; }
 

@@ -29,10 +29,12 @@ public:
     static constexpr int kFirstUpWait = 300;    // calm frames before a step up
     static constexpr int kLongestUpWait = kFirstUpWait * 64;
 
-    // Starts at the full picture; `fixed` holds one scale for good instead.
-    explicit DynamicResolution(std::optional<float> fixed = std::nullopt);
+    // Starts at `startLevel` of kLevels (the full picture unless told, e.g. where the last run
+    // ended up); `fixed` holds one scale for good instead.
+    explicit DynamicResolution(std::optional<float> fixed = std::nullopt, size_t startLevel = 0);
 
     float scale() const { return fixed_ ? *fixed_ : kLevels[level_]; }
+    size_t level() const { return level_; }
     // The time since the previous drawn frame; answers the new scale when it changes.
     std::optional<float> OnFrame(double secondsSincePrevious);
 

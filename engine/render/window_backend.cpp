@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
+#include "engine/platform/prefs.h"
 #include "engine/render/screen.h"
 #include "engine/ui/event_system.h"
 
@@ -25,6 +26,9 @@ namespace {
 constexpr Uint32 kWindowFlags = 0;
 
 WindowBackend* g_pageWindow = nullptr;  // the page's canvas
+
+// The level of DynamicResolution the page's frames last settled at.
+constexpr const char* kRenderScalePref = "render_scale_level";
 #else
 constexpr Uint32 kWindowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 #endif
@@ -109,7 +113,9 @@ void WindowBackend::UpdateSize() {
 
 void WindowBackend::UseRenderScale(std::optional<float> fixed) {
 #ifdef __EMSCRIPTEN__
-    resolution_ = DynamicResolution(fixed);
+    // A phone that needed fewer pixels last time starts there, instead of stuttering down again.
+    const int kept = Prefs::GetInt(kRenderScalePref, 0);
+    resolution_ = DynamicResolution(fixed, static_cast<size_t>(std::max(kept, 0)));
     ApplyRenderScale(resolution_.scale());
 #else
     (void)fixed;
@@ -140,7 +146,10 @@ void WindowBackend::EndFrame() {
     // The time between two drawn frames is the time between two of the page's animation frames.
     const double now = emscripten_get_now() / 1000.0;
     if (lastPresent_ > 0)
-        if (const auto scale = resolution_.OnFrame(now - lastPresent_)) ApplyRenderScale(*scale);
+        if (const auto scale = resolution_.OnFrame(now - lastPresent_)) {
+            ApplyRenderScale(*scale);
+            Prefs::SetInt(kRenderScalePref, static_cast<int>(resolution_.level()));
+        }
     lastPresent_ = now;
 #endif
 }

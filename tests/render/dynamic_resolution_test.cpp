@@ -86,6 +86,15 @@ TEST(DynamicResolutionTest, StallsAreNotLateFrames) {
     EXPECT_FLOAT_EQ(r.scale(), 1.0f);
 }
 
+TEST(DynamicResolutionTest, StartsWhereItIsToldAndStepsFromThere) {
+    DynamicResolution kept(std::nullopt, 2);
+    EXPECT_FLOAT_EQ(kept.scale(), 0.65f);
+    EXPECT_EQ(Play(kept, 1, 30), std::vector<float>{0.5f});
+    EXPECT_EQ(Play(kept, DynamicResolution::kFirstUpWait / 60.0, 0), std::vector<float>{0.65f});
+    DynamicResolution beyond(std::nullopt, 99);  // a level from a file of another release
+    EXPECT_EQ(beyond.level(), DynamicResolution::kLevels.size() - 1);
+}
+
 TEST(DynamicResolutionTest, AFixedScaleNeverChanges) {
     DynamicResolution r(0.5f);
     EXPECT_FLOAT_EQ(r.scale(), 0.5f);
