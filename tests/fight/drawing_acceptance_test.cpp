@@ -16,7 +16,7 @@
 #include "modes/main.h"
 #include "modes/survival_motor.h"
 #include "spells/base_spells.h"
-#include "tests/support/scene_test.h"
+#include "tests/fight/survival_fight.h"
 #include "ui/training.h"
 
 using namespace engine;
@@ -27,17 +27,7 @@ namespace {
 
 using Path = std::vector<Vec2>;
 
-struct DrawingsInTheFight : testing_support::SceneTest {
-    std::vector<std::string> casts;
-
-    void SetUp() override {
-        SceneTest::SetUp();
-        world.LoadSceneNow("survival");
-        world.Frames(3);
-        Arcwyn::Characters::Player::Instance->OnCast.Subscribe(
-            [this](Arcwyn::Spells::BaseSpells* s) { casts.push_back(s ? s->SpellName() : "?"); });
-    }
-
+struct DrawingsInTheFight : fight_testing::SurvivalFight {
     // One stroke through the corners, a move about every 10 pixels, with a finger or, for the
     // learning screen on the desktop, the mouse.
     void Stroke(const Path& corners, bool mouse = false) {
@@ -195,11 +185,7 @@ TEST_F(DrawingsInTheFight, QuickCastIsOffUnlessTheSettingIsOn) {
 // learning screen's own controls.
 TEST_F(DrawingsInTheFight, ARecordedDrawingChangesWhatTheFightCastsUntilItIsDeleted) {
     auto castHook = [&] {
-        world.LoadSceneNow("survival");
-        world.Frames(3);
-        casts.clear();
-        Arcwyn::Characters::Player::Instance->OnCast.Subscribe(
-            [this](Arcwyn::Spells::BaseSpells* s) { casts.push_back(s ? s->SpellName() : "?"); });
+        LoadSurvival();
         Stroke(kHook);
         TapCast();
     };

@@ -28,7 +28,7 @@
 #include "spells/base_spells.h"
 #include "spells/database/spell_database.h"
 #include "spells/spell_icon.h"
-#include "tests/support/scene_test.h"
+#include "tests/fight/survival_fight.h"
 #include "tests/support/test_support.h"
 #include "ui/ui_messages.h"
 
@@ -36,16 +36,7 @@ using namespace engine;
 
 namespace {
 
-struct SurvivalScene : testing_support::SceneTest {
-    std::vector<std::string> casts;
-
-    void SetUp() override {
-        SceneTest::SetUp();
-        world.LoadSceneNow("survival");
-        world.Frames(3);
-        Arcwyn::Characters::Player::Instance->OnCast.Subscribe(
-            [this](Arcwyn::Spells::BaseSpells* s) { casts.push_back(s ? s->SpellName() : "?"); });
-    }
+struct SurvivalScene : fight_testing::SurvivalFight {
     std::string TextOf(const std::string& name) const {
         GameObject* o = world.Find(name);
         return o && o->GetComponent<Text>() ? o->GetComponent<Text>()->text : "<missing " + name + ">";
