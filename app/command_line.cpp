@@ -88,80 +88,67 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
     CommandLine cl;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        auto value = [&](const char* flag) -> const char* {
+        // The flag's value, handed to `take`; false, with `error` set, when there is none or
+        // `take` refuses it (then the flag `needs` what it says).
+        auto valueTo = [&](auto&& take, const char* needs = "") {
             if (i + 1 >= argc) {
-                error = std::string(flag) + " needs a value";
-                return nullptr;
+                error = arg + " needs a value";
+                return false;
             }
-            return argv[++i];
+            const char* v = argv[++i];
+            if (take(v)) return true;
+            error = arg + " needs " + needs + ", not '" + v + "'";
+            return false;
         };
+        auto textTo = [&](std::string& out) {
+            return valueTo([&](const char* v) {
+                out = v;
+                return true;
+            });
+        };
+        bool ok = true;
         if (arg == "--headless") {
             cl.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             cl.help = true;
-        } else if (arg == "--scene") {
-            const char* v = value("--scene");
-            if (!v) return std::nullopt;
-            cl.scene = v;
-        } else if (arg == "--seconds") {
-            const char* v = value("--seconds");
-            if (!v) return std::nullopt;
-            if (!ParseSeconds(v, cl.seconds)) {
-                error = "--seconds needs a number of seconds from 0 to 1000000000, not '" + std::string(v) + "'";
-                return std::nullopt;
-            }
-        } else if (arg == "--seed") {
-            const char* v = value("--seed");
-            if (!v) return std::nullopt;
-            uint64_t seed = 0;
-            if (!ParseSeed(v, seed)) {
-                error = "--seed needs a whole number from 0 to 18446744073709551615, not '" + std::string(v) + "'";
-                return std::nullopt;
-            }
-            cl.seed = seed;
-        } else if (arg == "--data-dir") {
-            const char* v = value("--data-dir");
-            if (!v) return std::nullopt;
-            cl.dataDir = v;
-        } else if (arg == "--screenshot") {
-            const char* v = value("--screenshot");
-            if (!v) return std::nullopt;
-            cl.screenshot = v;
-        } else if (arg == "--input") {
-            const char* v = value("--input");
-            if (!v) return std::nullopt;
-            cl.inputFile = v;
-        } else if (arg == "--record") {
-            const char* v = value("--record");
-            if (!v) return std::nullopt;
-            cl.recordFile = v;
         } else if (arg == "--autoplay") {
             cl.autoplay = true;
-        } else if (arg == "--size") {
-            const char* v = value("--size");
-            if (!v) return std::nullopt;
-            if (!ParseSize(v, cl.width, cl.height)) {
-                error = "--size needs WIDTHxHEIGHT in pixels from 64 to 8192, not '" + std::string(v) + "'";
-                return std::nullopt;
-            }
+        } else if (arg == "--scene") {
+            ok = textTo(cl.scene);
+        } else if (arg == "--data-dir") {
+            ok = textTo(cl.dataDir);
+        } else if (arg == "--screenshot") {
+            ok = textTo(cl.screenshot);
+        } else if (arg == "--input") {
+            ok = textTo(cl.inputFile);
+        } else if (arg == "--record") {
+            ok = textTo(cl.recordFile);
+        } else if (arg == "--seconds") {
+            ok = valueTo([&](const char* v) { return ParseSeconds(v, cl.seconds); },
+                         "a number of seconds from 0 to 1000000000");
         } else if (arg == "--fast-forward") {
-            const char* v = value("--fast-forward");
-            if (!v) return std::nullopt;
-            if (!ParseSeconds(v, cl.fastForward)) {
-                error = "--fast-forward needs a number of seconds from 0 to 1000000000, not '" + std::string(v) + "'";
-                return std::nullopt;
-            }
+            ok = valueTo([&](const char* v) { return ParseSeconds(v, cl.fastForward); },
+                         "a number of seconds from 0 to 1000000000");
+        } else if (arg == "--seed") {
+            ok = valueTo(
+                [&](const char* v) {
+                    uint64_t seed = 0;
+                    if (!ParseSeed(v, seed)) return false;
+                    cl.seed = seed;
+                    return true;
+                },
+                "a whole number from 0 to 18446744073709551615");
+        } else if (arg == "--size") {
+            ok = valueTo([&](const char* v) { return ParseSize(v, cl.width, cl.height); },
+                         "WIDTHxHEIGHT in pixels from 64 to 8192");
         } else if (arg == "--render-scale") {
-            const char* v = value("--render-scale");
-            if (!v) return std::nullopt;
-            if (!ParseRenderScale(v, cl.renderScale)) {
-                error = "--render-scale needs auto or a number from 0.25 to 1, not '" + std::string(v) + "'";
-                return std::nullopt;
-            }
+            ok = valueTo([&](const char* v) { return ParseRenderScale(v, cl.renderScale); },
+                         "auto or a number from 0.25 to 1");
         } else {
             error = "unknown flag '" + arg + "'";
-            return std::nullopt;
+            ok = false;
         }
+        if (!ok) return std::nullopt;
     }
     return cl;
 }
