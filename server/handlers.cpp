@@ -41,7 +41,7 @@ bool IsFormContentType(const std::string& contentType) {
 
 LeaderboardHandlers::LeaderboardHandlers(const ServerOptions& options, ScoreStore& store,
                                          std::function<bool()> databaseAnswers, LogSink errorLog)
-    : options_(options), store_(store), databaseAnswers_(std::move(databaseAnswers)), limiter_(options.postsPerMinute),
+    : options_(options), store_(store), databaseAnswers_(std::move(databaseAnswers)), limiter_(options.postsPerMinute, options.ipv6PrefixBits),
       board_(std::chrono::milliseconds(options.boardCacheMs)), errorLog_(std::move(errorLog)) {}
 
 LeaderboardHandlers::Route LeaderboardHandlers::RouteOf(const HttpRequest& request) const {
@@ -59,6 +59,7 @@ LeaderboardHandlers::Route LeaderboardHandlers::RouteOf(const HttpRequest& reque
 std::optional<HttpResponse> LeaderboardHandlers::AnswerAtOnce(Route route, const HttpRequest& request) {
     switch (route) {
         case Route::Add: return std::nullopt;
+        case Route::WebBuild: return std::nullopt;  // files may wait on the disk
         case Route::Get:
             if (const auto body = board_.Peek(BoardCache::Kind::Json)) return JsonBoard(*body);
             return std::nullopt;
