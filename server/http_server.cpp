@@ -42,6 +42,9 @@ constexpr size_t kFileQueue = 4096;
 constexpr size_t kFirstRead = 1024;
 // While an answer falls no further behind the minimum rate, it is looked at again this often at most.
 constexpr std::chrono::milliseconds kSendCheck{250};
+// An answer is done once the client has taken all of it but this much: the kernel takes
+// megabytes at once, and a slow reader must not be let go before it has read them.
+constexpr uint64_t kSendSlack = 64 * 1024;
 // Descriptors kept free of connections: the database, files being sent, the log.
 constexpr size_t kReservedDescriptors = 256;
 // How long a closing connection may still send us bytes, so that our last answer is not lost
@@ -412,8 +415,8 @@ private:
     }
 
     void NoteDelivered(Clock::time_point now) {
-        const uint64_t queued = Unacknowledged(Socket().native_handle());
-        const uint64_t delivered = written_ > queued ? written_ - queued : 0;
+        queued_ = Unacknowledged(Socket().native_handle());
+        const uint64_t delivered = written_ > queued_ ? written_ - queued_ : 0;
         if (delivered > delivered_) {
             delivered_ = delivered;
             lastProgressAt_ = now;
@@ -423,8 +426,12 @@ private:
     void CheckSending(Clock::time_point now) {
         NoteDelivered(now);
         const auto deadline = SendDeadline();
-        if (now >= deadline) return Close();  // too slow a reader: its answer is dropped
-        Arm(std::max(deadline, now + kSendCheck));
+        if (now >= deadline) return Abort();  // too slow a reader: its answer is dropped
+        if (awaitingDelivery_ && queued_ <= kSendSlack) {
+            awaitingDelivery_ = false;
+            return FinishAnswer();
+        }
+        Arm(awaitingDelivery_ ? now + kSendCheck : std::max(deadline, now + kSendCheck));
     }
 
     void SendBuffer() {
@@ -439,6 +446,18 @@ private:
 
     void AfterSend() {
         if (file_ && fileOffset_ < fileEnd_) return ReadChunk();
+        // Written is not sent: until the client has taken (nearly) all of it, the answer goes on
+        // under its deadlines.
+        file_.reset();
+        NoteDelivered(Clock::now());
+        if (queued_ > kSendSlack) {
+            awaitingDelivery_ = true;
+            return CheckSending(Clock::now());
+        }
+        FinishAnswer();
+    }
+
+    void FinishAnswer() {
         Disarm();
         if (server_.accessLog) server_.accessLog(AccessLogLine(request_, status_, bytes_));
         file_.reset();
@@ -486,6 +505,13 @@ private:
         });
     }
 
+    // Closes at once, throwing away what the kernel still holds for the client.
+    void Abort() {
+        const linger drop{1, 0};
+        setsockopt(Socket().native_handle(), SOL_SOCKET, SO_LINGER, &drop, sizeof drop);
+        Close();
+    }
+
     void Close() {
         if (closed_) return;
         closed_ = true;
@@ -520,7 +546,8 @@ private:
     uint64_t bytes_ = 0;
     // The answer under way: when it began, bytes written, bytes the client took, and when it last took some.
     Clock::time_point answerStart_, lastProgressAt_;
-    uint64_t written_ = 0, delivered_ = 0;
+    uint64_t written_ = 0, delivered_ = 0, queued_ = 0;
+    bool awaitingDelivery_ = false;
 };
 
 void HttpServer::Impl::Accept() {

@@ -163,14 +163,54 @@ TEST_F(HostileClientsTest, BadFramingIsRefusedAtOnce) {
              {"POST " + kBase + "add HTTP/1.1\r\nHost: t\r\nContent-Length: -5\r\n\r\n", 400},
              {"POST " + kBase + "add HTTP/1.1\r\nHost: t\r\nContent-Length: 99999999999999999999999\r\n\r\n", 400},
              {"POST " + kBase + "add HTTP/1.1\r\nHost: t\r\nContent-Length: 4\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400},
+             // Host: exactly one in HTTP/1.1; none is fine in HTTP/1.0, two never are.
+             {"GET /healthz HTTP/1.1\r\n\r\n", 400},
+             {"GET /healthz HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", 400},
+             {"GET /healthz HTTP/1.0\r\nHost: a\r\nHost: a\r\n\r\n", 400},
+             {"GET /healthz HTTP/1.0\r\n\r\n", 200},
+             // Transfer-Encoding: a lone chunked, or none. Anything else would leave the body
+             // to be read as the next request.
+             {"POST " + kBase + "add HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked, identity\r\n\r\n0\r\n\r\n", 400},
+             {"POST " + kBase + "add HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked,chunked\r\n\r\n0\r\n\r\n", 400},
+             {"POST " + kBase + "add HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n"
+              "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400},
+             {"POST " + kBase + "add HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: identity\r\n\r\n", 400},
+             {"POST " + kBase + "add HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n", 400},
+             {"POST " + kBase + "add HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400},
+             {"POST " + kBase + "add HTTP/1.1\r\nHost: t\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+              "Transfer-Encoding:  Chunked \r\n\r\n" + Chunked(form, 8), 200},
              {"PUT " + kBase + "add HTTP/1.1\r\nHost: t\r\n\r\n", 404},
              {"PATCH " + kBase + "add HTTP/1.1\r\nHost: t\r\n\r\n", 404},
              {"GET /healthz HTTP/1.1\r\nHost: t\r\n\r\n", 200},
          }) {
         // Answered well before the 20 s the request would otherwise be given.
         const RawResponse r = RawExchange(server->port(), c.request, 5000ms);
-        EXPECT_EQ(r.status, c.status) << c.request.substr(0, 60);
+        EXPECT_EQ(r.status, c.status) << c.request.substr(0, 90);
+        const auto json = nlohmann::json::parse(r.body, nullptr, false);
+        const std::string message = json.is_object() ? json.value("message", "") : "";
+        if (c.status == 400 && c.request.find("Host: a\r\nHost") != std::string::npos) {
+            EXPECT_EQ(message, "The request must name its Host exactly once.");
+        }
+        if (c.status == 400 && c.request.find("Transfer-Encoding:") != c.request.rfind("Transfer-Encoding:")) {
+            EXPECT_FALSE(message.empty()) << "two lines are refused by the parser already";
+        } else if (c.status == 400 && c.request.find("Transfer-Encoding") != std::string::npos &&
+                   c.request.find("Content-Length") == std::string::npos) {
+            EXPECT_EQ(message, "The request's Transfer-Encoding is not supported; only chunked is.") << c.request;
+        }
     }
+    EXPECT_EQ(Entries(*server), 1u) << "only the one lone-chunked form is stored";
+}
+
+TEST_F(HostileClientsTest, ABodyBehindAnUnsupportedCodingIsNeverReadAsARequest) {
+    const auto server = Start({});
+    RawConnection c(server->port());
+    // Read as no body, the chunk would be the next request: an add from nobody.
+    const std::string hidden = FormPost("match_id=" + NewMatchId() + "&username=smuggled&score=9");
+    ASSERT_TRUE(c.Send("POST " + kBase + "add HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked, identity\r\n\r\n" + hidden));
+    c.WaitClosed(3000ms);
+    const auto answers = ParseResponses(c.received());
+    ASSERT_EQ(answers.size(), 1u) << c.received();
+    EXPECT_EQ(answers[0].status, 400);
     EXPECT_EQ(Entries(*server), 0u);
 }
 
