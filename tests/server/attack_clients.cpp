@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -214,6 +215,7 @@ void HangingClients::Run() {
 }
 
 Visit VisitOnce(int port, const char* source, const std::string& request, std::chrono::milliseconds limit, bool tls) {
+    std::signal(SIGPIPE, SIG_IGN);  // OpenSSL writes without MSG_NOSIGNAL; a closed connection is an answer here
     const auto start = Clock::now();
     const auto until = start + limit;
     Visit visit;
