@@ -4,7 +4,8 @@
 // from taking it down for everyone:
 //   - headers: total size, count, request-line length, and a deadline from the first byte;
 //     exactly one Host (HTTP/1.1), and no Transfer-Encoding but a lone "chunked";
-//   - bodies: one cap for sized and chunked bodies alike; conflicting lengths are refused;
+//   - bodies: one cap for sized and chunked bodies alike, a larger one for named paths within a
+//     budget; conflicting lengths are refused;
 //   - a deadline for the TLS handshake, one for receiving the whole request, and for sending
 //     the answer a minimum rate besides the deadline for each step;
 //   - open connections capped overall and per address (IPv6 per prefix); when full, the
@@ -42,7 +43,16 @@ struct HttpLimits {
     // Peers whose X-Forwarded-For names the client (a reverse proxy), as NormalAddress spells
     // them; not held to the per-address cap.
     std::set<std::string> trustedProxies;
+    // A larger body cap for some requests (a run's recording), by method and path; 0 keeps
+    // maxBodyBytes. Such large bodies must state their Content-Length (else 411); those being
+    // received at once share largeBodyBudget bytes (past it 503, Retry-After), and each gets
+    // its request deadline lengthened at kSlowestUploadBytesPerSecond.
+    std::function<size_t(const std::string& method, const std::string& path)> largeBodyCap;
+    size_t largeBodyBudget = size_t{256} << 20;
 };
+
+// The slowest upload of a large body still waited for: a phone on a poor network.
+inline constexpr size_t kSlowestUploadBytesPerSecond = 16 * 1024;
 
 class HttpServer {
 public:

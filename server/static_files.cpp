@@ -202,6 +202,10 @@ std::string StaticFiles::CacheControl(const std::string& fileName) {
     return "no-cache";
 }
 
+bool StaticFiles::Accepts(const HttpRequest& request, const std::string& coding) {
+    return WeightOf(AcceptedCodings(request.Header("Accept-Encoding")), coding, 0.0) > 0;
+}
+
 HttpResponse StaticFiles::Serve(const HttpRequest& request) const {
     if (request.method != "GET" && request.method != "HEAD") {
         HttpResponse res = PlainText(405, "Only GET and HEAD are served here.\n");
