@@ -13,6 +13,10 @@ namespace asio = boost::asio;
 void PrepareTlsContext(SSL_CTX* context) {
     SSL_CTX_set_mode(context, SSL_MODE_RELEASE_BUFFERS | SSL_MODE_ENABLE_PARTIAL_WRITE |
                                   SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    // Key exchange on the two groups every browser offers and OpenSSL computes fast, whatever
+    // the system's defaults: a client that offers only P-384 or P-521 (a key share costing the
+    // server some milliseconds each, a cheap flood) is asked for one of these instead.
+    SSL_CTX_set1_groups_list(context, "X25519:P-256");
 }
 
 TlsSocket::TlsSocket(Socket socket, SSL_CTX* context) : socket_(std::move(socket)), context_(context) {

@@ -125,7 +125,8 @@ private:
     SSL* ssl_ = nullptr;
 };
 
-// Sets the context up for TlsSocket (buffers released between records, partial writes).
+// Sets the context up for TlsSocket (buffers released between records, partial writes, cheap
+// key exchange groups).
 void PrepareTlsContext(SSL_CTX* context);
 
 }  // namespace leaderboard

@@ -50,9 +50,11 @@ int ConnectFrom(const std::string& source, int port, bool nonBlocking) {
     return fd;
 }
 
-// A ClientHello as a browser would start with, taken from OpenSSL's client before it waits.
+// A ClientHello as a browser would start with (an X25519 key share, so the server answers with
+// its whole first flight, signature and all), taken from OpenSSL's client before it waits.
 std::string MakeClientHello() {
     SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+    SSL_CTX_set1_groups_list(context, "X25519");
     SSL* ssl = SSL_new(context);
     BIO* in = BIO_new(BIO_s_mem());
     BIO* out = BIO_new(BIO_s_mem());
@@ -78,6 +80,7 @@ std::string TlsExchange(int fd, const std::string& request, Clock::time_point un
     static SSL_CTX* const context = [] {
         SSL_CTX* c = SSL_CTX_new(TLS_client_method());
         SSL_CTX_set_verify(c, SSL_VERIFY_NONE, nullptr);  // the test's own certificate
+        SSL_CTX_set1_groups_list(c, "X25519");             // as browsers offer first
         return c;
     }();
     std::unique_ptr<SSL, decltype(&SSL_free)> ssl(SSL_new(context), SSL_free);

@@ -97,27 +97,28 @@ TEST_F(ManyAddressesTest, SlowHeadsFromFortyAddressesNeverKeepANormalClientOut) 
 }
 
 // The same with TLS handshakes that stall after the ClientHello, each closed after its own
-// short deadline (--tls-handshake-timeout-ms) and opened again at once. The table (20,000 by
-// default) holds them all, so this measures what they cost: under 192 MB for these 2,560 (about
-// 48 KB each in OpenSSL; a client that sends nothing costs no TLS state at all).
+// short deadline (--tls-handshake-timeout-ms, 5 s) and opened again at once: first with a table
+// that holds them all, which measures what they cost (under 192 MB for these 2,560: about 48 KB
+// each in OpenSSL; a client that sends nothing costs no TLS state), then with the table of
+// 2,048 they overfill, where the slowest make room.
 TEST_F(ManyAddressesTest, StalledTlsHandshakesFromFortyAddressesNeverKeepANormalClientOut) {
     const std::string certFolder = testing_support::MakeTempDir("many-addresses-tls");
     const auto tls = server_testing::MakeTestCertificate(certFolder);
-    const auto server = Start({"--tls-cert", tls.cert, "--tls-key", tls.key, "--tls-handshake-timeout-ms", "2000"});
-    ASSERT_TRUE(server->started());
-    HangingClients attack(server->port(), HangingClients::Kind::StalledHandshake, kAddresses, kPerAddress);
-    std::this_thread::sleep_for(2s);
-    VisitRecord record;
-    const long peak = PeakResidentKilobytes(server->pid(), [&] {
-        // Each stalled ClientHello costs the server a key exchange and a signature, ~1,000 a
-        // second here: a visit is given three seconds (figures in bench/leaderboard_attack.sh).
-        record = VisitRepeatedly(server->port(), kNormalClient, kHealth, 6s, 100ms, 3000ms, true);
-    });
-    attack.Stop();
-    Report("stalled TLS handshakes", record, peak, attack.closedByServer());
-    EXPECT_EQ(record.served, record.visits) << "refused or too slow: " << ::testing::PrintToString(record.statuses);
-    EXPECT_GT(attack.closedByServer(), 0u) << "the handshakes ran out of time";
-    EXPECT_LT(peak, 192 * 1024) << "kB";
+    for (const std::string table : {"20000", kTable}) {
+        const auto server = Start({"--tls-cert", tls.cert, "--tls-key", tls.key, "--max-connections", table});
+        ASSERT_TRUE(server->started());
+        HangingClients attack(server->port(), HangingClients::Kind::StalledHandshake, kAddresses, kPerAddress);
+        std::this_thread::sleep_for(2s);
+        VisitRecord record;
+        const long peak = PeakResidentKilobytes(server->pid(), [&] {
+            record = VisitRepeatedly(server->port(), kNormalClient, kHealth, 6s, 100ms, 1000ms, true);
+        });
+        attack.Stop();
+        Report("stalled TLS handshakes, table " + table, record, peak, attack.closedByServer());
+        EXPECT_EQ(record.served, record.visits) << "refused or too slow: " << ::testing::PrintToString(record.statuses);
+        EXPECT_GT(attack.closedByServer(), 0u) << "the handshakes ran out of time, or made room";
+        EXPECT_LT(peak, 192 * 1024) << "kB";
+    }
 }
 
 // With every connection in the middle of an answer nobody can give way: then a new client
