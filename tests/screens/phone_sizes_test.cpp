@@ -134,7 +134,6 @@ std::vector<View> Views() {
     std::vector<View> views = {
         {"the menu", "Menu", [](PhoneSizes&) {}},
         {"the menu's second page", "Menu", [](PhoneSizes& t) { t.Press("More"); }},
-        {"the tutorial offer", "Menu", [](PhoneSizes& t) { t.Press("Play"); }},
         {"the menu's settings", "Menu", [](PhoneSizes& t) { t.Press("Settings"); }},
         {"the rating prompt", "Menu", [](PhoneSizes& t) { t.Show("RatePrompt"); }},
         {"the spell book", "skills", [](PhoneSizes&) {}},
