@@ -17,6 +17,7 @@
 #include "scenes/pause_panel.h"
 #include "scenes/hud_kit.h"
 #include "scenes/ui_kit.h"
+#include "services/leaderboard/post.h"
 #include "ui/boss_watch.h"
 #include "ui/pause_menu.h"
 #include "ui/ui_messages.h"
@@ -224,7 +225,7 @@ Window* BuildTalentPanel(World& w, Transform& canvas, const Ref<SurvivalMotor>& 
 
 GameOverPanel BuildGameOverPanel(World& w, Transform& canvas, const Ref<FightDriver>& driver) {
     GameOverPanel g;
-    g.window = Panel(w, canvas, "GameOver", {1000, 580});
+    g.window = Panel(w, canvas, "GameOver", {1000, 608});
     Transform& p = g.window->transform();
     const float touch = hud_kit::kTouch;
     Label(w, p, "GameOver Title", "Game Over", 60, {{0.5f, 1}, {0, -40}, {700, 76}, {0.5f, 1}}, TextAnchor::MiddleCenter,
@@ -243,14 +244,17 @@ GameOverPanel BuildGameOverPanel(World& w, Transform& canvas, const Ref<FightDri
     hud_kit::Button(w, p, "Submit", "Send score", "button_gold", {{0.5f, 1}, {270, -200}, {300, touch}, {0.5f, 1}}, [driver] {
         if (FightDriver* m = driver.get()) m->PostScore();
     }, 34);
-    Label(w, p, "result", "", 30, {{0.5f, 1}, {0, -318}, {900, 44}, {0.5f, 1}}, TextAnchor::MiddleCenter, kCream);
+    // The server's answer; when it cannot be reached, the address and the error (two lines at
+    // most three lines), with a line for the player under it.
+    Label(w, p, "result", "", 29, {{0.5f, 1}, {0, -310}, {940, 106}, {0.5f, 1}}, TextAnchor::MiddleCenter, kCream);
+    Label(w, p, Post::kHintObject, "", 30, {{0.5f, 1}, {0, -418}, {940, 40}, {0.5f, 1}}, TextAnchor::MiddleCenter, kGold);
 
     auto messages = [] { return FindObjectOfType<Arcwyn::UI::UIMessages>(); };
-    hud_kit::Button(w, p, "Restart", "Play again", "button_green", {{0.5f, 1}, {-175, -390}, {320, touch}, {0.5f, 1}},
+    hud_kit::Button(w, p, "Restart", "Play again", "button_green", {{0.5f, 1}, {-175, -474}, {320, touch}, {0.5f, 1}},
                     [messages] {
                         if (auto* m = messages()) m->Restart();
                     }, 34);
-    hud_kit::Button(w, p, "Menu", "Menu", "button_blue", {{0.5f, 1}, {175, -390}, {320, touch}, {0.5f, 1}}, [messages] {
+    hud_kit::Button(w, p, "Menu", "Menu", "button_blue", {{0.5f, 1}, {175, -474}, {320, touch}, {0.5f, 1}}, [messages] {
         if (auto* m = messages()) m->Menu();
     }, 34);
     return g;
