@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "characters/player.h"
+#include "engine/core/float_text.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
@@ -215,7 +216,12 @@ TEST_F(DrawingsInTheFight, ARecordedDrawingChangesWhatTheFightCastsUntilItIsDele
     const std::string spell = training->newGestureName;
     Stroke(kHook, true);
     clickGui(Training::PanelLayout().learn);
-    ASSERT_EQ(training->message, "Saved for " + spell);
+    ASSERT_EQ(training->hint, "Saved for " + spell);
+    // Recognize now names the spell with the recognizer's score, and says a fight casts it.
+    clickGui(Training::PanelLayout().recognize);
+    EXPECT_EQ(training->message.rfind(spell + " ", 0), 0u) << training->message;
+    EXPECT_TRUE(engine::ParseFloat(training->message.substr(spell.size() + 1))) << training->message;
+    EXPECT_EQ(training->hint.rfind("A fight casts it: ", 0), 0u) << training->hint;
 
     castHook();
     EXPECT_EQ(casts, (std::vector<std::string>{spell}));
