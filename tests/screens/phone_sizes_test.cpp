@@ -158,6 +158,7 @@ std::vector<View> Views() {
              EXPECT_TRUE(t.Shown("UpgradeUI"));
          }},
         {"the journey fight's victory panel", "ingamefight", [](PhoneSizes& t) { t.Show("Victory"); }},
+        {"the journey fight's game-over panel", "ingamefight", [](PhoneSizes& t) { t.Show("GameOver"); }},
     };
     for (int tip = 1; tip <= 8; ++tip)
         views.push_back({"tip " + std::to_string(tip), "tips", [tip](PhoneSizes& t) {
