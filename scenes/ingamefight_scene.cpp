@@ -21,6 +21,7 @@
 #include "scenes/journey_fight_hud.h"
 #include "scenes/survival_autoplay.h"
 #include "scenes/survival_characters.h"
+#include "scenes/survival_gifts.h"
 #include "scenes/survival_hud.h"
 #include "scenes/survival_report.h"
 #include "scenes/survival_stage.h"
@@ -67,7 +68,8 @@ void BuildInGameFight(World& w) {
     driverObject->AddComponent<InGameFight>();
     driverObject->AddComponent<Post>();  // the leaderboard client PostScore reaches
     const Ref<FightDriver> fightDriver = driver;
-    const survival::Hud hud = survival::BuildHud(w, fightDriver);
+    survival::Hud hud = survival::BuildHud(w, fightDriver);
+    survival::BuildGifts(w, hud);
     const journey_fight::GoalPlate goalPlate = journey_fight::BuildGoalPlate(w, hud.canvas->transform());
 
     survival::BuildWaveDriver(w, hud);
