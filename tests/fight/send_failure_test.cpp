@@ -19,12 +19,6 @@ namespace {
 struct SendFailure : testing_support::SceneTest {
     const std::string base = "http://127.0.0.1:" + std::to_string(client_testing::ClosedPort()) + "/wp-json/leaderboard/v1/";
     client_testing::ScopedEnv url{"ARCWYN_LEADERBOARD_URL", base};
-
-    std::string TextOf(const std::string& name) const {
-        GameObject* o = world.Find(name);
-        const Text* t = o ? o->GetComponent<Text>() : nullptr;
-        return t ? t->text : "<missing " + name + ">";
-    }
 };
 
 TEST_F(SendFailure, ShowsTheAddressAndTheErrorWithAHintAndLogsTheError) {
