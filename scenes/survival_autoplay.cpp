@@ -7,6 +7,7 @@
 #include "characters/enemy/enemy.h"
 #include "characters/player.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/core/random.h"
 #include "engine/core/run_report.h"
 #include "engine/core/scene_api.h"
@@ -32,6 +33,7 @@ namespace autoplay {
 
 namespace {
 bool g_requested = false;
+const ProcessReset kResetRequested{"autoplay requested", [] { g_requested = false; }};
 constexpr int kTouch = 0;
 }  // namespace
 

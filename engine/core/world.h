@@ -187,6 +187,7 @@ private:
     std::vector<std::function<void(bool)>> pauseHooks_;
 
     TimeState time_;
+    bool stepping_ = false;  // inside Step
     std::vector<SystemEntry> systems_;
     World* previousCurrent_ = nullptr;
 };
