@@ -16,6 +16,7 @@
 #include "tests/server/attack_clients.h"
 #include "tests/server/raw_http.h"
 #include "tests/server/server_process.h"
+#include "tests/server/stalled_disk.h"
 #include "tests/support/test_support.h"
 
 using namespace std::chrono_literals;
@@ -198,6 +199,45 @@ TEST_F(ManyAddressesTest, AFifoInTheWebRootHoldsNoThread) {
     }
     const VisitRecord health = VisitRepeatedly(server->port(), kNormalClient, kHealth, 1s, 50ms, 1000ms);
     EXPECT_EQ(health.served, health.visits);
+}
+
+// A web root on a disk that stalls: the reads of the stalled file hold the file threads, and
+// only them; health and the leaderboard answer as before.
+TEST_F(ManyAddressesTest, AStalledDiskUnderTheWebRootDelaysOnlyTheRequestsThatNeedIt) {
+    std::string unavailable;
+    const std::string why = server_testing::InPrivateMounts([&] {
+        server_testing::StalledDisk disk({{"index.html", "<!DOCTYPE html>"}, {"arcwyn.wasm", std::string(1 << 20, 'w')}},
+                                         "arcwyn.wasm");
+        if (!disk.failure().empty()) {
+            unavailable = disk.failure();
+            return;
+        }
+        const auto server = Start({"--web-root", disk.folder()});
+        ASSERT_TRUE(server->started());
+        EXPECT_EQ(server_testing::RawExchange(server->port(), "GET /play/ HTTP/1.1\r\nHost: t\r\nConnection: close\r\n\r\n").body,
+                  "<!DOCTYPE html>") << "the disk answers until the stall";
+        std::vector<std::unique_ptr<RawConnection>> downloads;
+        for (int i = 0; i < 12; ++i) {  // more than the file threads
+            downloads.push_back(std::make_unique<RawConnection>(server->port()));
+            downloads.back()->Send("GET /play/arcwyn.wasm HTTP/1.1\r\nHost: t\r\n\r\n");
+        }
+        for (int i = 0; i < 100 && disk.waitingReads() < 4; ++i) std::this_thread::sleep_for(30ms);
+        EXPECT_GE(disk.waitingReads(), 4u) << "every file thread waits on the disk";
+        const VisitRecord health = VisitRepeatedly(server->port(), kNormalClient, kHealth, 2s, 50ms, 1000ms);
+        EXPECT_EQ(health.served, health.visits) << ::testing::PrintToString(health.statuses);
+        const VisitRecord board = VisitRepeatedly(server->port(), kNormalClient,
+                                                  "GET /wp-json/leaderboard/v1/get HTTP/1.1\r\nHost: t\r\nConnection: close\r\n\r\n",
+                                                  500ms, 50ms, 1000ms);
+        EXPECT_EQ(board.served, board.visits);
+        // The stall ends in errors: a download under way is cut off, one still waiting is answered.
+        disk.Release();
+        for (auto& d : downloads) {
+            const bool ended = d->AwaitResponses(1, 5000ms) || d->WaitClosed(100ms);
+            EXPECT_TRUE(ended) << d->received().substr(0, 200);
+        }
+    });
+    if (!why.empty()) GTEST_SKIP() << why;
+    if (!unavailable.empty()) GTEST_SKIP() << unavailable;
 }
 
 }  // namespace
