@@ -21,6 +21,8 @@
 
 using namespace std::chrono_literals;
 using server_testing::HangingClients;
+using server_testing::kNormalWait;
+using server_testing::kSanitized;
 using server_testing::ParseResponses;
 using server_testing::RawConnection;
 using server_testing::ResidentKilobytes;
@@ -88,13 +90,15 @@ TEST_F(ManyAddressesTest, SlowHeadsFromFortyAddressesNeverKeepANormalClientOut) 
     std::this_thread::sleep_for(2s);  // every attacker is connected and trickling
     VisitRecord record;
     const long peak = PeakResidentKilobytes(server->pid(), [&] {
-        record = VisitRepeatedly(server->port(), kNormalClient, kHealth, 6s, 100ms, 1000ms);
+        record = VisitRepeatedly(server->port(), kNormalClient, kHealth, 6s, 100ms, kNormalWait);
     });
     attack.Stop();
     Report("slow heads", record, peak, attack.closedByServer());
     EXPECT_EQ(record.served, record.visits) << "refused or too slow: " << ::testing::PrintToString(record.statuses);
     EXPECT_GT(attack.closedByServer(), 0u) << "the table was full, so attackers made room";
-    EXPECT_LT(peak, 64 * 1024) << "kB";
+    if (!kSanitized) {
+        EXPECT_LT(peak, 64 * 1024) << "kB";
+    }
 }
 
 // The same with TLS handshakes that stall after the ClientHello, each closed after its own
@@ -112,13 +116,15 @@ TEST_F(ManyAddressesTest, StalledTlsHandshakesFromFortyAddressesNeverKeepANormal
         std::this_thread::sleep_for(2s);
         VisitRecord record;
         const long peak = PeakResidentKilobytes(server->pid(), [&] {
-            record = VisitRepeatedly(server->port(), kNormalClient, kHealth, 6s, 100ms, 1000ms, true);
+            record = VisitRepeatedly(server->port(), kNormalClient, kHealth, 6s, 100ms, kNormalWait, true);
         });
         attack.Stop();
         Report("stalled TLS handshakes, table " + table, record, peak, attack.closedByServer());
         EXPECT_EQ(record.served, record.visits) << "refused or too slow: " << ::testing::PrintToString(record.statuses);
         EXPECT_GT(attack.closedByServer(), 0u) << "the handshakes ran out of time, or made room";
-        EXPECT_LT(peak, 192 * 1024) << "kB";
+        if (!kSanitized) {
+            EXPECT_LT(peak, 192 * 1024) << "kB";
+        }
     }
 }
 
@@ -197,7 +203,7 @@ TEST_F(ManyAddressesTest, AFifoInTheWebRootHoldsNoThread) {
         ASSERT_TRUE(reader->AwaitResponses(1, 2000ms)) << "answered, not held";
         EXPECT_EQ(ParseResponses(reader->received()).front().status, 404);
     }
-    const VisitRecord health = VisitRepeatedly(server->port(), kNormalClient, kHealth, 1s, 50ms, 1000ms);
+    const VisitRecord health = VisitRepeatedly(server->port(), kNormalClient, kHealth, 1s, 50ms, kNormalWait);
     EXPECT_EQ(health.served, health.visits);
 }
 
@@ -223,11 +229,11 @@ TEST_F(ManyAddressesTest, AStalledDiskUnderTheWebRootDelaysOnlyTheRequestsThatNe
         }
         for (int i = 0; i < 100 && disk.waitingReads() < 4; ++i) std::this_thread::sleep_for(30ms);
         EXPECT_GE(disk.waitingReads(), 4u) << "every file thread waits on the disk";
-        const VisitRecord health = VisitRepeatedly(server->port(), kNormalClient, kHealth, 2s, 50ms, 1000ms);
+        const VisitRecord health = VisitRepeatedly(server->port(), kNormalClient, kHealth, 2s, 50ms, kNormalWait);
         EXPECT_EQ(health.served, health.visits) << ::testing::PrintToString(health.statuses);
         const VisitRecord board = VisitRepeatedly(server->port(), kNormalClient,
                                                   "GET /wp-json/leaderboard/v1/get HTTP/1.1\r\nHost: t\r\nConnection: close\r\n\r\n",
-                                                  500ms, 50ms, 1000ms);
+                                                  500ms, 50ms, kNormalWait);
         EXPECT_EQ(board.served, board.visits);
         // The stall ends in errors: a download under way is cut off, one still waiting is answered.
         disk.Release();
