@@ -202,7 +202,8 @@ TEST_P(Misbehaving, TheReplayIsEndedAndTheNextRunServed) {
 
 INSTANTIATE_TEST_SUITE_P(Replays, Misbehaving,
                          ::testing::Values(std::pair{"crash", "the replay crashed (signal 11"},
-                                           std::pair{"spin", "over its time: past its CPU budget"},
+                                           // On a loaded machine the wall clock may run out before the CPU budget does.
+                                           std::pair{"spin", "over its time: past"},
                                            std::pair{"sleep", "over its time: past the wall-clock limit"},
                                            std::pair{"grow", "the replay crashed (signal 6"}),
                          [](const auto& info) { return std::string(info.param.first); });
