@@ -9,6 +9,7 @@
 #include "engine/core/random.h"
 #include "engine/core/run_report.h"
 #include "engine/core/scene_api.h"
+#include "engine/core/state_digest.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/platform/data_folder.h"
@@ -312,4 +313,11 @@ void FightDriver::PostScore() {
         return;
     }
     post->SendGameData(SurvivalMotor::matchID, PlayerName(), p->score);
+}
+
+void FightDriver::DigestState(engine::StateDigest& digest) const {
+    digest.Value(pause);
+    digest.Values(points);
+    digest.Value(strokeId);
+    digest.Value(quickCastAt_);
 }

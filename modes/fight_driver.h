@@ -49,6 +49,7 @@ public:
 
     void OnStart() override;
     void OnUpdate() override;
+    void DigestState(engine::StateDigest& digest) const override;
 
     // Forgets the drawing: its trails go, its points and stroke number are reset.
     void ClearDrawing();

@@ -2,6 +2,7 @@
 
 #include "characters/player.h"
 #include "engine/core/log.h"
+#include "engine/core/state_digest.h"
 #include "engine/core/transform.h"
 #include "game/sound_cues.h"
 #include "spells/base_spells.h"
@@ -45,6 +46,14 @@ std::string GiftBag::NameOf(Content content) {
     if (content.isTalentPoint()) return "Talent point";
     const Spells::BaseSpells* spell = SpellOf(content.spellId);
     return (spell ? spell->SpellName() : "Unknown") + " draught";
+}
+
+void GiftBag::DigestState(engine::StateDigest& digest) const {
+    digest.Value(static_cast<uint64_t>(counts_.size()));
+    for (const auto& [spellId, count] : counts_) {
+        digest.Value(spellId);
+        digest.Value(count);
+    }
 }
 
 }  // namespace Arcwyn::UI

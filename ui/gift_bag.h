@@ -32,6 +32,8 @@ public:
     // "Mend draught", "Talent point": what the player is told a gift held.
     static std::string NameOf(Content content);
 
+    void DigestState(engine::StateDigest& digest) const override;
+
 private:
     std::map<int, int> counts_;  // by spell id, 0 for talent points
 };

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_api.h"
+#include "engine/core/state_digest.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
@@ -109,6 +110,17 @@ void GiftDrops::Open(engine::GameObject& gift) {
         const engine::Vec2 at = engine::ScreenRectOf(gift).center();
         FloatingNumber::Spawn(camera->ScreenToWorldPoint({at.x, at.y, 0}), "+1 " + GiftBag::NameOf(content),
                               {34, engine::Color::Rgb(255, 226, 120), 1.4f});
+    }
+}
+
+void GiftDrops::DigestState(engine::StateDigest& digest) const {
+    digest.Value(clock_);
+    digest.Value(nextAt_);
+    digest.Generator(rng_);
+    digest.Value(static_cast<uint64_t>(gifts_.size()));
+    for (const Gift& gift : gifts_) {
+        digest.Value(gift.content.spellId);
+        digest.Value(gift.age);
     }
 }
 

@@ -39,6 +39,7 @@ public:
     void OnStart() override;
     void OnUpdate() override;
     void VisitRefs(engine::RefVisitor& v) override;
+    void DigestState(engine::StateDigest& digest) const override;
 
     // The gifts lying (or falling) now, oldest first.
     std::vector<engine::GameObject*> Lying() const;
