@@ -12,41 +12,18 @@
 
 #include "server/store/postgres_db.h"
 #include "server/store/sqlite_db.h"
+#include "tests/server/server_process.h"
 #include "tests/support/test_support.h"
 
 namespace verifier_testing {
 
 namespace {
 
-pid_t Spawn(const std::string& binary, const std::vector<std::string>& args, const std::string& outputPath) {
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(binary.c_str()));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    const int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(out, 1);
-    dup2(out, 2);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
-}
-
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-int WaitExit(pid_t pid, std::chrono::seconds timeout) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    int status = 0;
-    while (std::chrono::steady_clock::now() < until) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return -1;
 }
 
 }  // namespace
@@ -56,9 +33,9 @@ std::string MisbehavingVerifierBinary() { return std::string(ARCWYN_BINARY_DIR) 
 
 Finished RunVerifier(const std::vector<std::string>& args, int timeoutSeconds, const std::string& binary) {
     const std::string path = testing_support::MakeTempDir("verifier-out") + "/output.txt";
-    const pid_t pid = Spawn(binary, args, path);
+    const pid_t pid = server_testing::SpawnProgram(binary, args, path);
     Finished f;
-    f.code = WaitExit(pid, std::chrono::seconds(timeoutSeconds));
+    f.code = server_testing::WaitForExit(pid, std::chrono::seconds(timeoutSeconds));
     if (f.code < 0) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
@@ -69,7 +46,7 @@ Finished RunVerifier(const std::vector<std::string>& args, int timeoutSeconds, c
 
 VerifierProcess::VerifierProcess(const std::vector<std::string>& args) {
     outputPath_ = testing_support::MakeTempDir("verifier-out") + "/output.txt";
-    pid_ = Spawn(VerifierBinary(), args, outputPath_);
+    pid_ = server_testing::SpawnProgram(VerifierBinary(), args, outputPath_);
 }
 
 VerifierProcess::~VerifierProcess() {
@@ -86,7 +63,7 @@ void VerifierProcess::Kill() {
 int VerifierProcess::Stop() {
     if (pid_ <= 0) return -1;
     kill(pid_, SIGTERM);
-    const int code = WaitExit(pid_, std::chrono::seconds(60));
+    const int code = server_testing::WaitForExit(pid_, std::chrono::seconds(60));
     if (code < 0) Kill();
     pid_ = -1;
     return code;
