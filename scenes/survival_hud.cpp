@@ -184,18 +184,23 @@ Window* BuildTalentPanel(World& w, Transform& canvas, const Ref<SurvivalMotor>& 
     talents->talentPoints =
         Label(w, p, "TalentPoints", "", 30, {{0.5f, 1}, {0, -80}, {700, 40}, {0.5f, 1}}, TextAnchor::MiddleCenter, kCream);
 
-    // Two cards: the spell's icon, the talent's name and what it does, and its Choose button.
+    // Two cards: the spell's icon beside the talent's name, what it does under them (five lines
+    // of room, the longest text takes four), and its Choose button a gap below the text. The
+    // row starts under the card frame's top rule.
     auto slotView = [&](const std::string& n, float x) {
-        Image* card = Picture(w, p, "Slot" + n, HudSprite("slot"), {{0.5f, 1}, {x, -126}, {440, 422}, {0.5f, 1}});
+        constexpr float kCardHeight = 422, kRowTop = 34, kIcon = 64, kChooseBottom = 14, kGapAboveChoose = 14;
+        Image* card = Picture(w, p, "Slot" + n, HudSprite("slot"), {{0.5f, 1}, {x, -126}, {440, kCardHeight}, {0.5f, 1}});
         auto* view = card->gameObject().AddComponent<UISlotMono>();
         Transform& t = card->transform();
-        view->slot.spellImg = Picture(w, t, "SpellIcon" + n, "", {{0.5f, 1}, {0, -18}, {96, 96}, {0.5f, 1}});
+        view->slot.spellImg = Picture(w, t, "SpellIcon" + n, "", {{0, 1}, {28, -kRowTop}, {kIcon, kIcon}, {0, 1}});
         view->slot.spellImg->preserveAspect = true;
-        view->slot.name = Label(w, t, "SlotName" + n, "", 32, {{0.5f, 1}, {0, -118}, {410, 44}, {0.5f, 1}},
-                                TextAnchor::MiddleCenter, kGold);
-        view->slot.desc = Label(w, t, "SlotDesc" + n, "", 29, {{0.5f, 1}, {0, -164}, {404, 140}, {0.5f, 1}},
+        view->slot.name = Label(w, t, "SlotName" + n, "", 32, {{0, 1}, {28 + kIcon + 14, -kRowTop}, {318, kIcon}, {0, 1}},
+                                TextAnchor::MiddleLeft, kGold);
+        const float descTop = kRowTop + kIcon + 8;
+        const float descHeight = kCardHeight - descTop - kChooseBottom - touch - kGapAboveChoose;
+        view->slot.desc = Label(w, t, "SlotDesc" + n, "", 29, {{0.5f, 1}, {0, -descTop}, {404, descHeight}, {0.5f, 1}},
                                 TextAnchor::UpperCenter, kCream);
-        hud_kit::Button(w, t, "Choose" + n, "Choose", "button_green", {{0.5f, 0}, {0, 14}, {300, touch}, {0.5f, 0}},
+        hud_kit::Button(w, t, "Choose" + n, "Choose", "button_green", {{0.5f, 0}, {0, kChooseBottom}, {300, touch}, {0.5f, 0}},
                         [manager, n] {
                             if (TalentManager* m = manager.get()) m->Choose(n);
                         }, 34);

@@ -18,6 +18,9 @@
 #include "engine/ui/window.h"
 #include "modes/survival_motor.h"
 #include "modes/talent_manager.h"
+#include "spells/database/spell_database.h"
+#include "spells/database/spell_upgrade_database.h"
+#include "spells/spell_upgrade.h"
 #include "tests/support/scene_test.h"
 #include "ui/pause_menu.h"
 
@@ -123,6 +126,43 @@ TEST_P(Hint, ReadsOnTheGroundClearOfTheControls) {
     const GameObject* under = EventSystem::RaycastUi(r.center());
     EXPECT_EQ(under, nullptr) << "a drawing starting on the hint is stopped by " << (under ? under->name : "");
 }
+
+// Every talent of the catalogue, as its card shows it: its name on one line and its text
+// within its rectangle, which ends a gap above the card's Choose control.
+struct TalentCards : testing_support::SceneTest, ::testing::WithParamInterface<int> {};
+
+TEST_P(TalentCards, EveryTalentsTextFitsAboveChoose) {
+    Screen::SetSize(GetParam(), 720);
+    world.LoadSceneNow("survival");
+    world.Frames(3);
+    TalentManager& talents = *TalentManager::Instance;
+    OpenWindow(world, "UpgradeUI");
+    world.Run(0.5f);
+    auto fits = [](const Text& text, const std::string& what) {
+        const Rect r = ScreenRectOf(text.gameObject());
+        const Vec2 scale = UiScaleOf(text.gameObject());
+        const Vec2 box{r.width / scale.x, r.height / scale.y};
+        const Vec2 extent = Fonts::Measure(Fonts::DefaultPath(), text.fontSize, text.text, text.wrap ? static_cast<int>(box.x) : 0);
+        EXPECT_LE(extent.x, box.x + 2) << what << " \"" << text.text << "\" is wider than its " << box.x << " units";
+        EXPECT_LE(extent.y, box.y) << what << " \"" << text.text << "\" is taller than its " << box.y << " units";
+    };
+    const Rect choose = ScreenRectOf(*world.Find("Choose1"));
+    int shown = 0;
+    for (const auto& upgrade : SpellUpgradeDatabase::Instance()->upgradeList) {
+        talents.slot1 = {Arcwyn::Spells::database::SpellDatabase::Instance()->FindSpellByID(upgrade->spellID), upgrade.get()};
+        talents.DisplaySlots();
+        const Text& desc = *talents.UIslot1->slot.desc;
+        fits(*talents.UIslot1->slot.name, upgrade->name + "'s name");
+        fits(desc, upgrade->name + "'s text");
+        EXPECT_GE(ScreenRectOf(desc.gameObject()).y, choose.yMax() + 8 * UiScaleOf(desc.gameObject()).y)
+            << upgrade->name << "'s text reaches down to Choose";
+        ++shown;
+    }
+    EXPECT_GT(shown, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Survival, TalentCards, ::testing::Values(1280, 1600),
+                         [](const ::testing::TestParamInfo<int>& info) { return "At" + std::to_string(info.param) + "x720"; });
 
 INSTANTIATE_TEST_SUITE_P(Survival, Hint, ::testing::Values(1280, 1600),
                          [](const ::testing::TestParamInfo<int>& info) { return "At" + std::to_string(info.param) + "x720"; });
