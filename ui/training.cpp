@@ -140,7 +140,7 @@ void Training::OnUpdate() {
     if (!InDrawArea(virtualKeyPosition) || !canDraw) return;
     const Press press = ReadPress(platform);
     if (press.down) {
-        if (recognized) StartDrawingAgain();
+        if (recognized || freshAfterLearn_) StartDrawingAgain();
         ++strokeId;
         StartStroke();
     }
@@ -150,6 +150,7 @@ void Training::OnUpdate() {
 void Training::StartDrawingAgain() {
     strokeId = -1;
     recognized = false;
+    freshAfterLearn_ = false;
     points.clear();
     for (const Ref<LineRenderer>& line : gestureLinesRenderer) {
         if (LineRenderer* l = line.get()) {
@@ -195,6 +196,7 @@ Training::Layout Training::PanelLayout() {
     l.learn = {l.back.x - gap - 108 * k, top, 108 * k, high};
     l.recognize = {l.learn.x - gap - 166 * k, top, 166 * k, high};
     l.message = {20 * k, h - 80 * k, static_cast<float>(DrawWidth()) - 40 * k, 64 * k};
+    l.spell = {20 * k, 56 * k, static_cast<float>(DrawWidth()) - 40 * k, 50 * k};  // under the box's title
     l.fontSize = static_cast<int>(std::lround(30 * k));
     return l;
 }
@@ -212,6 +214,7 @@ void Training::OnGui() {
     if (Gui::Button(layout.recognize, "Recognize")) Recognize();
     if (Gui::Button(layout.learn, "Learn")) Learn();
     if (Gui::Button(layout.back, "Back")) Back();
+    if (!recordingFor.empty()) Gui::Label(layout.spell, RecordingLine(recordingFor));
 }
 
 void Training::Recognize() {
@@ -249,6 +252,7 @@ void Training::Learn() {
     RebuildTrainingSet();
     message = "Saved for " + newGestureName;
     newGestureName.clear();
+    freshAfterLearn_ = true;
 }
 
 void Training::Back() {
@@ -260,6 +264,11 @@ void Training::ShowDrawPanel() {
     const SkillsMenu* book = menu.get();
     const Arcwyn::Spells::BaseSpells* spell = book ? book->FindSpellByID(book->currentSkill) : nullptr;
     newGestureName = spell ? spell->SpellName() : std::string();
+    recordingFor = newGestureName;
+    // A drawing left from an earlier visit of the panel (perhaps for another spell) would be
+    // stored with this one's strokes.
+    StartDrawingAgain();
+    message.clear();
     canDraw = true;
     if (TrainingUI* ui = UiHandler.get()) ui->ToggleSkills();
 }
