@@ -17,6 +17,7 @@
 #include "scenes/pause_panel.h"
 #include "scenes/hud_kit.h"
 #include "scenes/ui_kit.h"
+#include "services/leaderboard/sent_scores.h"
 #include "ui/boss_watch.h"
 #include "ui/pause_menu.h"
 #include "ui/ui_messages.h"
@@ -245,6 +246,8 @@ GameOverPanel BuildGameOverPanel(World& w, Transform& canvas, const Ref<FightDri
                                   TextAnchor::MiddleLeft, Color::Rgb(30, 20, 40));
     g.name->placeholder = Label(w, field->transform(), "Name Placeholder", "Tap to type your name", 32,
                                 {{0.5f, 0.5f}, {0, 0}, {480, 60}}, TextAnchor::MiddleLeft, Color::Rgb(120, 110, 130));
+    // The name the last score went under, so that one tap on Send will do.
+    g.name->SetText(SentScores::LastName());
     hud_kit::Button(w, p, "Submit", "Send score", "button_gold", {{0.5f, 1}, {270, -200}, {300, touch}, {0.5f, 1}}, [driver] {
         if (FightDriver* m = driver.get()) m->PostScore();
     }, 34);

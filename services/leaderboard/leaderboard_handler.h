@@ -1,7 +1,8 @@
 #pragma once
 // The "Leaderboard" screen: downloads the whole board once, when created, and builds one row
 // per entry, for the first MaxRows() entries, under `container` from the row template `sample`
-// (children "place", "mid", "username", "score", each with a text). When the board cannot be
+// (children "place", "mid", "username", "score", each with a text, and "Mine", shown on the rows
+// of scores sent from this device). When the board cannot be
 // had, `status` says so in one line and `retry` (a control bound to Retry) is shown; the details
 // go to the log.
 #include <cstdint>
@@ -27,6 +28,8 @@ public:
     static constexpr const char* kOffline = "Cannot reach the leaderboard. Check your connection.";
     static constexpr const char* kUnavailable = "The leaderboard is not answering. Try again soon.";
     static constexpr const char* kEmpty = "No scores yet. Be the first!";
+    // The row's child shown on the scores this device sent.
+    static constexpr const char* kMineMark = "Mine";
 
     // The same base URL as Post::URL().
     static std::string URL();

@@ -1,7 +1,8 @@
 #pragma once
 // Sends a finished match (match id, player name, score) to the leaderboard server as a web form
 // and shows the server's one-line answer in the text object "result". Sits on the fight
-// driver's object; the game-over panel's submit button reaches it through PostScore.
+// driver's object; the game-over panel's submit button reaches it through PostScore. Every
+// score it sends is noted as this device's (SentScores), with the name.
 #include <cstdint>
 #include <string>
 
