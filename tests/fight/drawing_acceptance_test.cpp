@@ -122,6 +122,7 @@ TEST_F(DrawingsInTheFight, PauseClearsTheDrawingAndCastDoesNothingWhilePaused) {
     world.Frames(1);
     EXPECT_TRUE(main().points.empty());
 
+    WaitForPanel();
     Tap("Resume");
     world.Frames(20);
     ASSERT_FALSE(main().pause);
@@ -227,12 +228,12 @@ TEST_F(DrawingsInTheFight, ThePausePanelsSettingsMatchingAndQuickCastTakeEffect)
     const Path tailedV = {{560, 520}, {660, 320}, {760, 520}, {820, 470}};
     auto inSettings = [&](auto change) {
         Tap("PauseButton");
-        world.Frames(20);
+        WaitForPanel();
         Tap("Settings");
-        world.Frames(20);
+        WaitForPanel();
         change();
         Tap("Settings Back");
-        world.Frames(20);
+        WaitForPanel();
         Tap("Resume");
         world.Frames(20);
         ASSERT_FALSE(main().pause);

@@ -47,7 +47,7 @@ struct PausePanel : testing_support::SceneTest, ::testing::WithParamInterface<co
 
 TEST_P(PausePanel, ThePauseControlHoldsTheFightUntilResume) {
     Tap("PauseButton");
-    world.Frames(20);  // the panel grows in, in unscaled time
+    WaitForPanel();  // the panel grows in, in unscaled time
     EXPECT_TRUE(menu->isOpen());
     EXPECT_TRUE(Paused());
     const float gameTime = Time::time();
@@ -65,7 +65,7 @@ TEST_P(PausePanel, ThePauseControlHoldsTheFightUntilResume) {
 
 TEST_P(PausePanel, EscapeOpensItStepsBackFromSettingsAndResumes) {
     PressEscape();
-    world.Frames(20);
+    WaitForPanel();
     ASSERT_TRUE(menu->isOpen());
     EXPECT_TRUE(Paused());
 
@@ -89,7 +89,7 @@ TEST_P(PausePanel, EscapeOpensItStepsBackFromSettingsAndResumes) {
 
 TEST_P(PausePanel, MenuLeavesTheFightWithTimeRunning) {
     Tap("PauseButton");
-    world.Frames(20);
+    WaitForPanel();
     Tap("PauseMenuButton");
     world.Frames(2);
     EXPECT_EQ(world.sceneName(), "Menu");
@@ -99,9 +99,9 @@ TEST_P(PausePanel, MenuLeavesTheFightWithTimeRunning) {
 TEST_P(PausePanel, TheShapeHintSwitchIsKeptInThePreferences) {
     EXPECT_TRUE(Arcwyn::Settings::kShapeHints.Get());  // on for a new player
     PressEscape();
-    world.Frames(20);
+    WaitForPanel();
     Tap("Settings");
-    world.Frames(20);
+    WaitForPanel();
     EXPECT_EQ(TextOf("Shape hints Value"), "On");
     Tap("Shape hints Value");
     EXPECT_EQ(TextOf("Shape hints Value"), "Off");

@@ -93,7 +93,7 @@ struct PhoneSizes : SceneTest, ::testing::WithParamInterface<Case> {
         world.LoadSceneNow(GetParam().view.scene);
         world.Frames(3);
         GetParam().view.open(*this);
-        world.Run(0.5f);  // panels finish growing in
+        WaitForPanel();  // panels finish growing in and take taps
         ForEachUiNode(world, [&](const UiNode& node) {
             if (node.group.alpha < 0.01f) return;
             const Rect shown = node.frame.rect.Intersect(node.clip);

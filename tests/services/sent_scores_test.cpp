@@ -46,7 +46,7 @@ struct SentScoresScenes : testing_support::SceneTest {
         world.LoadSceneNow("survival");
         world.Frames(3);
         Arcwyn::Characters::Player::Instance->TakeDamage(100000);
-        world.Run(0.5f);
+        WaitForPanel();
         ASSERT_NE(world.Find("Submit"), nullptr) << "the game-over panel is open";
     }
     std::string NameField() const { return world.Find("username")->GetComponent<InputField>()->text(); }
