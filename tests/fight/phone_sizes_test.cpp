@@ -46,6 +46,13 @@ const View kViews[] = {
     {"the talent panel", [](World& w) { OpenWindow(w, "UpgradeUI"); }},
     {"the game-over panel", [](World& w) { OpenWindow(w, "GameOver"); }},
     {"the pause panel", [](World& w) { w.FindObjectOfType<Arcwyn::UI::PauseMenu>()->Open(); }},
+    {"the question before leaving",
+     [](World& w) {
+         Arcwyn::Characters::Player::Instance->score = 40;
+         auto* menu = w.FindObjectOfType<Arcwyn::UI::PauseMenu>();
+         menu->Open();
+         menu->Menu();
+     }},
     {"the settings page",
      [](World& w) {
          auto* menu = w.FindObjectOfType<Arcwyn::UI::PauseMenu>();
