@@ -42,7 +42,7 @@ void BuildInGameFight(World& w) {
     driverObject->AddComponent<Post>();  // the leaderboard client PostScore reaches
     const Ref<FightDriver> fightDriver = driver;
     const survival::Hud hud = survival::BuildHud(w, fightDriver);
-    const journey_fight::GoalPlate goalPlate = journey_fight::BuildGoalPlate(w, hud.canvas->transform());
+    const journey_fight::GoalPlate goalPlate = journey_fight::BuildGoalPlate(w, hud.canvas->transform(), *hud.handed);
 
     survival::BuildWaveDriver(w, hud);
 

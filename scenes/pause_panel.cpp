@@ -75,10 +75,11 @@ PauseMenu* BuildPausePanel(World& w, const Ref<FightDriver>& driver) {
                                        TextAnchor::MiddleCenter, hud_kit::kCream);
     menu->panel = first;
 
-    Window* settings = TitledPanel(w, canvas->transform(), "SettingsPanel", "Settings", {1220, 660});
-    settings_section::Build(w, settings->transform(), {{0.5f, 1}, {0, -kTitleSpace + 6}, {1170, 380}, {0.5f, 1}});
+    // Every row of the section in sight, between the title and Back.
+    Window* settings = TitledPanel(w, canvas->transform(), "SettingsPanel", "Settings", {1220, 704});
+    settings_section::Build(w, settings->transform(), {{0.5f, 1}, {0, -106}, {1170, settings_section::HeightOfEveryRow()}, {0.5f, 1}});
     hud_kit::Button(w, settings->transform(), "Settings Back", "Back", "button_blue",
-                    {{0.5f, 0}, {0, 40}, kButtonSize, {0.5f, 0}}, Call(handle, &PauseMenu::ShowFirstPage), 36);
+                    {{0.5f, 0}, {0, 14}, kButtonSize, {0.5f, 0}}, Call(handle, &PauseMenu::ShowFirstPage), 36);
     menu->settingsPanel = settings;
 
     // The question before leaving: what it costs, then Keep playing, End run (with a score) and

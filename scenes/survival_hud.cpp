@@ -19,6 +19,7 @@
 #include "scenes/ui_kit.h"
 #include "services/leaderboard/sent_scores.h"
 #include "ui/boss_watch.h"
+#include "ui/handed_layout.h"
 #include "ui/pause_menu.h"
 #include "ui/ui_messages.h"
 
@@ -79,18 +80,25 @@ Hud BuildHud(World& w, const Ref<FightDriver>& driver) {
     Hud hud;
     hud.canvas = ui_kit::Canvas(w, "Canvas");
     Transform& c = hud.canvas->transform();
+    hud.handed = hud.canvas->AddComponent<Arcwyn::UI::HandedLayout>();
+    auto handed = [&](Component* piece) { hud.handed->Add(*piece->gameObject().GetComponent<RectTransform>()); };
+    auto handedObject = [&](GameObject* piece) { hud.handed->Add(*piece->GetComponent<RectTransform>()); };
 
     // Health (frame, fill, text) and score, top left; the cooldown icons line up under them.
     Image* frame = Picture(w, c, "Health", HudSprite("bar_frame"), {{0, 1}, {20, -18}, {400, 60}, {0, 1}});
+    handed(frame);
     Image* bar = Picture(w, frame->transform(), Constants::HP_BAR, HudSprite("bar_fill"), {{0.5f, 0.5f}, {0, 0}, {378, 38}});
     bar->fillMethod = FillMethod::Horizontal;
     bar->raycastTarget = false;
     Label(w, frame->transform(), Constants::M_HP_BAR_TEXT, "100 / 100 hp", 30, {{0.5f, 0.5f}, {0, 0}, {378, 44}},
           TextAnchor::MiddleCenter, kCream);
     Image* scorePlate = Plate(w, c, "Score Plate", {{0, 1}, {20, -86}, {270, 50}, {0, 1}});
+    handed(scorePlate);
     Label(w, scorePlate->transform(), Constants::SCORE, "Score: 0", 32, {{0.5f, 0.5f}, {0, 0}, {246, 50}},
           TextAnchor::MiddleLeft, kGold);
-    ui_kit::Panel(w, c, Constants::MY_CD_CONTAINER, {{0, 1}, {20, -148}, {420, 60}, {0, 1}})->AddComponent<IconRow>();
+    GameObject* icons = ui_kit::Panel(w, c, Constants::MY_CD_CONTAINER, {{0, 1}, {20, -148}, {420, 60}, {0, 1}});
+    icons->AddComponent<IconRow>();
+    handedObject(icons);
 
     // Level and wave with the combo counter under them, top centre.
     Image* levelPlate = Plate(w, c, "Level Plate", {{0.5f, 1}, {0, -14}, {240, 84}, {0.5f, 1}});
@@ -107,10 +115,10 @@ Hud BuildHud(World& w, const Ref<FightDriver>& driver) {
 
     // Pause, top right: the pause panel (also Escape and the phone's Back key).
     const Ref<Arcwyn::UI::PauseMenu> pauseMenu = BuildPausePanel(w, driver);
-    TextButton(w, c, "PauseButton", "", HudSprite("pause"), {{1, 1}, {-16, -16}, {hud_kit::kTouch, hud_kit::kTouch}, {1, 1}},
-               [pauseMenu] {
-                   if (Arcwyn::UI::PauseMenu* m = pauseMenu.get()) m->Open();
-               });
+    handed(TextButton(w, c, "PauseButton", "", HudSprite("pause"), {{1, 1}, {-16, -16}, {hud_kit::kTouch, hud_kit::kTouch}, {1, 1}},
+                      [pauseMenu] {
+                          if (Arcwyn::UI::PauseMenu* m = pauseMenu.get()) m->Open();
+                      }));
 
     // The cast control, lower right within reach of the thumb; touches on it never draw.
     // Its press is answered by the cast's own sound (or "No match"), so it does not click.
@@ -120,6 +128,7 @@ Hud BuildHud(World& w, const Ref<FightDriver>& driver) {
             if (FightDriver* m = driver.get()) m->Cast();
         },
         30, ui_kit::PressSound::None);
+    handed(cast);
     Label(w, cast->transform(), "Cast Caption", "CAST", 32, {{0.5f, 0}, {0, -4}, {170, 40}, {0.5f, 1}},
           TextAnchor::MiddleCenter, kGold)
         ->outlineWidth = 2;
@@ -145,9 +154,10 @@ Hud BuildHud(World& w, const Ref<FightDriver>& driver) {
 namespace {
 
 // Top right, beside the pause control; shown while talent points wait to be spent.
-void BuildTalentButton(World& w, Transform& canvas, const Ref<SurvivalMotor>& motor) {
+void BuildTalentButton(World& w, Transform& canvas, const Ref<SurvivalMotor>& motor, Arcwyn::UI::HandedLayout& handed) {
     const Vec2 size{240, hud_kit::kTouch};
     GameObject* holder = ui_kit::Panel(w, canvas, "Talent Control", {{1, 1}, {-136, -16}, size, {1, 1}});
+    handed.Add(*holder->GetComponent<RectTransform>());
     auto* control = holder->AddComponent<TalentButton>();
     Button* button = hud_kit::Button(w, holder->transform(), "TalentButton", "Talents", "button_gold",
                                      {{0.5f, 0.5f}, {0, 0}, size}, [motor] {
@@ -167,7 +177,7 @@ SurvivalMotor* BuildWaveDriver(World& w, const Hud& hud) {
     const EnemyTemplates foes = BuildEnemyTemplates(w);
     for (GameObject* kind : foes.kinds) motor->enemies.push_back(kind);
     motor->boss = foes.boss;
-    BuildTalentButton(w, hud.canvas->transform(), motor);
+    BuildTalentButton(w, hud.canvas->transform(), motor, *hud.handed);
     motor->upgradeUI = BuildTalentPanel(w, hud.canvas->transform(), motor);
     return motor;
 }

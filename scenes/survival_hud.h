@@ -1,11 +1,15 @@
 #pragma once
 // The survival fight's screen furniture: the HUD (health, score, level, combo, messages,
-// cooldown icons, pause and cast controls), the talent panel and the game-over panel. They
-// serve either fight driver.
+// cooldown icons, pause and cast controls, which swap sides for a left-handed player), the
+// talent panel and the game-over panel. They serve either fight driver.
 #include "engine/core/world.h"
 
 class FightDriver;
 class SurvivalMotor;
+
+namespace Arcwyn::UI {
+class HandedLayout;
+}
 
 namespace engine {
 class InputField;
@@ -17,6 +21,8 @@ namespace survival {
 
 struct Hud {
     engine::GameObject* canvas = nullptr;
+    // The pieces that swap sides for a left-handed player; a scene adds its own HUD pieces.
+    Arcwyn::UI::HandedLayout* handed = nullptr;
     engine::Text* levelInfo = nullptr;
     engine::GameObject* damageNumber = nullptr;  // template of the floating damage number
 };

@@ -1,4 +1,4 @@
-// The survival fight measured as a phone shows it, at 16:9 and at 20:9. On a 6-inch 20:9 phone
+// The survival fight measured as a phone shows it, at 16:9, 19.5:9, 20:9 and 21:9. On a 6-inch 20:9 phone
 // held sideways the screen is 62.5 mm tall, and the game's 720 pixels span that height; so every
 // touch target must be at least 9 mm on its short side and every text at least 2.5 mm high. The
 // HUD is measured on its own and with each panel open in turn.
@@ -84,7 +84,7 @@ struct PhoneSizes : testing_support::SceneTest, ::testing::WithParamInterface<Ca
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     for (const View& v : kViews)
-        for (const int width : {1280, 1600}) cases.push_back({v, width});
+        for (const int width : {1280, 1560, 1600, 1680}) cases.push_back({v, width});
     return cases;
 }
 
@@ -168,10 +168,10 @@ TEST_P(TalentCards, EveryTalentsTextFitsAboveChoose) {
     EXPECT_GT(shown, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Survival, TalentCards, ::testing::Values(1280, 1600),
+INSTANTIATE_TEST_SUITE_P(Survival, TalentCards, ::testing::Values(1280, 1560, 1600, 1680),
                          [](const ::testing::TestParamInfo<int>& info) { return "At" + std::to_string(info.param) + "x720"; });
 
-INSTANTIATE_TEST_SUITE_P(Survival, Hint, ::testing::Values(1280, 1600),
+INSTANTIATE_TEST_SUITE_P(Survival, Hint, ::testing::Values(1280, 1560, 1600, 1680),
                          [](const ::testing::TestParamInfo<int>& info) { return "At" + std::to_string(info.param) + "x720"; });
 
 INSTANTIATE_TEST_SUITE_P(Survival, PhoneSizes, ::testing::ValuesIn(Cases()),
