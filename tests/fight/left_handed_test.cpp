@@ -39,7 +39,8 @@ struct LeftHanded : testing_support::SceneTest, ::testing::WithParamInterface<st
     }
     std::vector<std::string> Pieces() const {
         std::vector<std::string> names(std::begin(kMirrored), std::end(kMirrored));
-        if (world.Find("Goal Plate")) names.push_back("Goal Plate");
+        for (const char* optional : {"Goal Plate", "Draught Mend", "Draught Haste"})
+            if (world.Find(optional)) names.push_back(optional);
         return names;
     }
 };
