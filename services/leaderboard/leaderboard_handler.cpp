@@ -102,9 +102,9 @@ void LeaderboardHandler::Retry() {
 }
 
 Routine LeaderboardHandler::GetLeaderboard() {
-    // On the desktop the download blocks the frame and is done before the first wait; in the
-    // browser it runs in the background while the screen goes on.
+    // The download runs in the background on every platform; the screen goes on meanwhile.
     downloading_ = true;
+    ShowStatus(kLoading, false);
     WebRequest www = WebRequest::Get(URL() + GET_METHOD);
     co_await www.Send();
     downloading_ = false;

@@ -24,6 +24,7 @@
 #include "engine/ui/window.h"
 #include "modes/survival_motor.h"
 #include "modes/talent_manager.h"
+#include "services/leaderboard/leaderboard_handler.h"
 #include "tests/support/scene_test.h"
 #include "tests/support/stub_server.h"
 #include "ui/training_ui.h"
@@ -74,6 +75,7 @@ struct PhoneSizes : SceneTest, ::testing::WithParamInterface<Case> {
     client_testing::StubServer board{[](const httplib::Request&, httplib::Response& res) {
         res.set_content(kBoard, "application/json");
     }};
+    client_testing::SilentServer silent;  // takes the connection and never answers
     std::vector<Drawn> drawn;  // what shows, in drawing order
 
     void Press(const std::string& name) { Tap(name); }
@@ -87,12 +89,19 @@ struct PhoneSizes : SceneTest, ::testing::WithParamInterface<Case> {
         SceneTest::SetUp();
         Screen::SetSize(GetParam().width, 720);
         const bool offline = GetParam().view.name.find("offline") != std::string::npos;
+        const bool loading = GetParam().view.name.find("loading") != std::string::npos;
+        const std::string local = "http://127.0.0.1:";
+        const std::string path = "/wp-json/leaderboard/v1/";
         const client_testing::ScopedEnv url{"ARCWYN_LEADERBOARD_URL",
-                                            offline ? "http://127.0.0.1:" + std::to_string(client_testing::ClosedPort()) +
-                                                          "/wp-json/leaderboard/v1/"
-                                                    : board.base()};
+                                            offline   ? local + std::to_string(client_testing::ClosedPort()) + path
+                                            : loading ? local + std::to_string(silent.port()) + path
+                                                      : board.base()};
         world.LoadSceneNow(GetParam().view.scene);
         world.Frames(3);
+        // The board comes in its own time; the loading view measures the screen while it waits.
+        if (const auto* handler = world.FindObjectOfType<LeaderboardHandler>(); handler && !loading) {
+            ASSERT_TRUE(FramesUntil([handler] { return !handler->downloading(); }));
+        }
         GetParam().view.open(*this);
         WaitForPanel();  // panels finish growing in and take taps
         ForEachUiNode(world, [&](const UiNode& node) {
@@ -148,6 +157,7 @@ std::vector<View> Views() {
         {"the tutorial", "training", [](PhoneSizes&) {}},
         {"the leaderboard", "Leaderboard", [](PhoneSizes&) {}},
         {"the leaderboard offline", "Leaderboard", [](PhoneSizes&) {}},
+        {"the leaderboard loading", "Leaderboard", [](PhoneSizes&) {}},
         {"the journey", "journey", [](PhoneSizes&) {}},
         {"the level select", "journey", [](PhoneSizes& t) { t.Press("PlayButton"); }},
         {"the character window", "journey", [](PhoneSizes& t) { t.Press("CharacterButton"); }},
