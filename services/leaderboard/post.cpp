@@ -7,12 +7,14 @@
 #include "engine/core/world.h"
 #include "engine/platform/resources.h"
 #include "engine/ui/text.h"
+#include "services/leaderboard/sent_scores.h"
 
 using namespace engine;
 
 std::string Post::URL() { return Setting("leaderboard_url", ""); }
 
 void Post::SendGameData(const std::string& matchID, const std::string& username, int32_t score) {
+    SentScores::Remember(matchID, username);
     WebRequest www = WebRequest::PostForm(
         URL() + POST_METHOD, {{"match_id", matchID}, {"username", username}, {"score", std::to_string(score)}});
     StartRoutine(Request(std::move(www)));

@@ -3,7 +3,8 @@
 // and shows the server's one-line answer in the text object "result". When the server cannot be
 // reached, "result" shows the request's address and the error, and the text object
 // "result hint" beside it, where the panel has one, a line for the player. Sits on the fight
-// driver's object; the game-over panel's submit button reaches it through PostScore.
+// driver's object; the game-over panel's submit button reaches it through PostScore. Every
+// score it sends is noted as this device's (SentScores), with the name.
 #include <cstdint>
 #include <string>
 
