@@ -6,7 +6,6 @@
 
 #include "characters/enemy/enemy.h"
 #include "engine/core/game_object.h"
-#include "engine/core/process_state.h"
 #include "engine/core/scene_api.h"
 #include "engine/core/time.h"
 #include "engine/render/particle_system.h"
@@ -83,22 +82,10 @@ void EnemyFeel::OnStart() {
     if (enemy->Boss) BossWatch::Announce(*enemy);
 }
 
-namespace {
-// Blows landing together fan out a little, left, middle, right, counted from each scene's load
-// (a replay that begins at the load meets the same count).
-uint64_t sceneCounted = 0;
-int spread = 0;
-const engine::ProcessReset kResetSpread{"enemy feel spread", [] { sceneCounted = 0; }};
-}  // namespace
-
 void EnemyFeel::Hit(Enemy& enemy, const Characters::Enemy::Hit& hit) {
-    if (sceneCounted != world().sceneGeneration()) {
-        sceneCounted = world().sceneGeneration();
-        spread = 0;
-    }
     const float scale = std::fabs(transform().lossyScale().y);
     const engine::Vec3 feet = transform().position();
-    const float x = feet.x + static_cast<float>(spread++ % 3 - 1) * 0.3f;
+    const float x = feet.x + static_cast<float>(spread_++ % 3 - 1) * 0.3f;
     FloatingNumber::Spawn({x, feet.y + numberHeight * scale, 0}, Amount(hit.amount), StyleFor(hit.kind, enemy.GetWeakness()));
     if (auto* flash = gameObject().GetComponent<HitFlash>()) flash->Flash(hit.kind == HitKind::Weakness ? 0.9f : 0.6f);
     Knock(KnockFor(hit.kind) * (enemy.Boss ? 0.35f : 1.0f));

@@ -53,6 +53,8 @@ void SetDataFolder(const std::string& path) {
     if (ec) Log("cannot create the data folder " + g_dataFolder + ": " + ec.message());
 }
 
+bool NameMatches(const std::string& name, const std::string& pattern) { return Matches(name, pattern); }
+
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern) {
     std::vector<std::string> out;
     std::error_code ec;
@@ -122,6 +124,20 @@ bool ReadFile(const std::string& path, std::string& out) {
     if (in.bad()) return false;  // (an empty file leaves the copy "failed"; that is no error)
     out = ss.str();
     return true;
+}
+
+std::string SetDamagedFileAside(const std::string& path, std::string& error) {
+    std::error_code ec;
+    std::string aside = path + ".damaged";
+    for (uint64_t n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = path + ".damaged." + std::to_string(n);
+    fs::rename(path, aside, ec);
+    if (ec) {
+        error = ec.message();
+        return {};
+    }
+    PersistFile(path);
+    PersistFile(aside);
+    return aside;
 }
 
 }  // namespace engine

@@ -17,6 +17,8 @@ std::string SystemDataFolder();
 // same order on every file system and in every copy of the folder (a replay reads the same
 // training set in the same order).
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern);
+// Whether a file name matches such a pattern ('*' stands for any run of characters).
+bool NameMatches(const std::string& name, const std::string& pattern);
 
 // Writes `content` to `path` through a temporary file and a rename, so that a crash leaves
 // either the old file or the new one, never a half-written one. False on failure.
@@ -28,5 +30,11 @@ bool RemoveFile(const std::string& path, std::string* error = nullptr);
 // background (platform/web/data_folder_side.cpp). The two above call it.
 void PersistFile(const std::string& path);
 bool ReadFile(const std::string& path, std::string& out);
+
+// Moves a damaged file out of the way, to the first free name of "<path>.damaged",
+// "<path>.damaged.2", ... (never deleting it, never replacing one kept before), so that what the
+// player had is kept while the game starts afresh. The name it was kept as, or "" with `error`
+// set when it could not be moved (then it must be left alone, not overwritten).
+std::string SetDamagedFileAside(const std::string& path, std::string& error);
 
 }  // namespace engine
