@@ -264,6 +264,7 @@ void World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
 
 void World::AddSceneLoadHook(std::function<void(const std::string&)> hook) { sceneLoadHooks_.push_back(std::move(hook)); }
 void World::AddPauseHook(std::function<void(bool)> hook) { pauseHooks_.push_back(std::move(hook)); }
+void World::AddFocusHook(std::function<void(bool)> hook) { focusHooks_.push_back(std::move(hook)); }
 
 void World::Step(float realSeconds) {
     if (!Expect(!stepping_, kNoReentrantStep, "a frame was asked for inside a frame; it is not stepped")) return;
@@ -539,6 +540,15 @@ void World::NotifyApplicationPause(bool paused) {
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
         if (c && !c->destroyRequested_ && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+    }
+}
+
+void World::NotifyApplicationFocus(bool focused) {
+    for (auto& hook : focusHooks_) hook(focused);
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c && !c->destroyRequested_ && c->isActiveAndEnabled()) c->OnApplicationFocus(focused);
     }
 }
 
