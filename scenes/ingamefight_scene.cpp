@@ -13,7 +13,9 @@
 #include "game/sound_cues.h"
 #include "modes/journey/in_game_fight.h"
 #include "modes/journey/ingame_main.h"
+#include "modes/journey/level_choice.h"
 #include "modes/journey/level_goal.h"
+#include "modes/journey/map_database.h"
 #include "modes/main.h"
 #include "modes/survival_motor.h"
 #include "scenes/journey_fight_hud.h"
@@ -30,6 +32,15 @@ using namespace engine;
 
 namespace {
 
+// Whether the level the fight is about to play ends with a boss (its goal plate has a line for it).
+bool LevelToFightHasBoss() {
+    const auto* catalogue = Arcwyn::Maps::Database::MapDatabase::Instance();
+    if (!catalogue) return false;
+    const int level = Arcwyn::Maps::PlayableLevel(Arcwyn::Maps::PeekChosenLevel(), static_cast<int>(catalogue->maps.size()));
+    const Arcwyn::Maps::Map* map = catalogue->MapOfLevel(level);
+    return map && map->boss.value_or(false);
+}
+
 void BuildInGameFight(World& w) {
     Arcwyn::Sound::FightMusic();
     survival::BuildCamera(w);
@@ -42,7 +53,6 @@ void BuildInGameFight(World& w) {
     driverObject->AddComponent<Post>();  // the leaderboard client PostScore reaches
     const Ref<FightDriver> fightDriver = driver;
     const survival::Hud hud = survival::BuildHud(w, fightDriver);
-    const journey_fight::GoalPlate goalPlate = journey_fight::BuildGoalPlate(w, hud.canvas->transform());
 
     survival::BuildWaveDriver(w, hud);
 
@@ -51,7 +61,7 @@ void BuildInGameFight(World& w) {
     goalObject->AddComponent<CharacterDataHandler>();
     auto* goal = goalObject->AddComponent<LevelGoal>();
     const Ref<LevelGoal> level = goal;
-    journey_fight::ShowGoalOn(goalPlate, *goal);
+    journey_fight::ShowGoalOn(journey_fight::BuildGoalPlate(w, hud.canvas->transform(), LevelToFightHasBoss()), *goal);
 
     // This driver records no game-over panel of its own; it shows the one set here when the
     // player dies.
