@@ -2,7 +2,7 @@
 // player at the left, enemies from the right, levels and talents), driven by IngameMain, whose
 // gesture input InGameFight switches on in the first frame, with the chosen level's goal: the
 // HUD shows it, and reaching it opens the victory panel and keeps the result in the player
-// record.
+// record. What the player bought in the journey's shop goes into this fight (JourneyBoons).
 #include "characters/player.h"
 #include "engine/core/scene_api.h"
 #include "engine/core/scene_registry.h"
@@ -12,6 +12,7 @@
 #include "engine/ui/window.h"
 #include "game/sound_cues.h"
 #include "modes/journey/in_game_fight.h"
+#include "modes/journey/journey_boons.h"
 #include "modes/journey/ingame_main.h"
 #include "modes/journey/level_choice.h"
 #include "modes/journey/level_goal.h"
@@ -26,6 +27,7 @@
 #include "scenes/survival_stage.h"
 #include "services/leaderboard/post.h"
 #include "services/player_data/character_data_handler.h"
+#include "services/player_data/purchases_handler.h"
 #include "ui/ui_messages.h"
 
 using namespace engine;
@@ -53,15 +55,20 @@ void BuildInGameFight(World& w) {
     driverObject->AddComponent<Post>();  // the leaderboard client PostScore reaches
     const Ref<FightDriver> fightDriver = driver;
     const survival::Hud hud = survival::BuildHud(w, fightDriver);
+    // Under the fight's panels, which are drawn over it.
+    const journey_fight::GoalPlate goalPlate = journey_fight::BuildGoalPlate(w, hud.canvas->transform(), LevelToFightHasBoss());
 
     survival::BuildWaveDriver(w, hud);
 
-    // The level's goal, with the player record it keeps a win in.
+    // The level's goal, with the player record it keeps a win in, and the shop's help for the
+    // player from what was bought.
     GameObject* goalObject = w.CreateObject("Journey Goal");
     goalObject->AddComponent<CharacterDataHandler>();
+    goalObject->AddComponent<PurchasesHandler>();
+    goalObject->AddComponent<JourneyBoons>();
     auto* goal = goalObject->AddComponent<LevelGoal>();
     const Ref<LevelGoal> level = goal;
-    journey_fight::ShowGoalOn(journey_fight::BuildGoalPlate(w, hud.canvas->transform(), LevelToFightHasBoss()), *goal);
+    journey_fight::ShowGoalOn(goalPlate, *goal);
 
     // This driver records no game-over panel of its own; it shows the one set here when the
     // player dies.

@@ -1,7 +1,6 @@
 // The player file against a real BinaryFormatter (Mono's, through the small C# program in
 // peer/): the file the game writes after a won fight reads there with the same values, and a
 // record the formatter wrote with three finished levels opens level 4 in the game.
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -9,32 +8,15 @@
 #include "engine/ui/window.h"
 #include "modes/journey/in_game_ui_creator.h"
 #include "modes/journey/ingame_menu.h"
+#include "tests/journey/formatter_peer.h"
 #include "tests/journey/journey_fight_support.h"
 
 using journey_testing::JourneyFight;
+using journey_testing::Peer;
 using journey_testing::Survive;
 
 namespace {
 
-#if defined(ARCWYN_MONO) && defined(ARCWYN_FORMATTER_PEER)
-// The peer's answer (its first line), or "exit N: ..." when it failed.
-std::string Peer(const std::string& arguments) {
-    const std::string command = std::string(ARCWYN_MONO) + " " + ARCWYN_FORMATTER_PEER + " " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return "cannot start " + command;
-    std::string out;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    const int status = ::pclose(pipe);
-    if (const auto end = out.find('\n'); end != std::string::npos && status == 0) out.resize(end);
-    return status == 0 ? out : "exit " + std::to_string(status) + ": " + out;
-}
-#else
-std::string Peer(const std::string&) {
-    ADD_FAILURE() << "the BinaryFormatter peer was not built: mono and mcs are missing (bash tools/setup.sh installs them)";
-    return "";
-}
-#endif
 
 using FormatterPeer = JourneyFight;
 
