@@ -51,15 +51,17 @@ TEST_F(FormatterPeer, ARecordItWroteWithThreeFinishedLevelsOpensLevelFour) {
     EXPECT_EQ(TextOf("Record Stars"), "Stars: 6 of 36");
     EXPECT_EQ(TextOf("Record Gold"), "Gold: 120");
 
-    // Level 4 is fought (the shipped one: defeat 11), and its win reads back in the formatter
-    // after the three it wrote.
+    // Level 4 is fought (the shipped one: defeat 14, then its boss), and its win reads back in
+    // the formatter after the three it wrote.
     creator->levels[3]->GetComponent<engine::Button>()->onClick.Invoke();
     for (int frames = 0; world.sceneName() == "journey" && frames < 400; ++frames) world.Frames(1);
     world.Frames(2);
     Found();
     ASSERT_EQ(goal->level(), 4);
-    EXPECT_EQ(TextOf("Goal Caption"), "Level 4: defeat 11");
-    for (int i = 0; i < 11; ++i) DefeatOne();
+    EXPECT_EQ(TextOf("Goal Caption"), "Level 4: defeat 14");
+    for (int i = 0; i < 14; ++i) DefeatOne();
+    ASSERT_NE(goal->boss(), nullptr);
+    goal->boss()->Die();
     FightUntilWon(1.0f);
     EXPECT_EQ(Peer("read " + CharacterDataHandler::FilePath()),
               "currentLevel=5 money=" + std::to_string(120 + player->score + 3 * 10) + " levels=1:3,2:2,3:1,4:3");

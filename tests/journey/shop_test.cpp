@@ -68,18 +68,18 @@ TEST_F(Shop, APurchaseIsKeptAcrossARestartAndHelpsTheNextJourneyFightOnly) {
     EXPECT_EQ(TextOf("Purse"), "Gold: 500");
     Tap("Buy stout_heart");
     world.Frames(1);
-    EXPECT_EQ(TextOf("Shop Message"), "Bought Stout Heart for 120 gold.");
-    EXPECT_EQ(TextOf("Purse"), "Gold: 380");
+    EXPECT_EQ(TextOf("Shop Message"), "Bought Stout Heart for 100 gold.");
+    EXPECT_EQ(TextOf("Purse"), "Gold: 400");
     EXPECT_EQ(world.Find("Buy stout_heart")->GetComponentInChildren<engine::Text>()->text, "Owned");
     EXPECT_FALSE(world.Find("Buy stout_heart")->GetComponent<engine::Button>()->interactable);
     // Tapping what is owned buys nothing more.
     Tap("Buy stout_heart");
-    EXPECT_EQ(TextOf("Purse"), "Gold: 380");
+    EXPECT_EQ(TextOf("Purse"), "Gold: 400");
 
     // A new run on the same data folder: the purchase and the gold it cost are kept.
     EXPECT_EQ(Purchases().owned, (std::vector<std::string>{"stout_heart"}));
     EXPECT_FALSE(Purchases().pending);
-    EXPECT_EQ(Record().money, 380);
+    EXPECT_EQ(Record().money, 400);
     EXPECT_EQ(Record().levels, (std::vector<LevelInfo>{{1, 3}}));
     const std::string data = world.dataDir;
     {
@@ -91,7 +91,7 @@ TEST_F(Shop, APurchaseIsKeptAcrossARestartAndHelpsTheNextJourneyFightOnly) {
         restarted.FindObjectOfType<IngameMenu>()->Character();
         restarted.Run(0.5f);
         auto text = [&](const char* name) { return restarted.FindIncludingInactive(name)->GetComponent<engine::Text>()->text; };
-        EXPECT_EQ(text("Record Gold"), "Gold: 380");
+        EXPECT_EQ(text("Record Gold"), "Gold: 400");
         EXPECT_EQ(text("Record Bought"), "Bought: Stout Heart");
         EXPECT_EQ(text("Record Boons"), "In journey fights: +25 health");
     }
@@ -118,22 +118,22 @@ TEST_F(Shop, APurchaseWithoutEnoughGoldIsRefusedWithALineAndChangesNothing) {
     OpenShop();
     Tap("Buy phoenix_feather");
     world.Frames(1);
-    EXPECT_EQ(TextOf("Shop Message"), "Not enough gold: Phoenix Feather costs 320 and you have 150.");
+    EXPECT_EQ(TextOf("Shop Message"), "Not enough gold: Phoenix Feather costs 200 and you have 150.");
     EXPECT_EQ(TextOf("Purse"), "Gold: 150");
     EXPECT_EQ(FileBytes(), record);
     EXPECT_FALSE(std::filesystem::exists(PurchasesHandler::FilePath()));
     // What the gold does reach is sold as ever.
     Tap("Buy stout_heart");
-    EXPECT_EQ(TextOf("Shop Message"), "Bought Stout Heart for 120 gold.");
-    EXPECT_EQ(Record().money, 30);
+    EXPECT_EQ(TextOf("Shop Message"), "Bought Stout Heart for 100 gold.");
+    EXPECT_EQ(Record().money, 50);
 }
 
 TEST_F(Shop, ThePlayerFileStillReadsInTheFormatterAfterAPurchase) {
     ASSERT_EQ(Peer("write " + CharacterDataHandler::FilePath() + " 3 400 1:3 2:2"), "");
     OpenShop();
     Tap("Buy sharpened_bolts");
-    EXPECT_EQ(TextOf("Shop Message"), "Bought Sharpened Bolts for 240 gold.");
-    EXPECT_EQ(Peer("read " + CharacterDataHandler::FilePath()), "currentLevel=3 money=160 levels=1:3,2:2");
+    EXPECT_EQ(TextOf("Shop Message"), "Bought Sharpened Bolts for 250 gold.");
+    EXPECT_EQ(Peer("read " + CharacterDataHandler::FilePath()), "currentLevel=3 money=150 levels=1:3,2:2");
 }
 
 // Everything bought: each item's help is there as the fight starts, the talent point opens the
