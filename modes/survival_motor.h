@@ -48,6 +48,7 @@ public:
     void OnStart() override;
     void OnUpdate() override;
     void VisitRefs(engine::RefVisitor& v) override;
+    void DigestState(engine::StateDigest& digest) const override;
 
     // Sets the fight at `level` before its first wave: its enemies' health and speed, and the
     // spawn interval and level length that survival has reached at that level.

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_api.h"
+#include "engine/core/state_digest.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world.h"
@@ -116,7 +117,7 @@ void Projetile::OnTriggerEnter(engine::Collider2D& other) {
 
     if (radius != 0.0f) {
         const engine::Vec2 centre = target->transform().position().XY();
-        for (engine::Collider2D* collider : world().physics().OverlapCircleAll(centre, radius)) {
+        for (engine::Collider2D* collider : engine::PhysicsWorld::Of(world()).OverlapCircleAll(centre, radius)) {
             engine::GameObject& struck = collider->gameObject();
             if (struck.layer != Constants::LAYER_ENEMY) continue;
             if (Character* enemy = struck.GetComponent<Character>()) HandOver(*enemy, held);
@@ -164,6 +165,14 @@ void Projetile::VisitRefs(engine::RefVisitor& visitor) {
     visitor(caster);
     visitor(rb);
     visitor(Detached);
+}
+
+void Projetile::DigestState(engine::StateDigest& digest) const {
+    digest.Value(Speed);
+    digest.Value(ID);
+    digest.Value(direction);
+    digest.Value(DisableEventCall);
+    digest.Value(dmgMult);
 }
 
 }  // namespace Arcwyn::Spells

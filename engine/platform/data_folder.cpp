@@ -1,10 +1,6 @@
 #include "engine/platform/data_folder.h"
 
-#include <SDL.h>
 #include <fcntl.h>
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,17 +23,7 @@ std::string g_dataFolder;
 
 std::string DefaultDataFolder() {
     if (const char* env = std::getenv("ARCWYN_DATA_DIR"); env && *env) return env;
-#ifdef __EMSCRIPTEN__
-    return "/data";  // the page's IndexedDB (engine/platform/web/data_folder.js)
-#else
-    if (char* pref = SDL_GetPrefPath("Arcwyn", "arcwyn")) {
-        std::string path = pref;
-        SDL_free(pref);
-        while (path.size() > 1 && path.back() == '/') path.pop_back();
-        return path;
-    }
-    return (fs::temp_directory_path() / "arcwyn").string();
-#endif
+    return SystemDataFolder();
 }
 
 bool Matches(const std::string& name, const std::string& pattern) {
@@ -126,14 +112,6 @@ bool RemoveFile(const std::string& path, std::string* error) {
     return true;
 }
 
-void PersistFile(const std::string& path) {
-#ifdef __EMSCRIPTEN__
-    EM_ASM({ Module["arcwynPersist"](UTF8ToString($0)); }, path.c_str());
-#else
-    (void)path;  // WriteFileAtomically has flushed it to the disk already
-#endif
-}
-
 bool ReadFile(const std::string& path, std::string& out) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return false;  // a folder or a device is no file to read
@@ -144,6 +122,20 @@ bool ReadFile(const std::string& path, std::string& out) {
     if (in.bad()) return false;  // (an empty file leaves the copy "failed"; that is no error)
     out = ss.str();
     return true;
+}
+
+std::string SetDamagedFileAside(const std::string& path, std::string& error) {
+    std::error_code ec;
+    std::string aside = path + ".damaged";
+    for (uint64_t n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = path + ".damaged." + std::to_string(n);
+    fs::rename(path, aside, ec);
+    if (ec) {
+        error = ec.message();
+        return {};
+    }
+    PersistFile(path);
+    PersistFile(aside);
+    return aside;
 }
 
 }  // namespace engine

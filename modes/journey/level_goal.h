@@ -64,6 +64,7 @@ public:
     void OnUpdate() override;
     void OnDestroy() override;
     void VisitRefs(engine::RefVisitor& v) override;
+    void DigestState(engine::StateDigest& digest) const override;
 
 private:
     bool Reached() const;

@@ -24,9 +24,8 @@ Routine Post::Request(WebRequest www) {
     co_await www.Send();
     const HttpResponse& answer = www.response();
     if (answer.networkError) {
-        // The player gets a short line; the address and the error are for the log.
-        Log(answer.url + " " + answer.error);
-        ShowResult(kNotSent);
+        Log(answer.error);
+        ShowResult(answer.url + " " + answer.error, kNotSent);
         co_return;
     }
     if (answer.status != 200) {
@@ -51,7 +50,9 @@ Routine Post::Request(WebRequest www) {
     ShowResult(response.message);
 }
 
-void Post::ShowResult(const std::string& text) {
+void Post::ShowResult(const std::string& text, const std::string& hint) {
+    if (GameObject* line = world().Find(kHintObject))
+        if (Text* label = line->GetComponent<Text>()) label->text = hint;
     GameObject* result = world().Find("result");
     Text* label = result ? result->GetComponent<Text>() : nullptr;
     if (!label) {

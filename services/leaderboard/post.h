@@ -1,6 +1,8 @@
 #pragma once
 // Sends a finished match (match id, player name, score) to the leaderboard server as a web form
-// and shows the server's one-line answer in the text object "result". Sits on the fight
+// and shows the server's one-line answer in the text object "result". When the server cannot be
+// reached, "result" shows the request's address and the error, and the text object
+// "result hint" beside it, where the panel has one, a line for the player. Sits on the fight
 // driver's object; the game-over panel's submit button reaches it through PostScore.
 #include <cstdint>
 #include <string>
@@ -13,8 +15,9 @@ public:
     // The leaderboard's base URL (setting "leaderboard_url"), ending in "/".
     static std::string URL();
     static constexpr const char* POST_METHOD = "add";
-    // What "result" shows when the server cannot be reached (the details go to the log).
+    // What "result hint" says when the server cannot be reached.
     static constexpr const char* kNotSent = "Could not send: check your connection.";
+    static constexpr const char* kHintObject = "result hint";
 
     // Starts the submission and returns at once; the outcome appears later in "result".
     void SendGameData(const std::string& matchID, const std::string& username, int32_t score);
@@ -27,5 +30,5 @@ private:
         std::string message;
     };
     engine::Routine Request(engine::WebRequest www);
-    void ShowResult(const std::string& text);
+    void ShowResult(const std::string& text, const std::string& hint = "");
 };

@@ -97,6 +97,15 @@ TEST_F(MenuFixture, EveryPauseNotificationCountsAStart) {
     EXPECT_TRUE(log.Contains("Quiting2"));
 }
 
+TEST_F(MenuFixture, TheCountStopsAtTheLargestNumberInsteadOfWrapping) {
+    Prefs::SetInt("AppStarts", 2147483647);
+    Open();
+    w.NotifyApplicationPause(true);
+    EXPECT_EQ(Prefs::GetInt("AppStarts"), 2147483647);
+    EXPECT_TRUE(log.Contains("Quiting2147483647"));
+    EXPECT_EQ(log.Count("Quiting-2147483648"), 0u);
+}
+
 TEST_F(MenuFixture, PagesSwitch) {
     MainMenu* m = Open();
     auto* page1 = m->Menu1->GetComponent<CanvasGroup>();
@@ -126,7 +135,6 @@ TEST_F(MenuButtons, EachOpensItsScene) {
     const Case cases[] = {{"Play", false, "survival"},   {"Leaderboard", false, "Leaderboard"}, {"Spell book", true, "skills"},
                           {"Combo book", true, "combos"}, {"Tips", true, "tips"},                {"Training", true, "training"},
                           {"Journey", true, "journey"}};
-    Prefs::SetInt(MainMenu::kTutorialOffered, 1);  // past the first Play's offer (first_launch_test)
     for (const Case& c : cases) {
         ASSERT_TRUE(world.LoadSceneNow("Menu"));
         world.Frames(2);
