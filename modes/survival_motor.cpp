@@ -69,7 +69,7 @@ void SurvivalMotor::OnStart() {
     if (engine::Camera* camera = engine::Camera::main())
         mapRight_ = camera->ScreenToWorldPoint({static_cast<float>(engine::Screen::width()), 0, 0});
     UpdateText();
-    matchID = "mid" + engine::NewGuidHex();
+    matchID = "mid" + (runId.empty() ? engine::NewGuidHex() : runId);
     if (engine::Window* panel = upgradeUI.get()) {
         const engine::Ref<SurvivalMotor> self(this);
         panel->onCloseFinished.AddListener([self] {

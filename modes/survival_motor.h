@@ -36,6 +36,9 @@ public:
     int Chance = 10;
     // A boss comes on every fifth level (survival's rule); a journey map may have its own.
     bool bossEveryFifthLevel = true;
+    // The run's identifier, drawn before the fight (the daily challenge's, which seeds every
+    // draw of the fight from its day); empty: a new GUID when the fight starts.
+    std::string runId;
 
     int Level() const { return level_; }
     void SetLevel(int level) { level_ = level; }

@@ -119,7 +119,7 @@ uint64_t HelperSeed() {
 
 State Save() {
     const Generators& g = G();
-    return {g.shared.state(), g.shared.increment(), g.freshDrawn, g.guidsDrawn};
+    return {g.shared.state(), g.shared.increment(), g.freshDrawn, g.guidsDrawn, g.runSeed};
 }
 
 void Restore(const State& s) {
@@ -127,6 +127,7 @@ void Restore(const State& s) {
     g.shared.Restore(s.sharedState, s.sharedIncrement);
     g.freshDrawn = s.freshDrawn;
     g.guidsDrawn = s.guidsDrawn;
+    g.runSeed = s.runSeed;
 }
 
 }  // namespace Random

@@ -67,11 +67,12 @@ void QueueReplaySeeds(std::deque<uint64_t> seeds);
 // alike.
 uint64_t HelperSeed();
 
-// Everything a replay needs to go on drawing as a run did from some moment on (after seeding
-// with the run's seed).
+// Everything a replay needs to go on drawing as a run did from some moment on, the run's seed
+// included: a run may be seeded again as it goes (the daily challenge seeds its fight).
 struct State {
     uint64_t sharedState = 0, sharedIncrement = 0;
     uint64_t freshDrawn = 0, guidsDrawn = 0;
+    uint64_t runSeed = 0;
     bool operator==(const State&) const = default;
 };
 State Save();

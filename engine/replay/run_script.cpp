@@ -7,6 +7,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/time.h"
+#include "engine/core/wall_clock.h"
 #include "engine/input/key_code.h"
 
 namespace engine {
@@ -179,7 +180,7 @@ bool ParseLoad(std::istringstream& in, uint64_t frame, std::string& scene, RunAn
     a.frame = frame;
     Random::State& r = a.random;
     if (!(in >> scene >> a.time >> a.fixedTime >> a.unscaledTime >> a.deltaTime >> a.unscaledDeltaTime >>
-          r.sharedState >> r.sharedIncrement >> r.freshDrawn >> r.guidsDrawn >> a.nextInstanceId))
+          r.sharedState >> r.sharedIncrement >> r.freshDrawn >> r.guidsDrawn >> r.runSeed >> a.nextInstanceId))
         return false;
     for (std::string word; in >> word;) {
         const size_t eq = word.find('=');
@@ -192,7 +193,11 @@ bool ParseLoad(std::istringstream& in, uint64_t frame, std::string& scene, RunAn
 
 // What happens at a frame besides input.
 bool ParseFrameFact(std::istringstream& in, const std::string& what, uint64_t frame, RunScript& into, std::string& why) {
-    if (what == "clock") {
+    if (what == "date") {
+        std::string date;
+        if (!(in >> date) || !WallClock::DayNumber(date)) return why = "date needs YYYY-MM-DD", false;
+        into.dates.push_back(date);
+    } else if (what == "clock") {
         uint64_t seed = 0;
         if (!(in >> seed)) return why = "clock needs the seed", false;
         into.clockSeeds.push_back(seed);
@@ -224,7 +229,7 @@ bool ParseFrameFact(std::istringstream& in, const std::string& what, uint64_t fr
 }
 
 bool IsFrameFact(const std::string& word) {
-    return word == "clock" || word == "check" || word == "screen" || word == "app" || word == "load";
+    return word == "clock" || word == "date" || word == "check" || word == "screen" || word == "app" || word == "load";
 }
 
 bool ParseLine(const std::string& line, RunScript& into, std::string& why) {
@@ -325,6 +330,8 @@ std::string Clock(uint64_t frame, uint64_t seed) {
     return "frame " + std::to_string(frame) + " clock " + std::to_string(seed);
 }
 
+std::string Date(uint64_t frame, const std::string& date) { return "frame " + std::to_string(frame) + " date " + date; }
+
 std::string Check(uint64_t frame, const std::string& digest) {
     return "frame " + std::to_string(frame) + " check " + digest;
 }
@@ -334,7 +341,8 @@ std::string Load(const std::string& scene, const RunAnchor& a) {
     return "frame " + std::to_string(a.frame) + " load " + scene + " " + D(a.time) + " " + D(a.fixedTime) + " " +
            D(a.unscaledTime) + " " + F(a.deltaTime) + " " + F(a.unscaledDeltaTime) + " " +
            std::to_string(r.sharedState) + " " + std::to_string(r.sharedIncrement) + " " +
-           std::to_string(r.freshDrawn) + " " + std::to_string(r.guidsDrawn) + " " + std::to_string(a.nextInstanceId) +
+           std::to_string(r.freshDrawn) + " " + std::to_string(r.guidsDrawn) + " " + std::to_string(r.runSeed) + " " +
+           std::to_string(a.nextInstanceId) +
            [&] {
                std::string carried;
                for (const auto& [name, value] : a.carried) carried += " " + name + "=" + Escaped(value);

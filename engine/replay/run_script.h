@@ -18,10 +18,12 @@
 //   frame N screen W H DPI    the screen size the frame starts with
 //   frame N app pause|resume  the application was sent to the background / brought back
 //   frame N clock SEED    a fresh generator took this clock seed (runs without --seed)
+//   frame N date DATE     the game read today's date, YYYY-MM-DD (engine/core/wall_clock.h)
 //   frame N check DIGEST  the state digest at the end of the frame
 //   frame N load NAME TIME FIXED UNSCALED DELTA UNSCALED_DELTA RANDOM... NEXT_ID [KEY=VALUE...]
-//                         the scene NAME was loaded in frame N, with the clock, generators, next
-//                         instance id and carried state (values %-escaped) as they stood; a recording whose first start is such a line (a black
+//                         the scene NAME was loaded in frame N, with the clock, generators (the
+//                         shared one's state and stream, fresh seeds and GUIDs drawn, the run's
+//                         seed), next instance id and carried state (values %-escaped) as they stood; a recording whose first start is such a line (a black
 //                         box that kept only its last scenes) begins there.
 #include <cstdint>
 #include <deque>
@@ -71,6 +73,7 @@ struct RunScript {
     std::optional<RunAnchor> anchor; // set when the recording begins at a scene load
     std::optional<uint64_t> frames;
     std::deque<uint64_t> clockSeeds;
+    std::deque<std::string> dates;
     std::vector<ScreenSize> screens;
     std::vector<AppPause> pauses;
     std::vector<Check> checks;
@@ -88,6 +91,7 @@ std::string Event(uint64_t frame, const InputEvent& event);
 std::string Screen(uint64_t frame, int width, int height, float dpi);
 std::string AppPause(uint64_t frame, bool paused);
 std::string Clock(uint64_t frame, uint64_t seed);
+std::string Date(uint64_t frame, const std::string& date);
 std::string Check(uint64_t frame, const std::string& digest);
 std::string Load(const std::string& scene, const RunAnchor& anchor);
 }  // namespace RunLine

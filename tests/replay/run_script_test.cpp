@@ -75,7 +75,9 @@ TEST(RunScript, ReadsWhatARecordingHolds) {
                              RunLine::Event(7, Make(InputEvent::Type::TouchDown, 0, {5, 6})) + "\n" +
                              RunLine::Check(60, "8dcb2428c0a01110") + "\n" + RunLine::AppPause(61, true) + "\n" +
                              RunLine::AppPause(90, false) + "\n" + RunLine::Screen(120, 2400, 1080, 401.5f) + "\n" +
-                             RunLine::Load("Menu", later) + "\n" + RunLine::Clock(950, 7) + "\n" + RunLine::Frames(18000) + "\n";
+                             RunLine::Load("Menu", later) + "\n" + RunLine::Clock(950, 7) + "\n" +
+                             RunLine::Date(951, "2027-01-02") + "\n" + RunLine::Date(4000, "2028-02-29") + "\n" +
+                             RunLine::Frames(18000) + "\n";
     RunScript run;
     std::string error;
     ASSERT_TRUE(ParseRunScript(text, run, error)) << error;
@@ -84,6 +86,7 @@ TEST(RunScript, ReadsWhatARecordingHolds) {
     EXPECT_FALSE(run.anchor) << "a load after the start is history";
     EXPECT_EQ(run.frames, 18000u);
     EXPECT_EQ(run.clockSeeds, (std::deque<uint64_t>{1798083197969281396ULL, 7}));
+    EXPECT_EQ(run.dates, (std::deque<std::string>{"2027-01-02", "2028-02-29"}));
     ASSERT_EQ(run.screens.size(), 2u);
     EXPECT_EQ(run.screens[1].frame, 120u);
     EXPECT_EQ(run.screens[1].width, 2400);
@@ -133,6 +136,7 @@ TEST(RunScript, ARecordingThatBeginsAtALoadStartsThereWithTheClockGeneratorsAndC
     level = "another";
     ApplyAnchor(*run.anchor, restored);
     EXPECT_EQ(level, "level 3 = \"far\" 100% #1");
+    EXPECT_EQ(Random::runSeed(), 99u);  // a run seeded again as it went is found again at the load
     EXPECT_EQ(AnchorOf(restored), anchor);
 }
 
@@ -148,8 +152,12 @@ TEST(RunScript, RejectsBadRecordingLinesWithTheirNumber) {
         "frame 1 clock",                   // no seed
         "frame 1 check",                   // no digest
         "frame 1 load survival 1.5 2",     // a load without its clock and generators
-        "frame 1 load Menu 0 0 0 0 0 1 1 0 0 7 level",   // carried state without its value
-        "frame 1 load Menu 0 0 0 0 0 1 1 0 0 7 level=%4", // a broken escape
+        "frame 1 load Menu 0 0 0 0 0 1 1 0 0 7",         // the generators without the run's seed
+        "frame 1 load Menu 0 0 0 0 0 1 1 0 0 5 7 level",   // carried state without its value
+        "frame 1 load Menu 0 0 0 0 0 1 1 0 0 5 7 level=%4", // a broken escape
+        "frame 1 date",                    // no date
+        "frame 1 date 2027-02-29",         // no such day
+        "frame 1 date 27-01-02",           // not YYYY-MM-DD
         "frame 1 text \"no end",           // an open quote
         "frame 1 text \"bad \\q escape\"", // an unknown escape
         "frame 1 text \"one\" two",        // something after the quote
