@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -34,11 +35,13 @@
 #include "engine/render/window_backend.h"
 #include "engine/replay/black_box.h"
 #include "engine/replay/record_file.h"
+#include "engine/replay/run_files.h"
 #include "engine/replay/run_recorder.h"
 #include "engine/replay/run_replayer.h"
 #include "engine/replay/world_digest.h"
 #include "engine/ui/presentation.h"
 #include "engine/ui/window.h"
+#include "game/game_version.h"
 #include "game/sound_cues.h"
 #include "game/sound_settings.h"
 
@@ -95,8 +98,9 @@ bool SaveScreenshot(engine::RenderBackend& backend, const std::string& path) {
     return false;
 }
 
-int RunHeadless(engine::World& world, engine::Presentation& presentation, const CommandLine& cl, uint64_t frames) {
-    const auto start = Clock::now();
+// `start` is when the run began, before its first scene loaded: the exit line's wall time covers the load.
+int RunHeadless(engine::World& world, engine::Presentation& presentation, const CommandLine& cl, uint64_t frames,
+                Clock::time_point start) {
     // Only the last frame is drawn, and only when it is wanted as a picture.
     std::unique_ptr<engine::OffscreenBackend> offscreen;
     auto drawFromNowOn = [&] {
@@ -122,7 +126,7 @@ int RunHeadless(engine::World& world, engine::Presentation& presentation, const 
     return code;
 }
 
-int RunWindowed(engine::World& world, engine::Presentation& presentation, const CommandLine& cl) {
+int RunWindowed(engine::World& world, engine::Presentation& presentation, const CommandLine& cl, Clock::time_point start) {
     engine::WindowBackend window("Arcwyn", cl.width, cl.height);
     if (!window.ok()) {
         std::fprintf(stderr, "arcwyn: %s (use --headless without a display)\n", window.error().c_str());
@@ -132,8 +136,7 @@ int RunWindowed(engine::World& world, engine::Presentation& presentation, const 
     window.UseRenderScale(cl.renderScale);
     engine::RunReport::Set("renderer", window.rendererName());
     presentation.SetBackend(&window);
-    const auto start = Clock::now();
-    auto last = start;
+    auto last = Clock::now();
     engine::FramePacer pacer;
     int code = 0;
     engine::RunFrames(
@@ -188,6 +191,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Application::SetArguments(std::vector<std::string>(argv + 1, argv + argc));
+    engine::SetGameVersion(Arcwyn::GameVersion());
     engine::RunScript script;
     if (!cl->inputFile.empty()) {
         std::string text;
@@ -205,6 +209,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!cl->dataDir.empty()) engine::SetDataFolder(cl->dataDir);
+    // A recording that carries the player's files plays in a folder of its own made from them,
+    // never over this player's (unless --data-dir names the folder to play in).
+    if (cl->dataDir.empty() && !script.files.empty()) {
+        std::string folder = std::filesystem::temp_directory_path().string() + "/arcwyn-replay-XXXXXX";
+        if (!mkdtemp(folder.data()) || !engine::LayOutRunFiles(script, folder, error)) {
+            std::fprintf(stderr, "arcwyn: cannot lay out the recording's files: %s\n", error.c_str());
+            return 2;
+        }
+    }
     const std::string logPath = engine::DataFolder() + "/arcwyn.log";
     engine::SetLogFile(logPath);
     if (const auto seed = cl->seed ? cl->seed : script.seed) engine::Random::Seed(*seed);
@@ -239,14 +252,15 @@ int main(int argc, char** argv) {
 #ifdef ARCWYN_CRASH_HOOK
     ArmCrashHook(world);
 #endif
+    const auto start = Clock::now();
     world.LoadSceneNow(scene);
     for (uint64_t i = 0, n = static_cast<uint64_t>(cl->fastForward * 60.0 + 0.5); i < n; ++i) world.Step(kFrame);
     int code = 0;
     if (cl->headless) {
         const uint64_t frames = cl->seconds > 0 ? static_cast<uint64_t>(cl->seconds * 60.0 + 0.5) : *replayer->framesToPlay();
-        code = RunHeadless(world, presentation, *cl, frames);
+        code = RunHeadless(world, presentation, *cl, frames, start);
     } else {
-        code = RunWindowed(world, presentation, *cl);
+        code = RunWindowed(world, presentation, *cl, start);
     }
     if (record && !record->Finish(world.time().frameCount)) {
         std::fprintf(stderr, "arcwyn: %s\n", record->error().c_str());

@@ -85,7 +85,8 @@ void BuildInGameFight(World& w) {
     survival::Hud hud = survival::BuildHud(w, fightDriver);
     survival::BuildGifts(w, hud);
     // Under the fight's panels, which are drawn over it.
-    const journey_fight::GoalPlate goalPlate = journey_fight::BuildGoalPlate(w, hud.canvas->transform(), LevelToFightHasBoss());
+    const journey_fight::GoalPlate goalPlate =
+        journey_fight::BuildGoalPlate(w, hud.canvas->transform(), *hud.handed, LevelToFightHasBoss());
 
     survival::BuildWaveDriver(w, hud);
 

@@ -7,15 +7,20 @@
 
 class LevelGoal;
 
+namespace Arcwyn::UI {
+class HandedLayout;
+}
+
 namespace journey_fight {
 
 // Built before the fight's panels, which are drawn over it; the goal is wired to it once made.
+// It swaps sides with the HUD's other pieces for a left-handed player.
 struct GoalPlate {
     engine::Text* caption = nullptr;
     engine::Text* progress = nullptr;
     engine::Text* boss = nullptr;  // only on a boss's map
 };
-GoalPlate BuildGoalPlate(engine::World& w, engine::Transform& canvas, bool withBoss);
+GoalPlate BuildGoalPlate(engine::World& w, engine::Transform& canvas, Arcwyn::UI::HandedLayout& handed, bool withBoss);
 void ShowGoalOn(const GoalPlate& plate, LevelGoal& goal);
 // Closed when built; the goal opens it at the win.
 void BuildVictoryPanel(engine::World& w, engine::Transform& canvas, LevelGoal& goal);

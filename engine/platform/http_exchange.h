@@ -51,6 +51,7 @@ struct WebRequest::State {
     std::string url;
     bool get = false;  // a GET, else a form POST
     std::string body;  // the encoded form
+    FormFields form;   // the same, field by field (what a capture keeps)
     HttpOptions options;
     ExchangeLimits limits;  // the transport's, once the request is sent
 
@@ -58,6 +59,7 @@ struct WebRequest::State {
     bool sent = false;
     ExchangeLimits::Clock::time_point deadline;
     bool gaveUp = false;          // the deadline passed before the transport finished
+    bool captured = false;        // kept by a NetworkCapture instead of sent: never settles
     HttpResponse givenUpResponse;  // what the routine sees then
 
     std::atomic<bool> abandoned{false};  // set by the game side; the transport stops at its next chance
@@ -70,8 +72,7 @@ namespace http_transport {
 // Starts the form POST of `state` and returns at once; the transport fills `state->response`
 // and then sets `state->done`.
 void StartPost(std::shared_ptr<WebRequest::State> state);
-// Starts the GET of `state` the same way. The desktop's performs it at once, before it returns
-// (the download blocks, as it always has there); the browser's runs in the background.
+// Starts the GET of `state` the same way: it runs in the background on every platform.
 void StartGet(std::shared_ptr<WebRequest::State> state);
 // Performs a GET and returns when it has ended, within the limits. The desktop's only.
 void PerformGet(const std::string& url, const HttpOptions& options, ExchangeLimits& limits, HttpResponse& response);

@@ -61,7 +61,6 @@ void BlackBox::Line(const std::string& line) {
 }
 
 void BlackBox::Start(const std::string& line) {
-    if (starts_.empty() && head_ == 0) seed_ = Random::runSeed();
     const size_t n = line.size() + 1;
     Reserve(n);
     starts_.push_back(head_);
@@ -157,7 +156,7 @@ struct BlackBoxWriter {
         char head[256];
         Text h{head, sizeof head};
         h << "# arcwyn black box: " << kind << " at frame " << box.frame_ << "\n";
-        h << "seed " << box.seed_ << "\n";
+        h << "seed " << Random::runSeed() << "\n";
         if (!box.replayable()) h << "# the box kept only the end of a long scene: it cannot be replayed\n";
         bool ok = out(head, h.len);
         const uint64_t size = box.head_ - box.tail_;

@@ -58,9 +58,6 @@ private:
     size_t capacity_;
     uint64_t head_ = 0, tail_ = 0;  // bytes ever written / dropped; kept: [tail_, head_)
     std::vector<uint64_t> starts_;  // where kept scenes begin, oldest first
-    // The run's seed when the box began: the header's, for a box that still holds the run's start
-    // (a box that begins at a load has the seed as it stood there in the load line).
-    uint64_t seed_ = 0;
     uint64_t frame_ = 0;
     friend struct BlackBoxWriter;
 };

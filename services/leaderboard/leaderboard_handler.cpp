@@ -10,6 +10,7 @@
 #include "engine/platform/http.h"
 #include "engine/platform/resources.h"
 #include "engine/ui/text.h"
+#include "services/leaderboard/sent_scores.h"
 
 using namespace engine;
 
@@ -101,9 +102,9 @@ void LeaderboardHandler::Retry() {
 }
 
 Routine LeaderboardHandler::GetLeaderboard() {
-    // On the desktop the download blocks the frame and is done before the first wait; in the
-    // browser it runs in the background while the screen goes on.
+    // The download runs in the background on every platform; the screen goes on meanwhile.
     downloading_ = true;
+    ShowStatus(kLoading, false);
     WebRequest www = WebRequest::Get(URL() + GET_METHOD);
     co_await www.Send();
     downloading_ = false;
@@ -160,4 +161,5 @@ void LeaderboardHandler::AddRow(int place, const Leaderboard& entry) {
     SetChildText(*row, "mid", entry.match_id);
     SetChildText(*row, "username", entry.username);
     SetChildText(*row, "score", entry.score);
+    if (Transform* mark = row->transform().Find(kMineMark)) mark->gameObject().SetActive(SentScores::SentFromHere(entry.match_id));
 }

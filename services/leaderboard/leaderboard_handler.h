@@ -1,9 +1,10 @@
 #pragma once
 // The "Leaderboard" screen: downloads the whole board once, when created, and builds one row
 // per entry, for the first MaxRows() entries, under `container` from the row template `sample`
-// (children "place", "mid", "username", "score", each with a text). When the board cannot be
-// had, `status` says so in one line and `retry` (a control bound to Retry) is shown; the details
-// go to the log.
+// (children "place", "mid", "username", "score", each with a text, and "Mine", shown on the rows
+// of scores sent from this device). The download runs in the background while the screen goes
+// on, `status` saying that it is loading; when the board cannot be had, `status` says so in one
+// line and `retry` (a control bound to Retry) is shown; the details go to the log.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,9 +25,12 @@ public:
     engine::Ref<engine::GameObject> retry;
 
     // The lines `status` shows.
+    static constexpr const char* kLoading = "Loading the leaderboard\xE2\x80\xA6";  // …
     static constexpr const char* kOffline = "Cannot reach the leaderboard. Check your connection.";
     static constexpr const char* kUnavailable = "The leaderboard is not answering. Try again soon.";
     static constexpr const char* kEmpty = "No scores yet. Be the first!";
+    // The row's child shown on the scores this device sent.
+    static constexpr const char* kMineMark = "Mine";
 
     // The same base URL as Post::URL().
     static std::string URL();
@@ -58,6 +62,8 @@ public:
     // Bound to `retry`: the rows shown so far go and the board is downloaded again.
     void Retry();
     void VisitRefs(engine::RefVisitor& v) override;
+    // Whether the board is being downloaded.
+    bool downloading() const { return downloading_; }
 
 private:
     engine::Routine GetLeaderboard();

@@ -136,7 +136,6 @@ TEST(RunScript, ARecordingThatBeginsAtALoadStartsThereWithTheClockGeneratorsAndC
     level = "another";
     ApplyAnchor(*run.anchor, restored);
     EXPECT_EQ(level, "level 3 = \"far\" 100% #1");
-    EXPECT_EQ(Random::runSeed(), 99u);  // a run seeded again as it went is found again at the load
     EXPECT_EQ(AnchorOf(restored), anchor);
 }
 
@@ -152,9 +151,8 @@ TEST(RunScript, RejectsBadRecordingLinesWithTheirNumber) {
         "frame 1 clock",                   // no seed
         "frame 1 check",                   // no digest
         "frame 1 load survival 1.5 2",     // a load without its clock and generators
-        "frame 1 load Menu 0 0 0 0 0 1 1 0 0 7",         // the generators without the run's seed
-        "frame 1 load Menu 0 0 0 0 0 1 1 0 0 5 7 level",   // carried state without its value
-        "frame 1 load Menu 0 0 0 0 0 1 1 0 0 5 7 level=%4", // a broken escape
+        "frame 1 load Menu 0 0 0 0 0 1 1 0 0 7 level",   // carried state without its value
+        "frame 1 load Menu 0 0 0 0 0 1 1 0 0 7 level=%4", // a broken escape
         "frame 1 date",                    // no date
         "frame 1 date 2027-02-29",         // no such day
         "frame 1 date 27-01-02",           // not YYYY-MM-DD
