@@ -147,7 +147,9 @@ TEST_F(DailyChallenge, TheMenuShowsYesterdaysWinnerFromThatDaysBoard) {
         client_testing::ScopedEnv url{"ARCWYN_LEADERBOARD_URL", server.base()};
         OpenMenu("2027-03-01");
         EXPECT_TRUE(FramesUntil([&] { return !server.last().path.empty(); })) << c.shown;
-        world.Frames(5);
+        // The answer lands a few frames later (the network has a thread of its own).
+        if (*c.shown) EXPECT_TRUE(FramesUntil([&] { return TextOf("Daily Winner") == c.shown; })) << c.body;
+        else FramesUntil([] { return false; }, 200);
         EXPECT_EQ(TextOf("Daily Winner"), c.shown) << c.body;
         EXPECT_EQ(server.last().path, "/wp-json/leaderboard/v1/get");
         EXPECT_EQ(server.last().get_param_value("daily"), "2027-02-28") << "the day before the first of March";
