@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <set>
 
@@ -46,6 +51,11 @@ protected:
             const char* url = std::getenv("ARCWYN_TEST_POSTGRES_URL");
             if (!url || !*url) GTEST_SKIP() << "ARCWYN_TEST_POSTGRES_URL is not set (tools/ci_postgres.sh starts one)";
             database_ = url;
+            // The cases judge every waiting run of the shared database (JudgeAll): one at a time.
+            queueLock_ = ::open((std::filesystem::temp_directory_path() / "arcwyn-runs-test-queue.lock").c_str(),
+                                O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            ASSERT_GE(queueLock_, 0);
+            ASSERT_EQ(::flock(queueLock_, LOCK_EX), 0);
         } else {
             database_ = "sqlite:" + testing_support::MakeTempDir("runs-db") + "/leaderboard.sqlite3";
         }
@@ -99,9 +109,15 @@ protected:
         EXPECT_EQ(judged, statusOf.size());
     }
 
+    void TearDown() override {
+        server_.reset();
+        if (queueLock_ >= 0) ::close(queueLock_);
+    }
+
     std::string database_;
     int season_ = 0;
     std::unique_ptr<ServerProcess> server_;
+    int queueLock_ = -1;
 };
 
 INSTANTIATE_TEST_SUITE_P(Backends, RunsTest, ::testing::Values("sqlite", "postgresql"), [](const auto& info) { return info.param; });
