@@ -3,11 +3,17 @@
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/resources.h"
+#include "engine/replay/run_files.h"
 #include "gesture/acceptance.h"
 #include "spells/base_spells.h"
 #include "spells/database/spell_database.h"
 
 namespace fight_gestures {
+
+namespace {
+// A fight reads the player's learned drawings at its start: its recordings carry them.
+const engine::CarriedFiles g_learnedDrawings{"*.xml"};
+}  // namespace
 
 using Arcwyn::Gestures::GestureDrawing;
 using Arcwyn::Gestures::GestureTemplate;

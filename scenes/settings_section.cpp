@@ -31,10 +31,11 @@ const RowSpec kSettingRows[] = {
     {"Shape hints", Arcwyn::Settings::kShapeHints},
     {"Matching", Arcwyn::Settings::kMatching},
     {"Quick cast", Arcwyn::Settings::kQuickCast},
+    {"Left-handed", Arcwyn::Settings::kLeftHanded},
 };
 
-constexpr float kRowHeight = 116;
-constexpr float kRowSpacing = 10;
+constexpr float kRowHeight = 112;  // a thumb-sized control with a little room around it
+constexpr float kRowSpacing = 8;
 constexpr float kColumnGap = 14;
 constexpr float kValueWidth = 220;   // a switch's or a choice's button, past its touch width
 constexpr float kLevelWidth = 100;   // a level's value between its two buttons

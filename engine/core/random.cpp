@@ -135,11 +135,13 @@ Rng ClockSeededGenerator() { return Rng(Random::FreshSeed()); }
 
 std::string NewGuidHex() {
     Generators& g = G();
-    // Counted alike with and without a seed, so that the state a replay compares agrees.
+    // From the run's seed with and without --seed (a run without one took its seed from the
+    // system's entropy, and its recording keeps it), so that a replay makes the same GUIDs: a
+    // survival run's match id is one, and the verifier holds the replay's to the stored score's.
     const uint64_t k = g.guidsDrawn;
     g.guidsDrawn += 2;
-    const uint64_t a = g.seeded ? StreamValue(g.runSeed, kGuid, k) : Entropy();
-    const uint64_t b = g.seeded ? StreamValue(g.runSeed, kGuid, k + 1) : Entropy();
+    const uint64_t a = StreamValue(g.runSeed, kGuid, k);
+    const uint64_t b = StreamValue(g.runSeed, kGuid, k + 1);
     static const char* digits = "0123456789abcdef";
     std::string out(32, '0');
     for (int i = 0; i < 16; ++i) {

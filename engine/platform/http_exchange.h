@@ -51,6 +51,7 @@ struct WebRequest::State {
     std::string url;
     bool get = false;  // a GET, else a form POST
     std::string body;  // the encoded form
+    FormFields form;   // the same, field by field (what a capture keeps)
     HttpOptions options;
     ExchangeLimits limits;  // the transport's, once the request is sent
 
@@ -58,6 +59,7 @@ struct WebRequest::State {
     bool sent = false;
     ExchangeLimits::Clock::time_point deadline;
     bool gaveUp = false;          // the deadline passed before the transport finished
+    bool captured = false;        // kept by a NetworkCapture instead of sent: never settles
     HttpResponse givenUpResponse;  // what the routine sees then
 
     std::atomic<bool> abandoned{false};  // set by the game side; the transport stops at its next chance

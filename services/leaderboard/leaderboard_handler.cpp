@@ -10,6 +10,7 @@
 #include "engine/platform/http.h"
 #include "engine/platform/resources.h"
 #include "engine/ui/text.h"
+#include "services/leaderboard/sent_scores.h"
 
 using namespace engine;
 
@@ -160,4 +161,5 @@ void LeaderboardHandler::AddRow(int place, const Leaderboard& entry) {
     SetChildText(*row, "mid", entry.match_id);
     SetChildText(*row, "username", entry.username);
     SetChildText(*row, "score", entry.score);
+    if (Transform* mark = row->transform().Find(kMineMark)) mark->gameObject().SetActive(SentScores::SentFromHere(entry.match_id));
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The "Leaderboard" screen: downloads the whole board once, when created, and builds one row
 // per entry, for the first MaxRows() entries, under `container` from the row template `sample`
-// (children "place", "mid", "username", "score", each with a text). The download runs in the
-// background while the screen goes on, `status` saying that it is loading; when the board cannot
-// be had, `status` says so in one line and `retry` (a control bound to Retry) is shown; the
-// details go to the log.
+// (children "place", "mid", "username", "score", each with a text, and "Mine", shown on the rows
+// of scores sent from this device). The download runs in the background while the screen goes
+// on, `status` saying that it is loading; when the board cannot be had, `status` says so in one
+// line and `retry` (a control bound to Retry) is shown; the details go to the log.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +29,8 @@ public:
     static constexpr const char* kOffline = "Cannot reach the leaderboard. Check your connection.";
     static constexpr const char* kUnavailable = "The leaderboard is not answering. Try again soon.";
     static constexpr const char* kEmpty = "No scores yet. Be the first!";
+    // The row's child shown on the scores this device sent.
+    static constexpr const char* kMineMark = "Mine";
 
     // The same base URL as Post::URL().
     static std::string URL();

@@ -7,15 +7,36 @@
 #include "engine/core/world.h"
 #include "engine/platform/resources.h"
 #include "engine/ui/text.h"
+#include "services/leaderboard/sent_scores.h"
 
 using namespace engine;
 
 std::string Post::URL() { return Setting("leaderboard_url", ""); }
 
 void Post::SendGameData(const std::string& matchID, const std::string& username, int32_t score) {
+    SentScores::Remember(matchID, username);
     WebRequest www = WebRequest::PostForm(
         URL() + POST_METHOD, {{"match_id", matchID}, {"username", username}, {"score", std::to_string(score)}});
     StartRoutine(Request(std::move(www)));
+}
+
+std::vector<Post::SentScore> Post::SentScores(const engine::NetworkCapture& capture) {
+    std::vector<SentScore> sent;
+    const std::string url = URL() + POST_METHOD;
+    for (const auto& r : capture.requests()) {
+        if (r.get || r.url != url) continue;
+        SentScore s;
+        s.frame = r.frame;
+        // The first value of each field, as the server reads the form.
+        bool haveId = false, haveName = false, haveScore = false;
+        for (const auto& [name, value] : r.form) {
+            if (name == "match_id" && !haveId) s.matchID = value, haveId = true;
+            else if (name == "username" && !haveName) s.username = value, haveName = true;
+            else if (name == "score" && !haveScore) s.score = value, haveScore = true;
+        }
+        sent.push_back(std::move(s));
+    }
+    return sent;
 }
 
 void Post::Back() { world().LoadScene("Menu"); }

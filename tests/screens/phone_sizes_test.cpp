@@ -1,5 +1,6 @@
-// Every screen around the fight measured as a phone shows it, at 16:9 and at 20:9. On a 6-inch
-// 20:9 phone held sideways the screen is 62.5 mm tall and the canvas 720 units high, so every
+// Every screen around the fight measured as a phone shows it, at 16:9, 19.5:9, 20:9 and 21:9 (the
+// browser canvas takes the phone's own aspect between 16:9 and 21:9). On a 6-inch 20:9 phone held
+// sideways the screen is 62.5 mm tall and the canvas 720 units high, so every
 // touch target must be at least 9 mm (104 units) on its short side and every text at least
 // 2.5 mm (29 units) high. Besides the sizes: every touch target lies on the screen and clear of
 // the others, every text fits its rectangle, and nothing outside an open panel is drawn over it.
@@ -102,7 +103,7 @@ struct PhoneSizes : SceneTest, ::testing::WithParamInterface<Case> {
             ASSERT_TRUE(FramesUntil([handler] { return !handler->downloading(); }));
         }
         GetParam().view.open(*this);
-        world.Run(0.5f);  // panels finish growing in
+        WaitForPanel();  // panels finish growing in and take taps
         ForEachUiNode(world, [&](const UiNode& node) {
             if (node.group.alpha < 0.01f) return;
             const Rect shown = node.frame.rect.Intersect(node.clip);
@@ -180,7 +181,7 @@ std::vector<View> Views() {
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     for (const View& v : Views())
-        for (const int width : {1280, 1600}) cases.push_back({v, width});
+        for (const int width : {1280, 1560, 1600, 1680}) cases.push_back({v, width});
     return cases;
 }
 
@@ -271,7 +272,7 @@ TEST_P(Backdrop, FillsTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, Backdrop,
                          ::testing::Combine(::testing::Values("Menu", "skills", "combos", "Leaderboard", "tips"),
-                                            ::testing::Values(1280, 1600)),
+                                            ::testing::Values(1280, 1560, 1600, 1680)),
                          [](const ::testing::TestParamInfo<std::tuple<const char*, int>>& info) {
                              return std::string(std::get<0>(info.param)) + "At" + std::to_string(std::get<1>(info.param)) + "x720";
                          });

@@ -15,6 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "tests/support/test_support.h"
+#include "ui/tap_guard.h"
 
 namespace testing_support {
 
@@ -38,6 +39,9 @@ protected:
         engine::Input::Script().NextFrame().Push(e);
         world.Frames(1);
     }
+    // Long enough for a panel that was just opened to grow in and take taps (its controls
+    // ignore the first moment, Arcwyn::UI::TapGuard).
+    void WaitForPanel() { world.Run(Arcwyn::UI::TapGuard::kSeconds + 0.1f); }
     // A tap in the middle of the named UI object.
     void Tap(const std::string& name) {
         const engine::Vec2 c = engine::ScreenRectOf(*world.Find(name)).center();
