@@ -117,7 +117,8 @@ TEST(Scale, FourVerifiersJudgeEveryQueuedRunOnceThoughOneIsKilledAndGetKeepsAnsw
     std::vector<std::unique_ptr<VerifierProcess>> verifiers;
     for (int v = 0; v < kVerifiers; ++v)
         verifiers.push_back(std::make_unique<VerifierProcess>(std::vector<std::string>{
-            "--db", database, "--poll-ms", "100", "--name", "verifier-" + std::to_string(v), "--work-dir", folder + "/work" + std::to_string(v)}));
+            "--db", database, "--poll-ms", "100", "--name", "verifier-" + std::to_string(v), "--work-dir",
+            folder + "/work" + std::to_string(v), "--min-speed", "2"}));  // wide enough for the sanitizer builds
     bool killed = false;
     std::map<std::string, StoredVerdict> verdicts;
     const auto deadline = start + std::chrono::minutes(15);
