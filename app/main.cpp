@@ -78,7 +78,19 @@ void WaitForTheSound(uint64_t framesDone) {
 void OpenSound(engine::World& world, bool headless) {
     Arcwyn::SoundSettings::Apply();
     engine::Window::SetMoveListener([](bool opening) { opening ? Arcwyn::Sound::WindowOpened() : Arcwyn::Sound::WindowClosed(); });
-    world.AddPauseHook([](bool paused) { engine::Audio::SetInBackground(paused); });
+    // Silent while the app is in the background or the player looks away; both must be back.
+    struct Away {
+        bool background = false, lookingAway = false;
+    };
+    auto away = std::make_shared<Away>();
+    world.AddPauseHook([away](bool paused) {
+        away->background = paused;
+        engine::Audio::SetInBackground(away->background || away->lookingAway);
+    });
+    world.AddFocusHook([away](bool focused) {
+        away->lookingAway = !focused;
+        engine::Audio::SetInBackground(away->background || away->lookingAway);
+    });
     world.AddFrameHook(engine::FramePhase::Draw, [] {
         engine::Audio::SetMusicDucked(engine::Time::timeScale() == 0.0f);
         engine::Audio::Update();

@@ -242,6 +242,7 @@ void World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
 
 void World::AddSceneLoadHook(std::function<void(const std::string&)> hook) { sceneLoadHooks_.push_back(std::move(hook)); }
 void World::AddPauseHook(std::function<void(bool)> hook) { pauseHooks_.push_back(std::move(hook)); }
+void World::AddFocusHook(std::function<void(bool)> hook) { focusHooks_.push_back(std::move(hook)); }
 
 void World::Step(float realSeconds) {
     for (auto& hook : beginHooks_) hook();
@@ -511,6 +512,15 @@ void World::NotifyApplicationPause(bool paused) {
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
         if (c && !c->destroyRequested_ && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+    }
+}
+
+void World::NotifyApplicationFocus(bool focused) {
+    for (auto& hook : focusHooks_) hook(focused);
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c && !c->destroyRequested_ && c->isActiveAndEnabled()) c->OnApplicationFocus(focused);
     }
 }
 

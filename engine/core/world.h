@@ -95,6 +95,9 @@ public:
     // Hears the application's pause notifications before the components do.
     void AddPauseHook(std::function<void(bool paused)> hook);
     void NotifyApplicationPause(bool paused);
+    // The same for the player looking away from the game and back (OnApplicationFocus).
+    void AddFocusHook(std::function<void(bool focused)> hook);
+    void NotifyApplicationFocus(bool focused);
 
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
@@ -184,7 +187,7 @@ private:
 
     std::vector<std::function<void()>> beginHooks_, inputHooks_, drawHooks_, endHooks_;
     std::vector<std::function<void(const std::string&)>> sceneLoadHooks_;
-    std::vector<std::function<void(bool)>> pauseHooks_;
+    std::vector<std::function<void(bool)>> pauseHooks_, focusHooks_;
 
     TimeState time_;
     std::vector<SystemEntry> systems_;

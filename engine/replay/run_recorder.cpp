@@ -81,6 +81,9 @@ RunRecorder::RunRecorder(World& world, uint64_t checkEvery) : hooks_(std::make_s
     world.AddPauseHook([live](bool paused) {
         if (Hooks* h = live()) h->Line(RunLine::AppPause(h->frame(), paused));
     });
+    world.AddFocusHook([live](bool focused) {
+        if (Hooks* h = live()) h->Line(RunLine::AppFocus(h->frame(), focused));
+    });
     Input::SetArrivalListener([live](uint64_t f, const std::deque<InputEvent>& events) {
         if (Hooks* h = live()) h->Arrived(f, events);
     });

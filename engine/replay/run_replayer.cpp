@@ -14,7 +14,7 @@ namespace engine {
 struct RunReplayer::Hooks {
     World* world = nullptr;  // null once the replayer is gone
     RunScript script;
-    size_t nextScreen = 0, nextPause = 0, nextCheck = 0;
+    size_t nextScreen = 0, nextPause = 0, nextFocus = 0, nextCheck = 0;
     uint64_t matched = 0, diverged = 0;
 
     void Begin() {
@@ -26,6 +26,8 @@ struct RunReplayer::Hooks {
         }
         for (; nextPause < script.pauses.size() && script.pauses[nextPause].frame <= f; ++nextPause)
             world->NotifyApplicationPause(script.pauses[nextPause].paused);
+        for (; nextFocus < script.focuses.size() && script.focuses[nextFocus].frame <= f; ++nextFocus)
+            world->NotifyApplicationFocus(script.focuses[nextFocus].focused);
     }
 
     void End() {

@@ -232,8 +232,9 @@ bool ParseFrameFact(std::istringstream& in, const std::string& what, uint64_t fr
     } else if (what == "app") {
         std::string state;
         in >> state;
-        if (state != "pause" && state != "resume") return why = "app needs 'pause' or 'resume'", false;
-        into.pauses.push_back({frame, state == "pause"});
+        if (state == "pause" || state == "resume") into.pauses.push_back({frame, state == "pause"});
+        else if (state == "blur" || state == "focus") into.focuses.push_back({frame, state == "focus"});
+        else return why = "app needs 'pause', 'resume', 'blur' or 'focus'", false;
     } else if (what == "load") {
         std::string scene;
         RunAnchor anchor;
@@ -424,6 +425,10 @@ std::string Screen(uint64_t frame, int width, int height, float dpi) {
 
 std::string AppPause(uint64_t frame, bool paused) {
     return "frame " + std::to_string(frame) + (paused ? " app pause" : " app resume");
+}
+
+std::string AppFocus(uint64_t frame, bool focused) {
+    return "frame " + std::to_string(frame) + (focused ? " app focus" : " app blur");
 }
 
 std::string Clock(uint64_t frame, uint64_t seed) {

@@ -21,6 +21,8 @@
 //   frames N              the run's length: its last frame
 //   frame N screen W H DPI    the screen size the frame starts with
 //   frame N app pause|resume  the application was sent to the background / brought back
+//   frame N app blur|focus    the player looked away from the game (the window lost the focus,
+//                             the phone turned upright) / back
 //   frame N clock SEED    a fresh generator took this clock seed (runs without --seed)
 //   frame N check DIGEST  the state digest at the end of the frame
 //   frame N load NAME TIME FIXED UNSCALED DELTA UNSCALED_DELTA RANDOM... NEXT_ID [KEY=VALUE...]
@@ -83,6 +85,10 @@ struct RunScript {
         uint64_t frame;
         bool paused;
     };
+    struct AppFocus {
+        uint64_t frame;
+        bool focused;
+    };
     struct Check {
         uint64_t frame;
         std::string digest;
@@ -98,6 +104,7 @@ struct RunScript {
     std::deque<uint64_t> clockSeeds;
     std::vector<ScreenSize> screens;
     std::vector<AppPause> pauses;
+    std::vector<AppFocus> focuses;
     std::vector<Check> checks;
 };
 
@@ -115,6 +122,7 @@ std::string Frames(uint64_t frames);
 std::string Event(uint64_t frame, const InputEvent& event);
 std::string Screen(uint64_t frame, int width, int height, float dpi);
 std::string AppPause(uint64_t frame, bool paused);
+std::string AppFocus(uint64_t frame, bool focused);
 std::string Clock(uint64_t frame, uint64_t seed);
 std::string Check(uint64_t frame, const std::string& digest);
 std::string Load(const std::string& scene, const RunAnchor& anchor);

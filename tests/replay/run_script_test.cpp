@@ -74,7 +74,8 @@ TEST(RunScript, ReadsWhatARecordingHolds) {
                              RunLine::Screen(1, 1280, 720, 96) + "\n" + RunLine::Clock(5, 1798083197969281396ULL) + "\n" +
                              RunLine::Event(7, Make(InputEvent::Type::TouchDown, 0, {5, 6})) + "\n" +
                              RunLine::Check(60, "8dcb2428c0a01110") + "\n" + RunLine::AppPause(61, true) + "\n" +
-                             RunLine::AppPause(90, false) + "\n" + RunLine::Screen(120, 2400, 1080, 401.5f) + "\n" +
+                             RunLine::AppPause(90, false) + "\n" + RunLine::AppFocus(95, false) + "\n" + RunLine::AppFocus(99, true) +
+                             "\n" + RunLine::Screen(120, 2400, 1080, 401.5f) + "\n" +
                              RunLine::Load("Menu", later) + "\n" + RunLine::Clock(950, 7) + "\n" + RunLine::Frames(18000) + "\n";
     RunScript run;
     std::string error;
@@ -93,6 +94,10 @@ TEST(RunScript, ReadsWhatARecordingHolds) {
     EXPECT_TRUE(run.pauses[0].paused);
     EXPECT_EQ(run.pauses[1].frame, 90u);
     EXPECT_FALSE(run.pauses[1].paused);
+    ASSERT_EQ(run.focuses.size(), 2u) << "looking away is kept apart from the background";
+    EXPECT_EQ(run.focuses[0].frame, 95u);
+    EXPECT_FALSE(run.focuses[0].focused);
+    EXPECT_TRUE(run.focuses[1].focused);
     ASSERT_EQ(run.checks.size(), 1u);
     EXPECT_EQ(run.checks[0].frame, 60u);
     EXPECT_EQ(run.checks[0].digest, "8dcb2428c0a01110");
