@@ -44,6 +44,7 @@ public:
     }
     int SendRun(const std::string& mid, const std::string& recording, bool gzip = true) {
         httplib::Client client(server_->origin());
+        client.set_read_timeout(120, 0);  // a hostile run of 100 MB is unpacked and hashed first
         httplib::Headers headers;
         if (gzip) headers.emplace("Content-Encoding", "gzip");
         const auto r = client.Post((kBase + "run?match_id=" + mid).c_str(), headers,
