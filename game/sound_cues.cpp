@@ -66,6 +66,12 @@ void PlayerFell() {
     engine::Audio::StopMusic();
 }
 
+void PlayerRose() {
+    PlayEffect("cast_heal");
+    PlayEffect("level_up", 0.7f);
+    engine::Haptics::Vibrate(200, 0.8f);
+}
+
 void LevelUp() { PlayEffect("level_up"); }
 
 void Victory() {

@@ -91,21 +91,10 @@ bool AnySpellAnswers(const std::string& gestureName) {
     return db && db->FindSpellByGesture(gestureName);
 }
 
-// A drawing that casts nothing, or a save that failed, is told on the HUD's timed message line.
-void ShowMessage(const char* message) {
-    GameObject* ui = Find("UI");
-    auto* messages = ui ? ui->GetComponent<Arcwyn::Spells::MessageLine>() : nullptr;
-    if (!messages) return;
-    messages->ErrorMessage(Arcwyn::Constant::Constants::AI_MESSAGE, message, "");  // cleared after 2 s
-    // ErrorMessage writes "message{spell}"; these name no spell, so the braces go.
-    if (GameObject* line = Find(Arcwyn::Constant::Constants::AI_MESSAGE))
-        if (auto* text = line->GetComponentInChildren<Text>()) text->text = message;
-}
-
 // A drawing that casts nothing: the no-match sound and "No match" on the message line.
 void ShowMiss() {
     Arcwyn::Sound::NoMatch();
-    ShowMessage(kMissMessage);
+    FightDriver::ShowMessage(kMissMessage);
 }
 
 std::string Describe(const Player* p) {
@@ -115,6 +104,16 @@ std::string Describe(const Player* p) {
 }  // namespace
 
 Ref<Window> FightDriver::widget;
+
+void FightDriver::ShowMessage(const std::string& message) {
+    GameObject* ui = Find("UI");
+    auto* messages = ui ? ui->GetComponent<Arcwyn::Spells::MessageLine>() : nullptr;
+    if (!messages) return;
+    messages->ErrorMessage(Arcwyn::Constant::Constants::AI_MESSAGE, message, "");  // cleared after 2 s
+    // ErrorMessage writes "message{spell}"; these name no spell, so the braces go.
+    if (GameObject* line = Find(Arcwyn::Constant::Constants::AI_MESSAGE))
+        if (auto* text = line->GetComponentInChildren<Text>()) text->text = message;
+}
 
 void FightDriver::OnStart() {
     PrepareSetUp();

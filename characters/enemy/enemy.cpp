@@ -39,6 +39,12 @@ Enemy::Enemy() {
     BindMethod("DealDmg", &Enemy::DealDmg);
 }
 
+std::string Enemy::KindName() const {
+    std::string name = gameObject().name;
+    if (const auto at = name.find("(Clone)"); at != std::string::npos) name.erase(at);
+    return name;
+}
+
 void Enemy::SetLevel(int value) {
     dis = -1;
     if (value <= 4) {

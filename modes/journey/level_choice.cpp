@@ -25,11 +25,15 @@ const engine::CarriedState g_carried{"journey_level", [] { return std::to_string
 
 void ChooseLevel(int level) { g_chosen = level; }
 
+int PeekChosenLevel() { return g_chosen > 0 ? g_chosen : 1; }
+
 int TakeChosenLevel() {
-    const int level = g_chosen > 0 ? g_chosen : 1;
+    const int level = PeekChosenLevel();
     g_chosen = 0;
     return level;
 }
+
+int PlayableLevel(int chosen, int maps) { return chosen >= 1 && chosen <= maps ? chosen : 1; }
 
 void PlayLevel(int level) {
     ChooseLevel(level);
