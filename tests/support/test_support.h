@@ -9,8 +9,10 @@
 
 namespace testing_support {
 
-// A new empty folder under the temporary folder, "arcwyn-<tag>-XXXXXX"; removed with everything in it
-// when the test program ends (ARCWYN_KEEP_TEST_DIRS=1 keeps them for a look).
+// A new empty folder "<tag>-XXXXXX" in the test program's folder under the temporary folder
+// (/tmp/arcwyn-tests-XXXXXX), which is removed with everything in it when the program ends,
+// with what its children (forked, or a death test's) made there (ARCWYN_KEEP_TEST_DIRS=1 keeps
+// it for a look). Empty when no folder could be made.
 std::string MakeTempDir(const std::string& tag);
 
 // Puts every piece of process-wide state back as a fresh process has it (engine/core/
