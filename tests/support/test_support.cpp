@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
@@ -168,6 +169,44 @@ GameRun RunGame(const std::string& program, const std::string& arguments, const 
     // The shell reports a command killed by a signal as 128 + the signal.
     run.exited = WIFEXITED(status) && WEXITSTATUS(status) < 128;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.exitLine = LastLineOf(output);
+    return run;
+}
+
+GameRun RunGameUntil(const std::string& program, const std::string& arguments, const std::string& environment,
+                     const std::function<bool()>& done, std::chrono::seconds atMost) {
+    GameRun run;
+    const std::string folder = MakeTempDir("game-run");
+    if (folder.empty()) return run;
+    const std::string outputPath = folder + "/output.txt";
+    // The shell becomes the game (exec), so that the signal reaches the game itself.
+    const std::string command = "exec env " + environment + " " + program + " " + arguments + " >" + outputPath + " 2>/dev/null";
+    const pid_t pid = ::fork();
+    if (pid < 0) return run;
+    if (pid == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + atMost;
+    bool told = false;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (Clock::now() > until) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        if (!told && done()) {
+            ::kill(pid, SIGTERM);
+            told = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    run.exited = WIFEXITED(status);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::string output;
+    engine::ReadFile(outputPath, output);
     run.exitLine = LastLineOf(output);
     return run;
 }

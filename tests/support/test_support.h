@@ -3,6 +3,8 @@
 // state as a fresh process has it, stepped in fixed frames.
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 #include "engine/core/world.h"
@@ -54,6 +56,12 @@ struct GameRun {
     nlohmann::json exitLine;  // its last line, when that is JSON
 };
 GameRun RunGame(const std::string& program, const std::string& arguments, const std::string& environment = "");
+// The same for a run that goes on until it is told to end (a window with --seconds 0): once
+// `done()` holds (asked every 20 ms while the game runs) the game gets SIGTERM, which closes its
+// window as a player would, and it ends as it does then. `atMost` only bounds a game that hangs:
+// then it is killed and the run has not `exited`.
+GameRun RunGameUntil(const std::string& program, const std::string& arguments, const std::string& environment,
+                     const std::function<bool()>& done, std::chrono::seconds atMost = std::chrono::minutes(5));
 #ifdef ARCWYN_BINARY_DIR
 // The real executable of this build (or its crashing test build, "arcwyn_crashing").
 inline std::string GameProgram(const std::string& name = "arcwyn") { return std::string(ARCWYN_BINARY_DIR) + "/app/" + name; }
