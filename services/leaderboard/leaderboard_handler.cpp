@@ -9,7 +9,9 @@
 #include "engine/core/world.h"
 #include "engine/platform/http.h"
 #include "engine/platform/resources.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "services/runs/watch_request.h"
 
 using namespace engine;
 
@@ -74,6 +76,7 @@ LeaderboardHandler::LeaderboardCont LeaderboardHandler::Parse(const std::string&
             ReadText(item, "match_id", entry.match_id);
             ReadText(item, "username", entry.username);
             ReadText(item, "score", entry.score);
+            ReadText(item, "run", entry.run);
         }
         board.matches.push_back(std::move(entry));
     }
@@ -145,6 +148,28 @@ Routine LeaderboardHandler::GetLeaderboard() {
     ShowStatus(board.matches.empty() ? kEmpty : "", false);
 }
 
+void LeaderboardHandler::Watch(const std::string& matchId) {
+    if (downloading_ || Runs::Watching()) return;
+    StartRoutine(GetRun(matchId));
+}
+
+Routine LeaderboardHandler::GetRun(std::string matchId) {
+    downloading_ = true;
+    ShowStatus(kLoadingRun, false);
+    WebRequest www = WebRequest::Get(URL() + RUN_METHOD + PercentEncode(matchId));
+    co_await www.Send();
+    downloading_ = false;
+    const HttpResponse& answer = www.response();
+    if (answer.networkError || answer.status != 200 || answer.body.empty()) {
+        Log("leaderboard: the run of " + matchId + " cannot be had: " +
+            (answer.networkError ? answer.error : "status " + std::to_string(answer.status)));
+        ShowStatus(kRunUnavailable, false);
+        co_return;
+    }
+    ShowStatus("", false);
+    Runs::RequestWatch({answer.body, matchId, false});
+}
+
 void LeaderboardHandler::ShowStatus(const std::string& text, bool failed) {
     if (Text* line = status.get()) {
         line->text = text;
@@ -160,4 +185,16 @@ void LeaderboardHandler::AddRow(int place, const Leaderboard& entry) {
     SetChildText(*row, "mid", entry.match_id);
     SetChildText(*row, "username", entry.username);
     SetChildText(*row, "score", entry.score);
+    const bool verified = entry.run == kVerified;
+    SetChildText(*row, "run", verified ? kVerifiedMark : "");
+    // Only a verified run can be downloaded; the others show no Watch.
+    Transform* watch = row->transform().Find("Watch");
+    if (!watch) return;
+    watch->gameObject().SetActive(verified);
+    if (auto* button = watch->gameObject().GetComponent<Button>(); button && verified) {
+        const Ref<LeaderboardHandler> self = this;
+        button->onClick.AddListener([self, id = entry.match_id] {
+            if (LeaderboardHandler* h = self.get()) h->Watch(id);
+        });
+    }
 }

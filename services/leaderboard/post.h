@@ -1,7 +1,9 @@
 #pragma once
 // Sends a finished match (match id, player name, score) to the leaderboard server as a web form
 // and shows the server's one-line answer in the text object "result". Sits on the fight
-// driver's object; the game-over panel's submit button reaches it through PostScore.
+// driver's object; the game-over panel's submit button reaches it through PostScore. The
+// fight's run travels with the score: the run sender (services/runs/run_sender.h) keeps it when
+// the score is sent and uploads it once the server holds the score.
 #include <cstdint>
 #include <string>
 
@@ -26,6 +28,7 @@ private:
         bool error = false;
         std::string message;
     };
-    engine::Routine Request(engine::WebRequest www);
+    // `ticket`: the run sender's, told how the server answered (0: a score without a run).
+    engine::Routine Request(engine::WebRequest www, uint64_t ticket = 0);
     void ShowResult(const std::string& text);
 };
