@@ -1,5 +1,5 @@
 #pragma once
-// The season's board as rendered answers (JSON and HTML), shared by every reader until a score
+// The season's board as rendered answers (JSON and HTML, all entries or the verified ones), shared by every reader until a score
 // is saved through this process or the copy is older than `maxAge` (other server processes on
 // the same database may have saved scores meanwhile).
 #include <array>
@@ -14,7 +14,7 @@ namespace leaderboard {
 
 class BoardCache {
 public:
-    enum class Kind { Json = 0, Html = 1 };
+    enum class Kind { Json = 0, Html = 1, VerifiedJson = 2, VerifiedHtml = 3 };
     using Clock = std::chrono::steady_clock;
 
     // A max age of zero turns the cache off.
@@ -35,7 +35,7 @@ private:
     };
     const std::chrono::milliseconds maxAge_;
     std::mutex mutex_;
-    std::array<Slot, 2> slots_;
+    std::array<Slot, 4> slots_;
     uint64_t generation_ = 0;
 };
 

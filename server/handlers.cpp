@@ -1,9 +1,11 @@
 #include "server/handlers.h"
 
+#include <cctype>
 #include <exception>
 
 #include "server/form_body.h"
 #include "server/responses.h"
+#include "server/store/run_bytes.h"
 
 namespace leaderboard {
 
@@ -29,6 +31,53 @@ HttpResponse HtmlBoard(const std::string& page) {
     return res;
 }
 
+// get?verified=1 and board?verified=1 list verified runs only.
+bool VerifiedOnly(const HttpRequest& request) {
+    const auto query = ParseFormBody(request.query);
+    return query && FirstValue(*query, "verified") == "1";
+}
+
+std::string Lowercase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The recording's plain bytes from the body as sent: plain, or gzip (Content-Encoding).
+// Nothing, with the refusal in `refusal`, when it cannot be taken.
+std::optional<std::string> RecordingOf(const HttpRequest& request, size_t maxBytes, HttpResponse& refusal) {
+    std::string encoding = Lowercase(request.Header("Content-Encoding"));
+    encoding.erase(0, encoding.find_first_not_of(" \t"));
+    encoding.erase(encoding.find_last_not_of(" \t") + 1);
+    const std::string tooLarge = "The run is larger than the " + std::to_string(maxBytes) + " bytes allowed.";
+    if (encoding.empty() || encoding == "identity") {
+        if (request.body.size() > maxBytes) return refusal = JsonMessage(413, true, tooLarge), std::nullopt;
+        return request.body;
+    }
+    if (encoding != "gzip") return refusal = JsonMessage(415, true, "Send the run plain or gzip-compressed."), std::nullopt;
+    Unpacked unpacked = Gunzip(request.body, maxBytes);
+    if (unpacked.outcome == Unpacked::Outcome::TooLarge) return refusal = JsonMessage(413, true, tooLarge), std::nullopt;
+    if (unpacked.outcome != Unpacked::Outcome::Ok)
+        return refusal = JsonMessage(400, true, "The run's gzip data is damaged."), std::nullopt;
+    return std::move(unpacked.bytes);
+}
+
+HttpResponse RecordingAnswer(const HttpRequest& request, const std::string& gzip, size_t maxBytes) {
+    HttpResponse res;
+    res.contentType = "text/plain; charset=utf-8";
+    res.headers = {{"Vary", "Accept-Encoding"}, {"X-Content-Type-Options", "nosniff"}};
+    if (StaticFiles::Accepts(request, "gzip")) {
+        res.headers.emplace_back("Content-Encoding", "gzip");
+        res.body = gzip;
+        return res;
+    }
+    Unpacked plain = Gunzip(gzip, maxBytes);
+    if (plain.outcome != Unpacked::Outcome::Ok) return PlainText(500, "Internal error.\n");
+    res.body = std::move(plain.bytes);
+    return res;
+}
+
+constexpr const char* kNoVerifiedRun = "No verified run is kept for this match.";
+
 }  // namespace
 
 bool IsFormContentType(const std::string& contentType) {
@@ -42,12 +91,15 @@ bool IsFormContentType(const std::string& contentType) {
 LeaderboardHandlers::LeaderboardHandlers(const ServerOptions& options, ScoreStore& store,
                                          std::function<bool()> databaseAnswers, LogSink errorLog)
     : options_(options), store_(store), databaseAnswers_(std::move(databaseAnswers)), limiter_(options.postsPerMinute),
-      board_(std::chrono::milliseconds(options.boardCacheMs)), errorLog_(std::move(errorLog)) {}
+      board_(std::chrono::milliseconds(options.boardCacheMs)), runs_(std::chrono::milliseconds(options.boardCacheMs)),
+      errorLog_(std::move(errorLog)) {}
 
 LeaderboardHandlers::Route LeaderboardHandlers::RouteOf(const HttpRequest& request) const {
     const std::string& base = options_.basePath;
     const bool reads = request.method == "GET" || request.method == "HEAD";
     if (request.method == "POST" && request.path == base + "add") return Route::Add;
+    if (request.method == "POST" && request.path == base + "run") return Route::SaveRun;
+    if (reads && request.path.rfind(base + "run/", 0) == 0) return Route::RunRecording;
     if (reads && request.path == base + "get") return Route::Get;
     if (reads && request.path == base + "board") return Route::Board;
     if (reads && (request.path == base + "health" || request.path == "/healthz")) return Route::Health;
@@ -58,13 +110,20 @@ LeaderboardHandlers::Route LeaderboardHandlers::RouteOf(const HttpRequest& reque
 
 std::optional<HttpResponse> LeaderboardHandlers::AnswerAtOnce(Route route, const HttpRequest& request) {
     switch (route) {
-        case Route::Add: return std::nullopt;
+        case Route::Add:
+        case Route::SaveRun: return std::nullopt;
         case Route::Get:
-            if (const auto body = board_.Peek(BoardCache::Kind::Json)) return JsonBoard(*body);
+            if (const auto body = board_.Peek(VerifiedOnly(request) ? BoardCache::Kind::VerifiedJson : BoardCache::Kind::Json))
+                return JsonBoard(*body);
             return std::nullopt;
         case Route::Board:
-            if (const auto page = board_.Peek(BoardCache::Kind::Html)) return HtmlBoard(*page);
+            if (const auto page = board_.Peek(VerifiedOnly(request) ? BoardCache::Kind::VerifiedHtml : BoardCache::Kind::Html))
+                return HtmlBoard(*page);
             return std::nullopt;
+        case Route::RunRecording:
+            // Unpacking for a client that takes no gzip is left to the request threads.
+            if (!StaticFiles::Accepts(request, "gzip")) return std::nullopt;
+            return CachedRun(request);
         default: return Handle(route, request);
     }
 }
@@ -73,7 +132,9 @@ HttpResponse LeaderboardHandlers::Handle(Route route, const HttpRequest& request
     try {
         switch (route) {
             case Route::Add: return Add(request);
+            case Route::SaveRun: return SaveRun(request);
             case Route::Get: return Get(request);
+            case Route::RunRecording: return RunRecording(request);
             case Route::Board: return Board(request);
             case Route::Health: return Health(request);
             case Route::WebBuild: return web_->Serve(request);
@@ -118,10 +179,67 @@ HttpResponse LeaderboardHandlers::Add(const HttpRequest& request) {
     }
 }
 
-HttpResponse LeaderboardHandlers::Get(const HttpRequest&) {
+HttpResponse LeaderboardHandlers::SaveRun(const HttpRequest& request) {
+    if (!limiter_.Allow(request.remoteAddress))
+        return JsonMessage(429, true, "Too many scores sent from your address; please wait a minute.");
+    const auto query = ParseFormBody(request.query);
+    const auto matchId = query ? FirstValue(*query, "match_id") : std::nullopt;
+    if (!matchId || !IsValidMatchId(*matchId))
+        return JsonMessage(400, true, "A run is sent as run?match_id= with the match id of its score.");
+    if (request.body.empty()) return JsonMessage(400, true, "The run is empty.");
+    // Each run in the works holds its bytes a few times over: only a few at once.
+    if (!runSlots_.try_acquire_for(std::chrono::milliseconds(options_.dbTimeoutMs))) return Busy();
+    struct Slot {
+        std::counting_semaphore<>& slots;
+        ~Slot() { slots.release(); }
+    } slot{runSlots_};
+    HttpResponse refusal;
+    const auto recording = RecordingOf(request, options_.maxRunBytes, refusal);
+    if (!recording) return refusal;
+    RunUpload run{*matchId, {}, static_cast<int64_t>(recording->size()), Sha256Hex(*recording)};
+    run.gzip = EqualsIgnoringCase(request.Header("Content-Encoding"), "gzip") ? request.body : Gzip(*recording);
     try {
-        return JsonBoard(*board_.Get(BoardCache::Kind::Json, [this] {
-            return BoardJson(options_.season, store_.Top(options_.season, options_.boardSize));
+        switch (store_.SaveRun(run)) {
+            case RunSaved::Stored: return JsonMessage(200, false, "Run saved; it is checked shortly.");
+            case RunSaved::AlreadyStored: return JsonMessage(200, false, "already saved");
+            case RunSaved::Conflict: return JsonMessage(409, true, "Another run was already sent for this match.");
+            case RunSaved::UnknownMatch:
+                return JsonMessage(404, true, "No score was sent for this match; a run follows its score.");
+        }
+    } catch (const StoreError& e) {
+        if (errorLog_) errorLog_(std::string("run failed: ") + e.what());
+    }
+    return JsonMessage(503, true, kUnavailable);
+}
+
+std::optional<HttpResponse> LeaderboardHandlers::CachedRun(const HttpRequest& request) {
+    const std::string matchId = request.path.substr(options_.basePath.size() + 4);
+    if (!IsValidMatchId(matchId)) return JsonMessage(404, true, kNoVerifiedRun);
+    if (const auto gzip = runs_.Peek(matchId)) return RecordingAnswer(request, *gzip, options_.maxRunBytes);
+    return std::nullopt;
+}
+
+HttpResponse LeaderboardHandlers::RunRecording(const HttpRequest& request) {
+    if (auto cached = CachedRun(request)) return std::move(*cached);
+    const std::string matchId = request.path.substr(options_.basePath.size() + 4);
+    try {
+        auto gzip = store_.VerifiedRun(matchId);
+        if (!gzip) return JsonMessage(404, true, kNoVerifiedRun);
+        auto kept = std::make_shared<const std::string>(std::move(*gzip));
+        runs_.Keep(matchId, kept);
+        return RecordingAnswer(request, *kept, options_.maxRunBytes);
+    } catch (const StoreError& e) {
+        if (errorLog_) errorLog_(std::string("run recording failed: ") + e.what());
+        return JsonMessage(503, true, kUnavailable);
+    }
+}
+
+HttpResponse LeaderboardHandlers::Get(const HttpRequest& request) {
+    const bool verified = VerifiedOnly(request);
+    const BoardFilter filter = verified ? BoardFilter::VerifiedOnly : BoardFilter::NotFailed;
+    try {
+        return JsonBoard(*board_.Get(verified ? BoardCache::Kind::VerifiedJson : BoardCache::Kind::Json, [this, filter] {
+            return BoardJson(options_.season, store_.Top(options_.season, options_.boardSize, filter));
         }));
     } catch (const StoreError& e) {
         if (errorLog_) errorLog_(std::string("get failed: ") + e.what());
@@ -129,10 +247,12 @@ HttpResponse LeaderboardHandlers::Get(const HttpRequest&) {
     }
 }
 
-HttpResponse LeaderboardHandlers::Board(const HttpRequest&) {
+HttpResponse LeaderboardHandlers::Board(const HttpRequest& request) {
+    const bool verified = VerifiedOnly(request);
+    const BoardFilter filter = verified ? BoardFilter::VerifiedOnly : BoardFilter::NotFailed;
     try {
-        return HtmlBoard(*board_.Get(BoardCache::Kind::Html, [this] {
-            return BoardPage(options_.season, store_.Top(options_.season, options_.boardSize));
+        return HtmlBoard(*board_.Get(verified ? BoardCache::Kind::VerifiedHtml : BoardCache::Kind::Html, [this, filter, verified] {
+            return BoardPage(options_.season, store_.Top(options_.season, options_.boardSize, filter), verified);
         }));
     } catch (const StoreError& e) {
         if (errorLog_) errorLog_(std::string("board failed: ") + e.what());

@@ -15,6 +15,7 @@ using HeaderList = std::vector<std::pair<std::string, std::string>>;
 struct HttpRequest {
     std::string method;         // "GET", "POST", ... (HEAD arrives as HEAD)
     std::string path;           // percent-decoded, without the query
+    std::string query;          // what follows the '?', as sent
     HeaderList headers;         // in arrival order, names as sent
     std::string body;
     std::string remoteAddress;  // the peer's address (or the proxy's client address, when trusted)

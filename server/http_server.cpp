@@ -98,6 +98,7 @@ public:
     const LogSink accessLog, errorLog;
     ConnectionRegistry registry;
     std::atomic<size_t> live{0};  // connection objects in existence
+    std::atomic<size_t> largeBodyBytes{0};  // Content-Length of the large bodies being received
     std::atomic<uint64_t> nextId{1};
     std::atomic<bool> stopRequested{false};
     std::unique_ptr<asio::ssl::context> tls;
@@ -125,6 +126,7 @@ public:
         ++server_.live;
     }
     ~Connection() override {
+        ReturnLargeBody();
         server_.registry.Remove(id_);
         --server_.live;
     }
@@ -217,7 +219,9 @@ private:
         if (ec) return OnReadError(ec);
         const auto& head = parser_->get();
         request_.method = std::string(head.method_string());
-        request_.path = DecodedPath(std::string_view(head.target().data(), head.target().size()));
+        const std::string_view target(head.target().data(), head.target().size());
+        request_.path = DecodedPath(target);
+        if (const size_t q = target.find('?'); q != std::string_view::npos) request_.query = std::string(target.substr(q + 1));
         if (head.method_string().size() + head.target().size() + 10 > server_.limits.maxRequestLine)
             return Refuse(414, "The request line is too long.");
         size_t count = 0;
@@ -226,6 +230,7 @@ private:
             request_.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
         }
         if (parser_->is_done()) return Dispatch();
+        if (!AdmitLargeBody()) return;
         phase_ = Phase::Body;
         Arm(requestDeadline_);
         if (beast::iequals(head[http::field::expect], "100-continue")) {
@@ -248,6 +253,32 @@ private:
         });
     }
 
+    // A path with a larger body cap: its body is admitted within the shared budget, with time
+    // to arrive at the slowest upload rate. False when refused (the refusal is on its way).
+    bool AdmitLargeBody() {
+        const size_t cap = server_.limits.largeBodyCap ? server_.limits.largeBodyCap(request_.method, request_.path) : 0;
+        if (cap <= server_.limits.maxBodyBytes) return true;
+        const auto length = parser_->content_length();
+        if (!length) return Refuse(411, "Send the body with its Content-Length."), false;
+        if (*length > cap) return Refuse(413, "The upload is larger than the " + std::to_string(cap) + " bytes allowed."), false;
+        const size_t bytes = static_cast<size_t>(*length);
+        size_t used = server_.largeBodyBytes.load();
+        do {
+            if (used + bytes > server_.limits.largeBodyBudget) {
+                Refuse(503, "The server is receiving many uploads; please try again in a moment.", true);
+                return false;
+            }
+        } while (!server_.largeBodyBytes.compare_exchange_weak(used, used + bytes));
+        largeBody_ = bytes;
+        parser_->body_limit(cap);
+        requestDeadline_ += std::chrono::milliseconds(bytes * 1000 / kSlowestUploadBytesPerSecond);
+        return true;
+    }
+    void ReturnLargeBody() {
+        if (largeBody_) server_.largeBodyBytes -= largeBody_;
+        largeBody_ = 0;
+    }
+
     void OnReadError(beast::error_code ec) {
         if (ec == http::error::end_of_stream || ec == asio::error::eof || ec == asio::error::connection_reset ||
             ec == asio::error::operation_aborted || ec == asio::ssl::error::stream_truncated)
@@ -265,6 +296,7 @@ private:
     void Dispatch() {
         phase_ = Phase::Handling;
         Disarm();
+        ReturnLargeBody();  // the body is the handler's now
         auto& message = parser_->get();
         keepAlive_ = message.keep_alive();
         headOnly_ = message.method() == http::verb::head;
@@ -287,11 +319,13 @@ private:
     }
 
     // Answers the request at hand (or what arrived of it) and closes.
-    void Refuse(int status, const std::string& message) {
+    void Refuse(int status, const std::string& message, bool retryLater = false) {
         keepAlive_ = false;
         headOnly_ = false;
         if (request_.method.empty()) request_.method = "-";
-        Write(JsonMessage(status, true, message));
+        HttpResponse response = JsonMessage(status, true, message);
+        if (retryLater) response.headers.emplace_back("Retry-After", "1");
+        Write(std::move(response));
     }
 
     void Write(HttpResponse response) {
@@ -361,6 +395,7 @@ private:
     void Close() {
         if (closed_) return;
         closed_ = true;
+        ReturnLargeBody();
         phase_ = Phase::Closing;
         Disarm();
         timer_.cancel();
@@ -387,6 +422,7 @@ private:
     std::string writeBuffer_, continueLine_;
     std::shared_ptr<const OpenFile> file_;
     uint64_t fileOffset_ = 0;
+    size_t largeBody_ = 0;  // taken from the server's large-body budget
     int status_ = 0;
     uint64_t bytes_ = 0;
 };

@@ -3,7 +3,8 @@
 // TLS), a few threads for every connection, and the limits that keep slow or greedy clients
 // from taking it down for everyone:
 //   - headers: total size, count, request-line length, and a deadline from the first byte;
-//   - bodies: one cap for sized and chunked bodies alike; conflicting lengths are refused;
+//   - bodies: one cap for sized and chunked bodies alike, a larger one for named paths within a
+//     budget; conflicting lengths are refused;
 //   - a deadline for receiving the whole request, and one for each step of sending the answer;
 //   - open connections capped overall and per address; when full, the connection idle longest
 //     in keep-alive is closed to make room;
@@ -34,7 +35,16 @@ struct HttpLimits {
     size_t maxConnectionsPerAddress = 64;
     // Peers whose X-Forwarded-For names the client (a reverse proxy); not held to the per-address cap.
     std::set<std::string> trustedProxies;
+    // A larger body cap for some requests (a run's recording), by method and path; 0 keeps
+    // maxBodyBytes. Such large bodies must state their Content-Length (else 411); those being
+    // received at once share largeBodyBudget bytes (past it 503, Retry-After), and each gets
+    // its request deadline lengthened at kSlowestUploadBytesPerSecond.
+    std::function<size_t(const std::string& method, const std::string& path)> largeBodyCap;
+    size_t largeBodyBudget = size_t{256} << 20;
 };
+
+// The slowest upload of a large body still waited for: a phone on a poor network.
+inline constexpr size_t kSlowestUploadBytesPerSecond = 16 * 1024;
 
 class HttpServer {
 public:

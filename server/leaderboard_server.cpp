@@ -24,6 +24,11 @@ HttpLimits LimitsFor(const ServerOptions& o) {
     limits.maxConnections = o.maxConnections;
     limits.maxConnectionsPerAddress = o.maxConnectionsPerAddress;
     limits.trustedProxies = o.trustedProxies;
+    // A run's recording is the one large body; a few of them may arrive at once.
+    limits.largeBodyCap = [runPath = o.basePath + "run", cap = o.maxRunBytes](const std::string& method, const std::string& path) {
+        return method == "POST" && path == runPath ? cap : size_t{0};
+    };
+    limits.largeBodyBudget = std::max(size_t{256} << 20, 8 * o.maxRunBytes);
     return limits;
 }
 

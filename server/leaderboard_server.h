@@ -11,7 +11,7 @@
 #include "server/http_server.h"
 #include "server/options.h"
 #include "server/request_workers.h"
-#include "server/score_store.h"
+#include "server/store/score_store.h"
 
 namespace leaderboard {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "server/data_folder_path.h"
+#include "server/store/data_folder_path.h"
 #include "server/leaderboard_server.h"
 
 namespace {

@@ -78,6 +78,8 @@ std::string Usage() {
            "limits (what one client may make the server spend):\n"
            "  --max-body BYTES       largest request body, sized or chunked (default 4096; a score form is\n"
            "                         under 200 bytes)\n"
+           "  --max-run-bytes BYTES  largest run recording, as sent and unpacked (default 33554432, 32 MiB:\n"
+           "                         a two-hour fight fits); larger ones get 413\n"
            "  --max-header-bytes N   request line and headers together (default 8192)\n"
            "  --max-headers N        header fields per request (default 64; browsers send about 20)\n"
            "  --max-request-line N   method, path and version (default 2048; our paths are short)\n"
@@ -131,6 +133,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         {"--web-root", {text(o.webRoot), "a folder"}},
         {"--posts-per-minute", {integer(o.postsPerMinute, 0, 1000000000), "a whole number from 0"}},
         {"--max-body", {integer(o.maxBodyBytes, 256, 1 << 20), "a number of bytes from 256 to 1048576"}},
+        {"--max-run-bytes", {integer(o.maxRunBytes, 4096, int64_t{1} << 30), "a number of bytes from 4096 to 1073741824"}},
         {"--threads", {integer(o.threads, 1, 1024), "a whole number from 1 to 1024"}},
         {"--max-header-bytes", {integer(o.maxHeaderBytes, 1024, 1 << 20), "a number of bytes from 1024 to 1048576"}},
         {"--max-headers", {integer(o.maxHeaders, 8, 10000), "a whole number from 8 to 10000"}},

@@ -20,6 +20,9 @@ struct ServerOptions {
     std::string tlsKey;
     int postsPerMinute = 20;  // per client address; 0 = no limit
     size_t maxBodyBytes = 4096;
+    // A run's recording, as sent and unpacked. The bot, drawing all the time, records 123 KB a
+    // minute: a two-hour fight is 15 MB (4.4 MB in gzip), half the cap.
+    size_t maxRunBytes = size_t{32} << 20;
     int threads = 64;  // threads that run requests which wait on the database
     int boardCacheMs = 1000;  // how long a rendered board may be served to readers; 0 = never cached
     // Limits on what clients may make the server spend (the reasons are in --help).

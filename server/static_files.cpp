@@ -147,6 +147,10 @@ std::string StaticFiles::CacheControl(const std::string& fileName) {
     return "no-cache";
 }
 
+bool StaticFiles::Accepts(const HttpRequest& request, const std::string& coding) {
+    return leaderboard::Accepts(AcceptedCodings(request.Header("Accept-Encoding")), coding);
+}
+
 HttpResponse StaticFiles::Serve(const HttpRequest& request) const {
     if (request.method != "GET" && request.method != "HEAD") {
         HttpResponse res = PlainText(405, "Only GET and HEAD are served here.\n");
@@ -183,7 +187,7 @@ HttpResponse StaticFiles::Serve(const HttpRequest& request) const {
     std::string encoding;
     const auto codings = AcceptedCodings(request.Header("Accept-Encoding"));
     for (const auto& [coding, suffix] : std::vector<std::pair<std::string, std::string>>{{"br", ".br"}, {"gzip", ".gz"}}) {
-        if (!Accepts(codings, coding)) continue;
+        if (!leaderboard::Accepts(codings, coding)) continue;
         if (auto compressed = open(path + suffix)) {
             found = std::move(compressed);
             encoding = coding;

@@ -21,6 +21,9 @@ public:
     static bool Covers(const std::string& path);
     HttpResponse Serve(const HttpRequest& request) const;
 
+    // Whether the request's Accept-Encoding takes `coding` ("gzip").
+    static bool Accepts(const HttpRequest& request, const std::string& coding);
+
     // Exposed for tests.
     static std::string ContentType(const std::string& fileName);
     static std::string CacheControl(const std::string& fileName);

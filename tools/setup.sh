@@ -13,7 +13,7 @@ PACKAGES=(
   # sound generator (Ogg Vorbis encoder) and listening to what it makes
   libvorbis-dev sox
   # leaderboard server
-  libboost-dev libsqlite3-dev libpq-dev libssl-dev openssl
+  libboost-dev libsqlite3-dev libpq-dev libssl-dev openssl zlib1g-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth postgresql libcpp-httplib-dev
   chromium wrk nginx curl procps strace

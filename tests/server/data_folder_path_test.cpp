@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "server/data_folder_path.h"
+#include "server/store/data_folder_path.h"
 #include "tests/support/test_support.h"
 
 using leaderboard::DefaultDatabaseAddress;

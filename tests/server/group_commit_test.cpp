@@ -8,7 +8,7 @@
 #include <set>
 #include <thread>
 
-#include "server/group_commit.h"
+#include "server/store/group_commit.h"
 
 using namespace leaderboard;
 using namespace std::chrono_literals;

@@ -3,7 +3,7 @@
 #include "server/form_body.h"
 #include "server/rate_limiter.h"
 #include "server/responses.h"
-#include "server/submission.h"
+#include "server/store/submission.h"
 
 using namespace leaderboard;
 

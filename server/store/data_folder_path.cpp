@@ -1,4 +1,4 @@
-#include "server/data_folder_path.h"
+#include "server/store/data_folder_path.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "server/score_store.h"
+#include "server/store/score_store.h"
 
 namespace leaderboard {
 

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "server/score_store.h"
+#include "server/store/score_store.h"
 
 namespace leaderboard {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "server/score_store.h"
+#include "server/store/score_store.h"
 
 namespace leaderboard {
 

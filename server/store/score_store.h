@@ -6,11 +6,12 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "server/submission.h"
+#include "server/store/submission.h"
 
 namespace leaderboard {
 
@@ -31,14 +32,38 @@ struct WriteCounts {
     uint64_t entries = 0;       // adds in the ones that succeeded (duplicates included)
 };
 
+// A run as the server stores it: the recording gzip-compressed, its size unpacked and the
+// SHA-256 of the unpacked bytes (which tells a resend of the same run from another one).
+struct RunUpload {
+    std::string matchId;
+    std::string gzip;
+    int64_t bytes = 0;
+    std::string sha256;
+};
+
+enum class RunSaved {
+    Stored,         // queued for a verifier
+    AlreadyStored,  // this very run was stored before (a resend after a lost answer)
+    Conflict,       // another run is stored for the match
+    UnknownMatch,   // no score was sent for the match
+};
+
+// Which entries a board lists: every one whose run has not failed, or the verified ones only.
+enum class BoardFilter { NotFailed, VerifiedOnly };
+
 class ScoreStore {
 public:
     virtual ~ScoreStore() = default;
     // Stores the entry in `season` unless its match id is already known (in any season). Adds
     // that arrive together are written in one transaction; each returns once it is durable.
     virtual SaveResult Save(int season, const Entry& entry) = 0;
-    // The season's best `limit` entries: highest score first, earlier submission first on ties.
-    virtual std::vector<Entry> Top(int season, int limit) = 0;
+    // The season's best `limit` entries that pass `filter`: highest score first, earlier
+    // submission first on ties; each with the state of its run (Entry::run).
+    virtual std::vector<Entry> Top(int season, int limit, BoardFilter filter) = 0;
+    // Stores the run of a match whose score is stored and whose run is not.
+    virtual RunSaved SaveRun(const RunUpload& run) = 0;
+    // The gzip-compressed recording of a verified run; nothing for any other.
+    virtual std::optional<std::string> VerifiedRun(const std::string& matchId) = 0;
     // True when the database answers within the time-out.
     virtual bool Ping() = 0;
     virtual WriteCounts Counts() const = 0;

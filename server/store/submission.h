@@ -10,10 +10,20 @@ namespace leaderboard {
 inline constexpr const char* kDefaultUsername = "Anonymous";
 inline constexpr size_t kMaxUsernameCodePoints = 24;
 
+// What the board says of an entry's run (the "run" of every entry of get).
+namespace run_state {
+inline constexpr const char* kNone = "none";  // no run was sent
+inline constexpr const char* kPending = "pending";
+inline constexpr const char* kVerified = "verified";
+inline constexpr const char* kFailed = "failed";
+inline constexpr const char* kOtherVersion = "other version";
+}  // namespace run_state
+
 struct Entry {
     std::string matchId;
     std::string username;
     int64_t score = 0;
+    std::string run = run_state::kNone;  // read with the board; never stored from here
 };
 
 struct SubmissionForm {

@@ -1,16 +1,16 @@
 #pragma once
 // A store over database connections of one kind (SqliteConnection, PostgresConnection): a
-// writer that only the group commit's thread uses, a probe for the health checks, and a pool of
-// readers. Each connection serves one thread at a time.
+// writer of scores that only the group commit's thread uses, a probe for the health checks, and
+// a pool for reading (and for storing runs). Each connection serves one thread at a time.
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
-#include "server/connection_pool.h"
-#include "server/group_commit.h"
-#include "server/score_store.h"
+#include "server/store/connection_pool.h"
+#include "server/store/group_commit.h"
+#include "server/store/score_store.h"
 
 namespace leaderboard {
 
@@ -26,7 +26,15 @@ public:
                    static_cast<size_t>(settings.maxBatch), timeout_) {}
 
     SaveResult Save(int season, const Entry& entry) override { return commits_.Save(season, entry); }
-    std::vector<Entry> Top(int season, int limit) override { return readers_.Acquire(timeout_)->Top(season, limit); }
+    std::vector<Entry> Top(int season, int limit, BoardFilter filter) override {
+        return readers_.Acquire(timeout_)->Top(season, limit, filter);
+    }
+    // Runs are few (one per score) and large: they are written on a pooled connection, beside
+    // the group commit of the scores.
+    RunSaved SaveRun(const RunUpload& run) override { return readers_.Acquire(timeout_)->SaveRun(run); }
+    std::optional<std::string> VerifiedRun(const std::string& matchId) override {
+        return readers_.Acquire(timeout_)->VerifiedRun(matchId);
+    }
     WriteCounts Counts() const override { return commits_.counts(); }
     bool Ping() override {
         std::lock_guard lock(probeMutex_);
