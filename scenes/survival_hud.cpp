@@ -17,6 +17,7 @@
 #include "scenes/pause_panel.h"
 #include "scenes/hud_kit.h"
 #include "scenes/ui_kit.h"
+#include "services/runs/watch_request.h"
 #include "ui/boss_watch.h"
 #include "ui/pause_menu.h"
 #include "ui/ui_messages.h"
@@ -222,7 +223,7 @@ Window* BuildTalentPanel(World& w, Transform& canvas, const Ref<SurvivalMotor>& 
     return window;
 }
 
-GameOverPanel BuildGameOverPanel(World& w, Transform& canvas, const Ref<FightDriver>& driver) {
+GameOverPanel BuildGameOverPanel(World& w, Transform& canvas, const Ref<FightDriver>& driver, bool offerWatch) {
     GameOverPanel g;
     g.window = Panel(w, canvas, "GameOver", {1000, 580});
     Transform& p = g.window->transform();
@@ -245,14 +246,21 @@ GameOverPanel BuildGameOverPanel(World& w, Transform& canvas, const Ref<FightDri
     }, 34);
     Label(w, p, "result", "", 30, {{0.5f, 1}, {0, -318}, {900, 44}, {0.5f, 1}}, TextAnchor::MiddleCenter, kCream);
 
+    // Play again, (Watch,) Menu across the bottom.
     auto messages = [] { return FindObjectOfType<Arcwyn::UI::UIMessages>(); };
-    hud_kit::Button(w, p, "Restart", "Play again", "button_green", {{0.5f, 1}, {-175, -390}, {320, touch}, {0.5f, 1}},
+    const float step = offerWatch ? 310.0f : 350.0f, width = offerWatch ? 290.0f : 320.0f;
+    hud_kit::Button(w, p, "Restart", "Play again", "button_green", {{0.5f, 1}, {-step / (offerWatch ? 1 : 2), -390}, {width, touch}, {0.5f, 1}},
                     [messages] {
                         if (auto* m = messages()) m->Restart();
                     }, 34);
-    hud_kit::Button(w, p, "Menu", "Menu", "button_blue", {{0.5f, 1}, {175, -390}, {320, touch}, {0.5f, 1}}, [messages] {
-        if (auto* m = messages()) m->Menu();
-    }, 34);
+    if (offerWatch)
+        hud_kit::Button(w, p, "Watch", "Watch", "button_gold", {{0.5f, 1}, {0, -390}, {width, touch}, {0.5f, 1}}, [] {
+            Runs::RequestWatchOfThisFight(SurvivalMotor::matchID);
+        }, 34);
+    hud_kit::Button(w, p, "Menu", "Menu", "button_blue", {{0.5f, 1}, {step / (offerWatch ? 1 : 2), -390}, {width, touch}, {0.5f, 1}},
+                    [messages] {
+                        if (auto* m = messages()) m->Menu();
+                    }, 34);
     return g;
 }
 

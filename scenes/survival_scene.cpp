@@ -104,7 +104,7 @@ void BuildSurvival(World& w) {
 
     survival::BuildWaveDriver(w, hud);
 
-    const survival::GameOverPanel gameOver = survival::BuildGameOverPanel(w, hud.canvas->transform(), driver);
+    const survival::GameOverPanel gameOver = survival::BuildGameOverPanel(w, hud.canvas->transform(), driver, true);
     main->gestureOnScreenPrefab = survival::BuildTrailTemplate(w);
     main->wannaInstantiate = true;
     main->playerObject = survival::BuildPlayerTemplate(w, hud.damageNumber);

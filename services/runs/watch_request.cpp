@@ -1,5 +1,9 @@
 #include "services/runs/watch_request.h"
 
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "services/runs/fight_recording.h"
+
 namespace Runs {
 
 namespace {
@@ -10,6 +14,19 @@ bool g_watching = false;
 void RequestWatch(RunToWatch run) {
     if (g_watching) return;
     g_request = std::move(run);
+}
+
+bool RequestWatchOfThisFight(const std::string& matchId) {
+    const FightRecording* fight = FightRecording::Current();
+    const engine::World* world = engine::World::Current();
+    if (g_watching || !fight || !world || fight->generation() != world->sceneGeneration()) {
+        engine::Log("watch: this fight has no recording to watch");
+        return false;
+    }
+    auto recording = fight->Snapshot(world->time().frameCount);
+    if (!recording) return false;
+    RequestWatch({std::move(*recording), matchId, true});
+    return true;
 }
 
 std::optional<RunToWatch> TakeWatchRequest() {

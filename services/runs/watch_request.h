@@ -19,6 +19,9 @@ struct RunToWatch {
 
 // The latest request wins; one made while a run is watched is dropped.
 void RequestWatch(RunToWatch run);
+// Asks to watch the fight being played, from its recording up to this frame (the game-over
+// panel's Watch). False when the fight has no recording (it outgrew the cap, or this is a replay).
+bool RequestWatchOfThisFight(const std::string& matchId);
 std::optional<RunToWatch> TakeWatchRequest();
 
 // Set by the viewer while it plays a run (the Watch controls of the replayed world ask nothing).
