@@ -26,7 +26,7 @@ void BM_HeadlessFrame(benchmark::State& state) {
     SetLogToStderr(false);
     World world;
     // Bodies at rest would fall asleep and cost nothing; keep them all awake for the worst case.
-    world.physics().native().SetAllowSleeping(state.range(0) != 0);
+    PhysicsWorld::Of(world).native().SetAllowSleeping(state.range(0) != 0);
     world.Build([&] {
         for (int i = 0; i < 10000; ++i) {
             GameObject* o = world.CreateObject("obj");

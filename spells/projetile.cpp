@@ -116,7 +116,7 @@ void Projetile::OnTriggerEnter(engine::Collider2D& other) {
 
     if (radius != 0.0f) {
         const engine::Vec2 centre = target->transform().position().XY();
-        for (engine::Collider2D* collider : world().physics().OverlapCircleAll(centre, radius)) {
+        for (engine::Collider2D* collider : engine::PhysicsWorld::Of(world()).OverlapCircleAll(centre, radius)) {
             engine::GameObject& struck = collider->gameObject();
             if (struck.layer != Constants::LAYER_ENEMY) continue;
             if (Character* enemy = struck.GetComponent<Character>()) HandOver(*enemy, held);

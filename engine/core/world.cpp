@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "engine/core/log.h"
-#include "engine/physics/physics_world.h"
 
 namespace engine {
 
@@ -13,7 +12,7 @@ World* g_current = nullptr;
 constexpr int kMaxStartRounds = 16;
 }  // namespace
 
-World::World() : physics_(std::make_unique<PhysicsWorld>()) {
+World::World() {
     previousCurrent_ = g_current;
     g_current = this;
 }
@@ -23,7 +22,7 @@ World::~World() {
     routines_.clear();
     roots_.clear();
     templates_.clear();
-    physics_.reset();
+    while (!systems_.empty()) systems_.pop_back();
     g_current = previousCurrent_;
 }
 
@@ -299,14 +298,13 @@ void World::RunFixedSteps() {
         time_.fixedTime += step;
         accumulated -= step;
         time_.inFixedStep = true;
-        physics_->Prepare();
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->BeforeFixedUpdates();
         const size_t count = components_.size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = components_[i];
             if (c && c->started_ && !c->destroyRequested_ && c->isActiveAndEnabled()) c->OnFixedUpdate();
         }
-        physics_->Step(time_.fixedDeltaTime);
-        physics_->DispatchContacts();
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->AfterFixedUpdates(time_.fixedDeltaTime);
         time_.inFixedStep = false;
     }
 }

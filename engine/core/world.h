@@ -1,7 +1,7 @@
 #pragma once
-// The live game: the current scene's objects, templates, time, timers, routines, physics and
-// the frame loop. One World is current at a time; game code reaches it through the free
-// functions of scene_api.h.
+// The live game: the current scene's objects, templates, time, timers, routines, the systems
+// the layers above keep in it (physics) and the frame loop. One World is current at a time;
+// game code reaches it through the free functions of scene_api.h.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -12,10 +12,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
+#include "engine/core/world_system.h"
 
 namespace engine {
-
-class PhysicsWorld;
 
 enum class FramePhase {
     Begin,  // start of the frame, before the clock advances: what happened between frames
@@ -99,7 +98,16 @@ public:
 
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
-    PhysicsWorld& physics() { return *physics_; }
+    // The system of type T (a WorldSystem that T's layer keeps, such as PhysicsWorld), made on
+    // first use.
+    template <class T>
+    T& System() {
+        const void* key = &kSystemKey<T>;
+        for (const SystemEntry& entry : systems_)
+            if (entry.key == key) return static_cast<T&>(*entry.system);
+        systems_.push_back({key, std::make_unique<T>()});
+        return static_cast<T&>(*systems_.back().system);
+    }
 
     // --- Used by Component --------------------------------------------------------------
     void ScheduleInvoke(Component& c, std::string_view method, double delay, double interval);
@@ -126,6 +134,12 @@ private:
         uint64_t frame;
         std::function<bool()> ready;
     };
+    struct SystemEntry {
+        const void* key;
+        std::unique_ptr<WorldSystem> system;
+    };
+    template <class T>
+    static constexpr char kSystemKey = 0;  // its address names the type
     struct DelayedDestroy {
         std::shared_ptr<LifeToken> target;
         double due;
@@ -173,7 +187,7 @@ private:
     std::vector<std::function<void(bool)>> pauseHooks_;
 
     TimeState time_;
-    std::unique_ptr<PhysicsWorld> physics_;
+    std::vector<SystemEntry> systems_;
     World* previousCurrent_ = nullptr;
 };
 

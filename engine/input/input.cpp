@@ -26,6 +26,7 @@ struct State {
     std::deque<InputEvent> carried;  // held back to the next frame (see Apply)
     ScriptedInput script;
     std::function<void(uint64_t, const std::deque<InputEvent>&)> arrivalListener;
+    std::function<void(bool)> textInputListener;
 };
 
 State& S() {
@@ -220,11 +221,19 @@ void SetArrivalListener(std::function<void(uint64_t, const std::deque<InputEvent
     S().arrivalListener = std::move(listener);
 }
 
-// The arrival listener belongs to whoever records the run, not to the input state.
+void RequestTextInput(bool wanted) {
+    if (S().textInputListener) S().textInputListener(wanted);
+}
+
+void SetTextInputListener(std::function<void(bool)> listener) { S().textInputListener = std::move(listener); }
+
+// The listeners belong to whoever records the run and to the window, not to the input state.
 void Reset() {
     auto listener = std::move(S().arrivalListener);
+    auto textInput = std::move(S().textInputListener);
     S() = State{};
     S().arrivalListener = std::move(listener);
+    S().textInputListener = std::move(textInput);
 }
 
 }  // namespace engine::Input

@@ -61,7 +61,12 @@ void FixFrame(uint64_t frame, double unscaledTime);
 // frame are not heard again. A recording of them, played back as a script at the same
 // frames, gives the same input.
 void SetArrivalListener(std::function<void(uint64_t frame, const std::deque<InputEvent>& arrived)> listener);
-// Forgets every state and queued event (tests, scene-independent restarts).
+// The on-screen keyboard: the UI asks for it while a text field has focus (true) and lets it
+// go once none has (false); the window listens and shows or hides it (tests listen in its
+// place).
+void RequestTextInput(bool wanted);
+void SetTextInputListener(std::function<void(bool wanted)> listener);
+// Forgets every state and queued event (tests, scene-independent restarts); the listeners stay.
 void Reset();
 
 }  // namespace Input

@@ -16,9 +16,9 @@ Collider2D::Collider2D(const Collider2D& o) : Component(o), isTrigger(o.isTrigge
 
 Collider2D::~Collider2D() = default;
 
-void Collider2D::OnCreate() { world().physics().Enlist(*this); }
+void Collider2D::OnCreate() { PhysicsWorld::Of(world()).Enlist(*this); }
 
-void Collider2D::OnDestroy() { world().physics().RemoveCollider(*this); }
+void Collider2D::OnDestroy() { PhysicsWorld::Of(world()).RemoveCollider(*this); }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const { return carrier_.get(); }
 

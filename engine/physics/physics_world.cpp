@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 
@@ -25,6 +26,8 @@ public:
 private:
     std::vector<Contact>& out_;
 };
+
+PhysicsWorld& PhysicsWorld::Of(World& world) { return world.System<PhysicsWorld>(); }
 
 PhysicsWorld::PhysicsWorld()
     : world_(std::make_unique<b2World>(b2Vec2{0.0f, -9.81f})), listener_(std::make_unique<ContactListener>(contacts_)) {

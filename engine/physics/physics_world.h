@@ -7,6 +7,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/world_system.h"
 
 class b2World;
 class b2Body;
@@ -15,14 +16,18 @@ namespace engine {
 
 class Collider2D;
 class Rigidbody2D;
+class World;
 
 inline constexpr int kIgnoreRaycastLayer = 2;
 inline constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);
 
-class PhysicsWorld {
+class PhysicsWorld final : public WorldSystem {
 public:
+    // The physics of `world`, made with it on first use.
+    static PhysicsWorld& Of(World& world);
+
     PhysicsWorld();
-    ~PhysicsWorld();
+    ~PhysicsWorld() override;
 
     Vec2 gravity() const;
     void SetGravity(Vec2 g);
@@ -31,6 +36,13 @@ public:
     void Prepare() { BuildPending(); }
     void Step(float seconds);
     void DispatchContacts();
+    // The world's fixed step: Prepare before the components' OnFixedUpdate, then Step and
+    // DispatchContacts.
+    void BeforeFixedUpdates() override { Prepare(); }
+    void AfterFixedUpdates(float seconds) override {
+        Step(seconds);
+        DispatchContacts();
+    }
 
     // Every collider overlapping the circle whose object's layer is in the mask; a collider
     // counts once, so an object with two colliders in the circle appears twice.

@@ -14,9 +14,9 @@ Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
 
 Rigidbody2D::~Rigidbody2D() = default;
 
-void Rigidbody2D::OnCreate() { world().physics().Enlist(*this); }
+void Rigidbody2D::OnCreate() { PhysicsWorld::Of(world()).Enlist(*this); }
 
-void Rigidbody2D::OnDestroy() { world().physics().RemoveBody(*this); }
+void Rigidbody2D::OnDestroy() { PhysicsWorld::Of(world()).RemoveBody(*this); }
 
 void Rigidbody2D::AddForce(Vec2 force) {
     if (body_) body_->ApplyForceToCenter({force.x, force.y}, true);

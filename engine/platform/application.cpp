@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <string_view>
 
 #include "engine/core/log.h"
 
@@ -16,18 +15,6 @@ constexpr bool kMobileBuild =
     true;
 #else
     false;
-#endif
-
-#ifdef __EMSCRIPTEN__
-// A browser cannot open the store app's own address (and SDL opens it in a new tab): the
-// store's web page for the same app serves instead.
-std::string ForThisPlatform(const std::string& url) {
-    constexpr std::string_view kStoreApp = "market://details?";
-    if (url.rfind(kStoreApp, 0) == 0) return "https://play.google.com/store/apps/details?" + url.substr(kStoreApp.size());
-    return url;
-}
-#else
-const std::string& ForThisPlatform(const std::string& url) { return url; }
 #endif
 
 struct State {
@@ -52,7 +39,7 @@ void SetEditor(bool editor) { S().editor = editor; }
 
 bool OpenURL(const std::string& url) {
     if (S().opener) return S().opener(url);
-    if (SDL_OpenURL(ForThisPlatform(url).c_str()) != 0) {
+    if (SDL_OpenURL(SystemUrl(url).c_str()) != 0) {
         Log("cannot open " + url + ": " + SDL_GetError());
         return false;
     }

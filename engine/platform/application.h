@@ -19,6 +19,10 @@ void SetEditor(bool editor);
 // store's web page. Tests put their own opener in place.
 bool OpenURL(const std::string& url);
 void SetUrlOpener(std::function<bool(const std::string&)> opener);  // null: the system's
+// The address as this platform's system opens it (platform/desktop/application_side.cpp,
+// platform/web/): a browser cannot open a store app's own address, so there the store's web page
+// for the same app serves instead.
+std::string SystemUrl(const std::string& url);
 
 // The command line the game was started with (flags other parts of the game look at, such
 // as "--autoplay").

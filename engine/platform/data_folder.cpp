@@ -1,10 +1,6 @@
 #include "engine/platform/data_folder.h"
 
-#include <SDL.h>
 #include <fcntl.h>
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,17 +23,7 @@ std::string g_dataFolder;
 
 std::string DefaultDataFolder() {
     if (const char* env = std::getenv("ARCWYN_DATA_DIR"); env && *env) return env;
-#ifdef __EMSCRIPTEN__
-    return "/data";  // the page's IndexedDB (engine/platform/web/data_folder.js)
-#else
-    if (char* pref = SDL_GetPrefPath("Arcwyn", "arcwyn")) {
-        std::string path = pref;
-        SDL_free(pref);
-        while (path.size() > 1 && path.back() == '/') path.pop_back();
-        return path;
-    }
-    return (fs::temp_directory_path() / "arcwyn").string();
-#endif
+    return SystemDataFolder();
 }
 
 bool Matches(const std::string& name, const std::string& pattern) {
@@ -124,14 +110,6 @@ bool RemoveFile(const std::string& path, std::string* error) {
     }
     PersistFile(path);
     return true;
-}
-
-void PersistFile(const std::string& path) {
-#ifdef __EMSCRIPTEN__
-    EM_ASM({ Module["arcwynPersist"](UTF8ToString($0)); }, path.c_str());
-#else
-    (void)path;  // WriteFileAtomically has flushed it to the disk already
-#endif
 }
 
 bool ReadFile(const std::string& path, std::string& out) {

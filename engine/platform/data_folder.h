@@ -9,6 +9,9 @@ namespace engine {
 
 const std::string& DataFolder();
 void SetDataFolder(const std::string& path);
+// The folder the system keeps for the game's data, where DataFolder starts without a name given
+// (platform/desktop/data_folder_side.cpp: SDL's per-user folder; platform/web/: /data).
+std::string SystemDataFolder();
 
 // Files directly in `folder` whose names match a simple pattern ("*.xml"), sorted by name: the
 // same order on every file system and in every copy of the folder (a replay reads the same
@@ -22,7 +25,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, st
 bool RemoveFile(const std::string& path, std::string* error = nullptr);
 // Makes the last write or removal of `path` last where that takes a step of its own: in the
 // browser, IndexedDB is handed the file at once and the whole folder is flushed after it in the
-// background. The two above call it.
+// background (platform/web/data_folder_side.cpp). The two above call it.
 void PersistFile(const std::string& path);
 bool ReadFile(const std::string& path, std::string& out);
 

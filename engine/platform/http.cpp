@@ -157,15 +157,4 @@ void WebRequest::SendAwaiter::await_suspend(Routine::Handle h) {
     h.promise().wait = {RoutineWait::Kind::Until, 0, [watched] { return Settled(*watched); }};
 }
 
-#ifndef __EMSCRIPTEN__
-HttpResponse HttpGet(const std::string& url) {
-    const HttpOptions options = HttpOptionsFromSettings();
-    ExchangeLimits limits(options);
-    HttpResponse response;
-    response.url = url;
-    http_transport::PerformGet(url, options, limits, response);
-    return response;
-}
-#endif
-
 }  // namespace engine

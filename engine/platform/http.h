@@ -86,9 +86,8 @@ struct WebRequest::SendAwaiter {
     void await_resume() const noexcept {}
 };
 
-#ifndef __EMSCRIPTEN__
-// Performs a GET and returns when the answer is complete (or has failed). Desktop only.
+// Performs a GET and returns when the answer is complete (or has failed). Desktop only
+// (platform/desktop/http_get.cpp): the browser build has none, as nothing may block there.
 HttpResponse HttpGet(const std::string& url);
-#endif
 
 }  // namespace engine

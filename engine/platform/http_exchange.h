@@ -73,10 +73,8 @@ void StartPost(std::shared_ptr<WebRequest::State> state);
 // Starts the GET of `state` the same way. The desktop's performs it at once, before it returns
 // (the download blocks, as it always has there); the browser's runs in the background.
 void StartGet(std::shared_ptr<WebRequest::State> state);
-#ifndef __EMSCRIPTEN__
-// Performs a GET and returns when it has ended, within the limits.
+// Performs a GET and returns when it has ended, within the limits. The desktop's only.
 void PerformGet(const std::string& url, const HttpOptions& options, ExchangeLimits& limits, HttpResponse& response);
-#endif
 }  // namespace http_transport
 
 }  // namespace engine

@@ -5,33 +5,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/platform/application.h"
 #include "engine/platform/prefs.h"
+#include "engine/platform/window_side.h"
 #include "engine/render/screen.h"
-#include "engine/ui/event_system.h"
 
 namespace engine {
 
 namespace {
 
-#ifdef __EMSCRIPTEN__
-// The page's own size follows the screen; the canvas does not.
-constexpr Uint32 kWindowFlags = 0;
-
-WindowBackend* g_pageWindow = nullptr;  // the page's canvas
-
 // The level of DynamicResolution the page's frames last settled at.
 constexpr const char* kRenderScalePref = "render_scale_level";
-#else
-constexpr Uint32 kWindowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-#endif
 
 }  // namespace
 
@@ -46,7 +33,7 @@ WindowBackend::WindowBackend(const std::string& title, int width, int height)
         return;
     }
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               kWindowFlags);
+                               window_side::WindowFlags());
     if (!window_) {
         error_ = std::string("cannot open the window: ") + SDL_GetError();
         return;
@@ -59,27 +46,14 @@ WindowBackend::WindowBackend(const std::string& title, int width, int height)
     }
     UseRenderer(r);
     UpdateSize();
-    // The on-screen keyboard follows input focus on touch devices (in the browser, the page's
-    // text field brings up the phone's keyboard and hands its text to the game).
-    EventSystem::SetTextInputHandler([](bool wanted) {
-#ifdef __EMSCRIPTEN__
-        EM_ASM({ if (Module["arcwynKeyboard"]) Module["arcwynKeyboard"]($0); }, wanted);
-#else
-        if (!Application::isMobilePlatform()) return;
-        if (wanted) SDL_StartTextInput();
-        else SDL_StopTextInput();
-#endif
-    });
-#ifdef __EMSCRIPTEN__
-    g_pageWindow = this;
-#endif
+    // The on-screen keyboard follows input focus.
+    Input::SetTextInputListener(window_side::ShowKeyboard);
+    window_side::SetShownListener([this](bool shown) { SetPaused(!shown); });
 }
 
 WindowBackend::~WindowBackend() {
-#ifdef __EMSCRIPTEN__
-    if (g_pageWindow == this) g_pageWindow = nullptr;
-#endif
-    EventSystem::SetTextInputHandler(nullptr);
+    window_side::SetShownListener(nullptr);
+    Input::SetTextInputListener(nullptr);
     ReleaseTextures();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
@@ -95,16 +69,16 @@ const char* WindowBackend::rendererName() const {
 
 void WindowBackend::UpdateSize() {
     SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
-#ifdef __EMSCRIPTEN__
-    // The game keeps the picture's pixels; the renderer scales them to the canvas's.
-    pixelWidth_ = pictureWidth_;
-    pixelHeight_ = pictureHeight_;
-    SDL_RenderSetScale(renderer_, static_cast<float>(outputWidth_) / static_cast<float>(pictureWidth_),
-                       static_cast<float>(outputHeight_) / static_cast<float>(pictureHeight_));
-#else
-    pixelWidth_ = outputWidth_;
-    pixelHeight_ = outputHeight_;
-#endif
+    if (window_side::KeepsPictureSize()) {
+        // The game keeps the picture's pixels; the renderer scales them to the canvas's.
+        pixelWidth_ = pictureWidth_;
+        pixelHeight_ = pictureHeight_;
+        SDL_RenderSetScale(renderer_, static_cast<float>(outputWidth_) / static_cast<float>(pictureWidth_),
+                           static_cast<float>(outputHeight_) / static_cast<float>(pictureHeight_));
+    } else {
+        pixelWidth_ = outputWidth_;
+        pixelHeight_ = outputHeight_;
+    }
     Screen::SetSize(pixelWidth_, pixelHeight_);
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
@@ -112,14 +86,11 @@ void WindowBackend::UpdateSize() {
 }
 
 void WindowBackend::UseRenderScale(std::optional<float> fixed) {
-#ifdef __EMSCRIPTEN__
+    if (!window_side::KeepsPictureSize()) return;  // every pixel is drawn
     // A phone that needed fewer pixels last time starts there, instead of stuttering down again.
     const int kept = Prefs::GetInt(kRenderScalePref, 0);
     resolution_ = DynamicResolution(fixed, static_cast<size_t>(std::max(kept, 0)));
     ApplyRenderScale(resolution_.scale());
-#else
-    (void)fixed;
-#endif
 }
 
 void WindowBackend::ApplyRenderScale(float scale) {
@@ -142,16 +113,15 @@ void WindowBackend::EndFrame() {
     }
     SDL_RenderPresent(renderer_);
     PurgeTextures();
-#ifdef __EMSCRIPTEN__
+    if (!window_side::KeepsPictureSize()) return;
     // The time between two drawn frames is the time between two of the page's animation frames.
-    const double now = emscripten_get_now() / 1000.0;
+    const double now = window_side::FrameClockSeconds();
     if (lastPresent_ > 0)
         if (const auto scale = resolution_.OnFrame(now - lastPresent_)) {
             ApplyRenderScale(*scale);
             Prefs::SetInt(kRenderScalePref, static_cast<int>(resolution_.level()));
         }
     lastPresent_ = now;
-#endif
 }
 
 bool WindowBackend::ReadFrame(Image2D& out) {
@@ -221,12 +191,3 @@ void WindowBackend::ToggleFullscreen() {
 }
 
 }  // namespace engine
-
-#ifdef __EMSCRIPTEN__
-// The page hidden (another tab or app in front, the screen off, the page being left) or shown
-// again: the browser's background and foreground. page.js calls it from the page's own events,
-// which come even when no frame will follow.
-extern "C" EMSCRIPTEN_KEEPALIVE void arcwyn_page_shown(int shown) {
-    if (engine::g_pageWindow) engine::g_pageWindow->SetPaused(!shown);
-}
-#endif

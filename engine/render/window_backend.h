@@ -2,7 +2,8 @@
 // The game window: resizable, landscape 1280 x 720 by default, high-DPI aware, drawn with the
 // SDL renderer (accelerated where there is one, software otherwise, so it also runs under
 // Xvfb). PumpEvents hands input to Input, pause notifications to the world and window size
-// changes to Screen; F11 or Alt+Enter toggles the whole screen. In the browser the picture keeps
+// changes to Screen; F11 or Alt+Enter toggles the whole screen. What differs by platform is in
+// engine/platform/window_side.h. In the browser the picture keeps
 // 1280 x 720 game pixels (the page scales the canvas to the screen), and a hidden page pauses the
 // game. The browser's canvas may hold fewer pixels than the picture (the render scale): the game
 // draws and reads touches in the picture's pixels as always, and the renderer scales the drawing
@@ -64,10 +65,9 @@ private:
     int outputWidth_ = 0, outputHeight_ = 0;  // the renderer's own pixels
     int pictureWidth_, pictureHeight_;        // the browser's picture (the window's asked size)
     float renderScale_ = 1.0f;
-#ifdef __EMSCRIPTEN__
+    // The render scale where the picture keeps its size (the browser), chosen as frames go.
     DynamicResolution resolution_;
-    double lastPresent_ = 0;  // seconds, the browser's clock
-#endif
+    double lastPresent_ = 0;  // seconds, window_side::FrameClockSeconds
     bool capture_ = false;
     bool closed_ = false;
     bool paused_ = false;

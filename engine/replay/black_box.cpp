@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/fatal_signals.h"
 
 namespace engine {
 
@@ -242,9 +243,6 @@ struct BlackBoxWriter {
         return ok;
     }
 
-    static inline struct sigaction previous[NSIG] = {};
-    static constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-
     static void OnFatalSignal(int sig) {
         if (!writing && armed) {
             writing = 1;
@@ -256,27 +254,7 @@ struct BlackBoxWriter {
             Write(*armed, "crash", b, why);
         }
         // Whoever handled the signal before (the default, a sanitizer) has it now.
-        ::sigaction(sig, &previous[sig], nullptr);
-        ::raise(sig);
-    }
-
-    // The browser has no signals: a trap there ends the page's run, and the page says so.
-    static void Install() {
-#ifndef __EMSCRIPTEN__
-        static bool installed = false;
-        if (installed) return;
-        installed = true;
-        static char altStack[64 * 1024];  // a stack overflow still leaves room to write
-        stack_t ss{};
-        ss.ss_sp = altStack;
-        ss.ss_size = sizeof altStack;
-        ::sigaltstack(&ss, nullptr);
-        struct sigaction sa {};
-        sa.sa_handler = OnFatalSignal;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_ONSTACK;
-        for (const int sig : kFatal) ::sigaction(sig, &sa, &previous[sig]);
-#endif
+        FatalSignals::PassOn(sig);
     }
 };
 
@@ -331,7 +309,7 @@ bool BlackBox::ArmReports(const std::string& folder, const std::string& logPath)
     }
     PruneReports(folder, kMaxReports);
     BlackBoxWriter::armed = this;
-    BlackBoxWriter::Install();
+    FatalSignals::Catch(BlackBoxWriter::OnFatalSignal);
     return true;
 }
 

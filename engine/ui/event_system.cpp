@@ -34,7 +34,6 @@ struct State {
     std::map<int, Press> presses;
     Ref<Button> hovered;
     Ref<InputField> focused;
-    std::function<void(bool)> textInput;
 };
 
 State& S() {
@@ -91,7 +90,7 @@ void ClickWorld(World& world, Vec2 screen) {
     const Vec3 point = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
     std::set<GameObject*> seen;
     std::vector<Ref<Component>> targets;
-    for (Collider2D* c : world.physics().OverlapPoint(point.XY())) {
+    for (Collider2D* c : PhysicsWorld::Of(world).OverlapPoint(point.XY())) {
         GameObject& obj = c->gameObject();
         if (!seen.insert(&obj).second) continue;
         for (const auto& comp : obj.components()) targets.emplace_back(comp.get());
@@ -213,22 +212,16 @@ void EventSystem::SetFocus(InputField* field) {
     if (s.focused.get() == field) return;
     if (InputField* old = s.focused.get()) old->DeactivateInputField();
     s.focused = field;
-    if (s.textInput) s.textInput(field != nullptr);
+    Input::RequestTextInput(field != nullptr);
 }
 
 void EventSystem::ClearFocus(InputField* field) {
     State& s = S();
     if (s.focused.get() != field) return;
     s.focused.reset();
-    if (s.textInput) s.textInput(false);
+    Input::RequestTextInput(false);
 }
 
-void EventSystem::SetTextInputHandler(std::function<void(bool)> handler) { S().textInput = std::move(handler); }
-
-void EventSystem::Reset() {
-    auto handler = std::move(S().textInput);
-    S() = State{};
-    S().textInput = std::move(handler);
-}
+void EventSystem::Reset() { S() = State{}; }
 
 }  // namespace engine

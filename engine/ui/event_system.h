@@ -4,7 +4,6 @@
 // fields, drags and wheel steps for scroll lists, and, for presses that hit no UI, OnClick on
 // the components of objects whose collider lies under the pointer. It also answers whether a
 // pointer is over UI: a visible element that blocks rays lies under it.
-#include <functional>
 
 #include "engine/core/math.h"
 
@@ -29,9 +28,8 @@ public:
     static InputField* focused();
     static void SetFocus(InputField* field);
     static void ClearFocus(InputField* field);
-    // Called with true when a field takes focus and false when none has it (the window
-    // backend opens and closes the on-screen keyboard).
-    static void SetTextInputHandler(std::function<void(bool)> handler);
+    // A field that takes focus asks for the on-screen keyboard, and it is let go once none has
+    // focus (Input::RequestTextInput).
     // Forgets presses and focus (tests).
     static void Reset();
 

@@ -12,6 +12,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/gui.h"
+#include "engine/ui/page_answers.h"
 #include "engine/ui/ui_tree.h"
 
 namespace engine {
@@ -104,6 +105,7 @@ Presentation::Presentation(World& world, RenderBackend* backend) : hooks_(std::m
     Input::Reset();
     EventSystem::Reset();
     Gui::Reset();
+    CurrentPageAnswers() = TheGamesPageAnswers();
     std::weak_ptr<Hooks> weak = hooks_;
     world.AddFrameHook(FramePhase::Input, [weak] {
         if (auto h = weak.lock(); h && h->owner) h->FixInput();

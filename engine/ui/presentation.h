@@ -4,6 +4,7 @@
 // renderables (by sortingOrder, then far to near), the canvases (by sortingOrder) and the
 // immediate-mode pass (OnGui) are drawn. With the null backend (the default) nothing is drawn,
 // but input, UI routing and OnGui still run, so headless runs and tests behave like the window.
+// It also gives the browser's page the game's answers (engine/ui/page_answers.h).
 #include <memory>
 
 #include "engine/core/math.h"

@@ -103,7 +103,7 @@ TEST(Physics, DestroyingInsideAContactHandlerIsSafe) {
     w.Run(0.2f);
     EXPECT_TRUE(t);
     EXPECT_EQ(w.Find("shot0"), nullptr);
-    EXPECT_EQ(w.physics().bodyCount(), 1u) << "only the target's static body is left";
+    EXPECT_EQ(PhysicsWorld::Of(w).bodyCount(), 1u) << "only the target's static body is left";
     w.Run(0.2f);
 }
 
@@ -114,14 +114,14 @@ TEST(Physics, OverlapCircleCountsEveryColliderAndHonoursTheMask) {
     Wall(w, "one", {-1, 0, 0}, {0.5f, 0.5f}, 10);
     Wall(w, "ignored", {0, 1, 0}, {0.5f, 0.5f}, kIgnoreRaycastLayer);
     Wall(w, "far", {10, 0, 0}, {0.5f, 0.5f}, 10);
-    auto hits = w.physics().OverlapCircleAll({0, 0}, 2.0f);
+    auto hits = PhysicsWorld::Of(w).OverlapCircleAll({0, 0}, 2.0f);
     std::vector<std::string> names;
     for (Collider2D* c : hits) names.push_back(c->gameObject().name);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"one", "two", "two"}));
-    auto layer10 = w.physics().OverlapCircleAll({0, 0}, 2.0f, 1 << 10);
+    auto layer10 = PhysicsWorld::Of(w).OverlapCircleAll({0, 0}, 2.0f, 1 << 10);
     EXPECT_EQ(layer10.size(), 3u);
-    auto everything = w.physics().OverlapCircleAll({0, 0}, 2.0f, ~0);
+    auto everything = PhysicsWorld::Of(w).OverlapCircleAll({0, 0}, 2.0f, ~0);
     EXPECT_EQ(everything.size(), 4u);
 }
 
@@ -130,8 +130,8 @@ TEST(Physics, CollidersFollowObjectsMovedByScript) {
     GameObject* wall = Wall(w, "wall", {0, 0, 0}, {1, 1}, 10);
     w.Step(0.02f);
     wall->transform().SetPosition({5, 0, 0});
-    EXPECT_TRUE(w.physics().OverlapCircleAll({0, 0}, 0.2f).empty());
-    EXPECT_EQ(w.physics().OverlapCircleAll({5, 0}, 0.2f).size(), 1u);
+    EXPECT_TRUE(PhysicsWorld::Of(w).OverlapCircleAll({0, 0}, 0.2f).empty());
+    EXPECT_EQ(PhysicsWorld::Of(w).OverlapCircleAll({5, 0}, 0.2f).size(), 1u);
 }
 
 TEST(Physics, InactiveObjectsLeaveTheWorld) {
@@ -139,9 +139,9 @@ TEST(Physics, InactiveObjectsLeaveTheWorld) {
     GameObject* wall = Wall(w, "wall", {0, 0, 0}, {1, 1});
     w.Step(0.02f);
     wall->SetActive(false);
-    EXPECT_TRUE(w.physics().OverlapCircleAll({0, 0}, 0.2f).empty());
+    EXPECT_TRUE(PhysicsWorld::Of(w).OverlapCircleAll({0, 0}, 0.2f).empty());
     wall->SetActive(true);
-    EXPECT_EQ(w.physics().OverlapCircleAll({0, 0}, 0.2f).size(), 1u);
+    EXPECT_EQ(PhysicsWorld::Of(w).OverlapCircleAll({0, 0}, 0.2f).size(), 1u);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ struct InputFieldTest : ::testing::Test {
 
     void SetUp() override {
         Screen::SetSize(1280, 720);
-        EventSystem::SetTextInputHandler([&](bool open) { keyboard.push_back(open); });
+        Input::SetTextInputListener([&](bool open) { keyboard.push_back(open); });
         world.Build([&] {
             GameObject* canvas = world.CreateObject("Canvas");
             canvas->AddComponent<Canvas>();
@@ -47,7 +47,7 @@ struct InputFieldTest : ::testing::Test {
         field->onEndEdit.AddListener([&](const std::string& s) { ended.push_back(s); });
         world.Step(1 / 60.0f);
     }
-    void TearDown() override { EventSystem::SetTextInputHandler(nullptr); }
+    void TearDown() override { Input::SetTextInputListener(nullptr); }
 
     void Tap(Vec2 at) {
         Input::Script().TouchBegin(0, at);
