@@ -9,22 +9,26 @@
 #include <system_error>
 #include <vector>
 
+#include <stdlib.h>
+
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/run_report.h"
 #include "engine/input/input.h"
-#include "engine/platform/application.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/http.h"
 #include "engine/platform/prefs.h"
 #include "engine/render/screen.h"
+#include "engine/replay/carried_state.h"
 #include "engine/replay/run_replayer.h"
 #include "engine/replay/run_script.h"
 #include "engine/replay/world_digest.h"
 #include "engine/ui/presentation.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "app/letterbox_backend.h"
 #include "game/sound_settings.h"
 #include "scenes/viewer_bar.h"
 #include "services/runs/fight_recording.h"
@@ -69,14 +73,16 @@ Texts TextsOf(World& world, std::vector<Text*>* labels = nullptr) {
 
 // A folder of its own under the system's temporary folder (the browser's is in memory).
 std::string MakeViewerFolder() {
-    static int made = 0;
     std::error_code ec;
     const auto base = std::filesystem::temp_directory_path(ec);
-    const std::string dir = (ec ? std::filesystem::path("/tmp") : base).string() + "/arcwyn-viewer-" +
-                            std::to_string(engine::Application::processId()) + "-" + std::to_string(++made);
-    std::filesystem::remove_all(dir, ec);
-    std::filesystem::create_directories(dir, ec);
-    return dir;
+    std::string pattern = (ec ? std::string("/tmp") : base.string()) + "/arcwyn-viewer-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        Log("viewer: no temporary folder of its own; the run plays in an empty one beside the data folder");
+        pattern = DataFolder() + "/viewer";
+        std::filesystem::remove_all(pattern, ec);
+        std::filesystem::create_directories(pattern, ec);
+    }
+    return pattern;
 }
 
 }  // namespace
@@ -93,7 +99,7 @@ struct RunViewer::Session {
 
     // The player's session as it stood when the run began.
     RunAnchor liveAnchor;
-    Random::Context liveRandom;
+    std::shared_ptr<const Random::Context> liveRandom;
     int width = 0, height = 0;
     float dpi = 0;
     ScriptedInput liveScript;  // a scripted player's input still to come (headless runs)
@@ -101,6 +107,9 @@ struct RunViewer::Session {
     std::string liveScene, liveDataFolder, viewerFolder;
     Texts liveTexts;
     std::string liveDigest;
+    nlohmann::json watched;  // what the exit line reports
+    int runWidth = 0, runHeight = 0;  // the run's screen, which the player's window does not change
+    float runDpi = 0;
     uint64_t screenFrames = 0;  // frames of the screen while watching
 
     Control pressed = Control::None;  // the control a touch or a click began on
@@ -148,10 +157,13 @@ bool RunViewer::Start(Runs::RunToWatch run) {
     Input::Reset();
     Session* session = s.get();
     Input::SetFeedRedirect([session](const InputEvent& e) { session->events.push_back(e); });
+    // The player leaving the app pauses the viewer, not the run (whose own pauses are recorded).
+    world_.RedirectApplicationPauses([session](bool paused) {
+        if (paused) session->paused = true;
+    });
     s->viewerFolder = MakeViewerFolder();
     SetDataFolder(s->viewerFolder);
     Prefs::Reload();
-    Http::SetOffline(true);
     Haptics::SetEnabled(false);
 
     // A world as empty as a new one's, the bar over it, then the run from its scene load.
@@ -161,13 +173,15 @@ bool RunViewer::Start(Runs::RunToWatch run) {
     const std::string scene = script.scene;
     s->replayer.emplace(world_, std::move(script));
     world_.LoadSceneNow(scene);
+    s->runWidth = Screen::width(), s->runHeight = Screen::height(), s->runDpi = Screen::dpi();
     Log("viewer: watching the run of " + s->run.matchId + " (" + Clock(s->endFrame - s->startFrame) + ")");
     session_ = std::move(s);
     return true;
 }
 
-void RunViewer::Frame(bool draw) {
+void RunViewer::Frame() {
     Session& s = *session_;
+    const bool draw = presentation_.backend().drawsFrames();
     ++s.screenFrames;
     // A scripted player's input goes to the bar at the frames of the screen.
     std::deque<InputEvent> due;
@@ -175,14 +189,20 @@ void RunViewer::Frame(bool draw) {
                          s.liveAnchor.unscaledTime + static_cast<double>(s.screenFrames) * kFrameSeconds, due);
     for (InputEvent& e : due) s.events.push_back(std::move(e));
 
+    // The window shows the run at its own size, letterboxed: the player's points become the run's.
+    RenderBackend* screen = &presentation_.backend();
+    const LetterboxBackend box(*screen, s.runWidth, s.runHeight);
+    const bool boxed = screen->drawsFrames() && (screen->width() != s.runWidth || screen->height() != s.runHeight);
+    auto at = [&](Vec2 p) { return boxed ? box.ToPicture(p) : p; };
+
     using T = InputEvent::Type;
     bool exit = false;
     for (const InputEvent& e : s.events) {
-        if (e.type == T::TouchDown || e.type == T::MouseDown) s.pressed = viewer_bar::ControlAt(s.bar, e.position);
+        if (e.type == T::TouchDown || e.type == T::MouseDown) s.pressed = viewer_bar::ControlAt(s.bar, at(e.position));
         if (e.type == T::KeyDown && e.key == KeyCode::Escape) exit = true;
         if (e.type == T::KeyDown && e.key == KeyCode::Space) s.paused = !s.paused;
         if (e.type != T::TouchUp && e.type != T::MouseUp) continue;
-        const Control c = viewer_bar::ControlAt(s.bar, e.position);
+        const Control c = viewer_bar::ControlAt(s.bar, at(e.position));
         if (c != s.pressed || c == Control::None || s.leaving) continue;
         s.pressed = Control::None;
         if (GameObject* control = c == Control::Pause    ? s.bar.pause
@@ -209,20 +229,114 @@ void RunViewer::Frame(bool draw) {
     const uint64_t now = world_.time().frameCount;
     const int steps = s.leaving ? kCatchUpFrames : s.paused || s.ended ? 0 : s.speed;
     const uint64_t toPlay = std::min<uint64_t>(static_cast<uint64_t>(steps), s.endFrame > now ? s.endFrame - now : 0);
-    RenderBackend* screen = &presentation_.backend();
+    LetterboxBackend picture(*screen, s.runWidth, s.runHeight);
+    RenderBackend* drawn = boxed ? static_cast<RenderBackend*>(&picture) : screen;
     for (uint64_t i = 0; i < toPlay; ++i) {
-        presentation_.SetBackend(draw && !s.leaving && i + 1 == toPlay ? screen : nullptr);
+        // The run keeps its screen, whatever the window did meanwhile; it changes only as recorded.
+        Screen::SetSize(s.runWidth, s.runHeight);
+        Screen::SetDpi(s.runDpi);
+        presentation_.SetBackend(draw && !s.leaving && i + 1 == toPlay ? drawn : nullptr);
         world_.Step(static_cast<float>(kFrameSeconds));
+        s.runWidth = Screen::width(), s.runHeight = Screen::height(), s.runDpi = Screen::dpi();
     }
-    presentation_.SetBackend(screen);
     if (!s.ended && world_.time().frameCount >= s.endFrame) {
         s.ended = true;
         Report();
     }
-    if (s.leaving && s.ended) return Finish();
+    if (s.leaving && s.ended) {
+        presentation_.SetBackend(screen);
+        return Finish();
+    }
     if (s.bar.clock) {
         const uint64_t at = world_.time().frameCount - s.startFrame, of = s.endFrame - s.startFrame;
         s.bar.clock->text = s.leaving ? "Back to the fight..." : s.ended ? "The end " + Clock(of) : Clock(at) + " / " + Clock(of);
     }
-    if (draw && toPlay == 0) presentation_.DrawNow();
+    if (draw && toPlay == 0) {
+        presentation_.SetBackend(drawn);
+        presentation_.DrawNow();
+    }
+    presentation_.SetBackend(screen);
+}
+
+void RunViewer::Report() {
+    Session& s = *session_;
+    s.watched = {{"match_id", s.run.matchId},
+                 {"frames", world_.time().frameCount},
+                 {"state", WorldDigest(world_)},
+                 {"complete", world_.time().frameCount >= s.endFrame}};
+    if (const uint64_t at = s.replayer ? s.replayer->divergedAt() : 0) s.watched["replay_diverged_at"] = at;
+    Log("viewer: the run of " + s.run.matchId + " played to frame " + std::to_string(world_.time().frameCount) +
+        " of " + std::to_string(s.endFrame) + ", state " + s.watched["state"].get<std::string>());
+}
+
+void RunViewer::Finish() {
+    Session& s = *session_;
+    if (!s.ended) Report();
+    s.replayer.reset();
+    if (s.run.theFightJustPlayed) BackToTheFight();
+    else BackToTheScreen();
+
+    // The player's own session again.
+    Screen::SetSize(s.width, s.height);
+    Screen::SetDpi(s.dpi);
+    Input::SetFeedRedirect(nullptr);
+    world_.RedirectApplicationPauses(nullptr);
+    Input::Reset();
+    Input::Script().Append(s.liveScript);
+    std::error_code ec;
+    std::filesystem::remove_all(s.viewerFolder, ec);
+    Arcwyn::SoundSettings::Apply();
+    Audio::SetInBackground(false);
+    RunReport::All() = s.liveReport;
+    RunReport::Set("watched", s.watched);
+    Runs::SetWatching(false);
+    Runs::RunSender::Shared().SetPaused(false);
+    if (!s.run.theFightJustPlayed) {
+        pauseRecording_(false);  // before the screen is loaded, so that its load is recorded
+        world_.LoadSceneNow(s.liveScene);
+    }
+    session_.reset();
+}
+
+// Back to the screen the run was asked from, loaded again, with the session's clock and
+// generators as they were: the frames watched count on, so the recording of the session stays in
+// order.
+void RunViewer::BackToTheScreen() {
+    Session& s = *session_;
+    world_.DestroyEverything();
+    RunAnchor back = s.liveAnchor;
+    back.frame += s.screenFrames;
+    back.unscaledTime += static_cast<double>(s.screenFrames) * kFrameSeconds;
+    ApplyAnchor(back, world_.time());  // its carried state goes into the viewer's folder, still in use
+    Random::RestoreContext(s.liveRandom);
+    LeaveTheViewerFolder();
+}
+
+// Back into the fight: the run played is the fight up to the frame of the Watch, so the world is
+// the fight as the player left it. Texts a leaderboard answer wrote (the result line) come back
+// as they were.
+void RunViewer::BackToTheFight() {
+    Session& s = *session_;
+    world_.Destroy(s.bar.root);
+    std::vector<Text*> labels;
+    const Texts now = TextsOf(world_, &labels);
+    const bool sameTree = now.size() == s.liveTexts.size() &&
+                          std::equal(now.begin(), now.end(), s.liveTexts.begin(),
+                                     [](const auto& a, const auto& b) { return a.first == b.first; });
+    if (sameTree)
+        for (size_t i = 0; i < labels.size(); ++i) labels[i]->text = s.liveTexts[i].second;
+    const std::string digest = WorldDigest(world_);
+    if (digest != s.liveDigest)
+        Log("viewer: the fight came back in another state (" + digest + ", it was " + s.liveDigest + ")");
+    CarriedState::RestoreAll(s.liveAnchor.carried);
+    Random::RestoreContext(s.liveRandom);
+    LeaveTheViewerFolder();
+    if (auto* fight = Runs::FightRecording::Current()) fight->Rebind(world_.sceneGeneration());
+    pauseRecording_(false);
+}
+
+void RunViewer::LeaveTheViewerFolder() {
+    Session& s = *session_;
+    SetDataFolder(s.liveDataFolder);
+    Prefs::Reload();
 }

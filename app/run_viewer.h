@@ -40,15 +40,20 @@ public:
     // Between frames: starts watching. False, logged, when the recording cannot be played.
     bool Start(Runs::RunToWatch run);
     // One frame of the screen while active: the player's touches on the bar, then the run's
-    // frames at the chosen speed (none while paused or at its end), the last one drawn when
-    // `draw`.
-    void Frame(bool draw);
+    // frames at the chosen speed (none while paused or at its end), the last one drawn when the
+    // presentation's backend draws.
+    void Frame();
 
     // Frames of the run a frame of the screen plays at once on the way back to a fight.
     static constexpr int kCatchUpFrames = 3000;
 
 private:
     struct Session;
+    void Report();
+    void Finish();
+    void BackToTheScreen();
+    void BackToTheFight();
+    void LeaveTheViewerFolder();
     engine::World& world_;
     engine::Presentation& presentation_;
     std::function<void(bool)> pauseRecording_;

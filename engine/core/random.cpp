@@ -110,6 +110,32 @@ uint64_t FreshSeed() {
 }
 
 void SetClockSeedListener(std::function<void(uint64_t)> listener) { G().clockSeedListener = std::move(listener); }
+
+struct Context {
+    uint64_t runSeed;
+    bool seeded;
+    Rng shared;
+    uint64_t freshDrawn, guidsDrawn, helpersDrawn;
+    std::deque<uint64_t> replaySeeds;
+};
+
+std::shared_ptr<const Context> SaveContext() {
+    const Generators& g = G();
+    return std::make_shared<const Context>(
+        Context{g.runSeed, g.seeded, g.shared, g.freshDrawn, g.guidsDrawn, g.helpersDrawn, g.replaySeeds});
+}
+
+void RestoreContext(const std::shared_ptr<const Context>& context) {
+    if (!context) return;
+    Generators& g = G();
+    g.runSeed = context->runSeed;
+    g.seeded = context->seeded;
+    g.shared = context->shared;
+    g.freshDrawn = context->freshDrawn;
+    g.guidsDrawn = context->guidsDrawn;
+    g.helpersDrawn = context->helpersDrawn;
+    g.replaySeeds = context->replaySeeds;
+}
 void QueueReplaySeeds(std::deque<uint64_t> seeds) { G().replaySeeds = std::move(seeds); }
 
 uint64_t HelperSeed() {
@@ -138,8 +164,11 @@ std::string NewGuidHex() {
     // Counted alike with and without a seed, so that the state a replay compares agrees.
     const uint64_t k = g.guidsDrawn;
     g.guidsDrawn += 2;
-    const uint64_t a = g.seeded ? StreamValue(g.runSeed, kGuid, k) : Entropy();
-    const uint64_t b = g.seeded ? StreamValue(g.runSeed, kGuid, k + 1) : Entropy();
+    // From the run's seed with or without --seed (without it the seed is entropy, different in
+    // every run): a recording keeps the seed, so a replay makes the same identifiers (a score's
+    // match id among them).
+    const uint64_t a = StreamValue(g.runSeed, kGuid, k);
+    const uint64_t b = StreamValue(g.runSeed, kGuid, k + 1);
     static const char* digits = "0123456789abcdef";
     std::string out(32, '0');
     for (int i = 0; i < 16; ++i) {

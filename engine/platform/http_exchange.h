@@ -49,8 +49,10 @@ struct WebRequest::State {
     explicit State(HttpOptions o) : options(std::move(o)), limits(options) {}
 
     std::string url;
-    bool get = false;  // a GET, else a form POST
-    std::string body;  // the encoded form
+    bool get = false;  // a GET, else a POST
+    std::string body;  // the encoded form, or the body as it is
+    std::string contentType = "application/x-www-form-urlencoded";
+    bool gzip = false;  // a POST's body travels gzip-compressed
     HttpOptions options;
     ExchangeLimits limits;  // the transport's, once the request is sent
 

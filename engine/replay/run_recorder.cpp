@@ -59,6 +59,11 @@ struct RunRecorder::Hooks {
         const TimeState& t = world->time();
         const std::string line = t.frameCount == 0 ? RunLine::Scene(scene) : RunLine::Load(scene, AnchorOf(t));
         for (RecordingSink* s : sinks) s->Start(line);
+        // The screen the scene is built for, with its load: a replay that begins here builds it
+        // the same (the scene lays out and measures drawings by it).
+        screenKnown = true;
+        width = Screen::width(), height = Screen::height(), dpi = Screen::dpi();
+        Line(RunLine::Screen(t.frameCount, width, height, dpi));
     }
 };
 

@@ -15,7 +15,8 @@
 //   seed N                the run's seed (--seed, or the entropy an unseeded run took)
 //   scene NAME            the scene the run started in
 //   frames N              the run's length: its last frame
-//   frame N screen W H DPI    the screen size the frame starts with
+//   frame N screen W H DPI    the screen size the frame starts with; after a scene line or a
+//                         load line, the size the scene was built for
 //   frame N app pause|resume  the application was sent to the background / brought back
 //   frame N clock SEED    a fresh generator took this clock seed (runs without --seed)
 //   frame N check DIGEST  the state digest at the end of the frame

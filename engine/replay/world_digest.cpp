@@ -66,7 +66,8 @@ std::string WorldDigest(const World& world) {
     h.Value(time.time);
     h.Value(time.timeScale);
     h.Value(Random::Save());
-    for (const auto& root : world.roots()) HashObject(h, *root);
+    for (const auto& root : world.roots())
+        if (!root->survivesLoads()) HashObject(h, *root);
     char out[17];
     std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h.hash()));
     return out;

@@ -7,7 +7,6 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
-#include "engine/render/screen.h"
 #include "engine/replay/run_script.h"
 
 namespace Runs {
@@ -78,10 +77,7 @@ void FightRecording::Begin(const std::string& scene, const std::string& loadLine
     Drop();
     scene_ = scene;
     generation_ = engine::World::Current()->sceneGeneration();
-    const uint64_t frame = engine::World::Current()->time().frameCount;
     lines_ = "# arcwyn recording\n" + engine::RunLine::Seed(engine::Random::runSeed()) + "\n" + loadLine + "\n";
-    // The screen the scene is built for: the fight lays out and measures drawings by it.
-    lines_ += engine::RunLine::Screen(frame, engine::Screen::width(), engine::Screen::height(), engine::Screen::dpi()) + "\n";
 }
 
 void FightRecording::Drop() {

@@ -6,8 +6,9 @@
 //
 // A fight begins at the load of one of kFightScenes and ends at the next scene load. Its
 // recording is the --input format (engine/replay/run_script.h): a header with the run's seed,
-// the load line with the clock, generators and carried state of the moment, the screen size of
-// that moment, then the fight's input, clock seeds and state checks as the recorder writes them.
+// the load line with the clock, generators and carried state of the moment, then what the
+// recorder writes: the screen size the scene is built for, the fight's input, clock seeds and
+// state checks.
 // A fight that outgrows the cap is dropped (kept(): false) and its score goes without a run.
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +43,11 @@ public:
     // that a caller can tell the fight it sees is this one; 0 while none is kept.
     uint64_t generation() const { return kept() ? generation_ : 0; }
     const std::string& scene() const { return scene_; }
+    // The fight goes on in another scene load of the same scene: the viewer played it again up to
+    // where the player left it (app/run_viewer.h), and it is still this fight.
+    void Rebind(uint64_t generation) {
+        if (kept()) generation_ = generation;
+    }
     size_t bytes() const { return lines_.size(); }
     size_t maxBytes() const { return maxBytes_; }
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -126,6 +127,23 @@ void RunSender::Poll() {
     }
     if (paused_ || Clock::now() < notBefore_) return;
     StartNext();
+}
+
+void RunSender::Drain(std::chrono::milliseconds most) {
+    const auto end = Clock::now() + most;
+    waitForAnswer_.clear();  // no frame will bring those answers now
+    notBefore_ = {};
+    while (Clock::now() < end) {
+        if (inFlight_) {
+            if (inFlight_->request.isDone()) Finish();
+            else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        // Each waiting run goes on until it is sent or fails once (a failure sets the next try).
+        if (Clock::now() < notBefore_) return;
+        StartNext();
+        if (!inFlight_) return;
+    }
 }
 
 void RunSender::StartNext() {

@@ -52,6 +52,9 @@ public:
 
     // Starts or finishes what is due; call every frame.
     void Poll();
+    // As the game leaves: sends what is due now (a score whose answer is still awaited too) for
+    // at most `most`, so that a run sent just before is not left for the next launch.
+    void Drain(std::chrono::milliseconds most);
     // While paused (a run is being watched) nothing starts.
     void SetPaused(bool paused) { paused_ = paused; }
     bool busy() const { return inFlight_ != nullptr; }

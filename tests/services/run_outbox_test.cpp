@@ -65,7 +65,7 @@ TEST(RunOutbox, TheOldestRunsGoWhenTheFolderIsFull) {
 TEST(RunOutbox, OnlyTheGamesMatchIdsNameFilesAndDamagedFilesGo) {
     const std::string dir = testing_support::MakeTempDir("outbox-names");
     RunOutbox outbox(dir);
-    for (const std::string bad : {"../../escape", "mid" + std::string(32, 'G'), "mid123", std::string()}) {
+    for (const std::string& bad : std::vector<std::string>{"../../escape", "mid" + std::string(32, 'G'), "mid123", ""}) {
         PendingRun run = RunOf(1);
         run.matchId = bad;
         EXPECT_FALSE(outbox.Keep(run)) << bad;
