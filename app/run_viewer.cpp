@@ -75,7 +75,7 @@ Texts TextsOf(World& world, std::vector<Text*>* labels = nullptr) {
 std::string MakeViewerFolder() {
     std::error_code ec;
     const auto base = std::filesystem::temp_directory_path(ec);
-    std::string pattern = (ec ? std::string("/tmp") : base.string()) + "/arcwyn-viewer-XXXXXX";
+    std::string pattern = (ec ? std::string("/tmp") : base.string()) + "/arcwyn-watching-XXXXXX";
     if (!::mkdtemp(pattern.data())) {
         Log("viewer: no temporary folder of its own; the run plays in an empty one beside the data folder");
         pattern = DataFolder() + "/viewer";
@@ -84,6 +84,10 @@ std::string MakeViewerFolder() {
     }
     return pattern;
 }
+
+// The bar steps aside after this long untouched while the run plays, fading out.
+constexpr uint64_t kBarIdleFrames = 4 * 60;
+constexpr uint64_t kBarFadeFrames = 20;
 
 }  // namespace
 
@@ -113,13 +117,30 @@ struct RunViewer::Session {
     uint64_t screenFrames = 0;  // frames of the screen while watching
 
     Control pressed = Control::None;  // the control a touch or a click began on
+    uint64_t touchedAt = 0;           // the screen frame of the player's last touch or click
+
+    // Whole while paused, at the end or touched lately; fading out while the run plays untouched.
+    float BarAlpha() const {
+        if (paused || ended || leaving) return 1;
+        const uint64_t idle = screenFrames - touchedAt;
+        if (idle <= kBarIdleFrames) return 1;
+        if (idle >= kBarIdleFrames + kBarFadeFrames) return 0;
+        return 1 - static_cast<float>(idle - kBarIdleFrames) / static_cast<float>(kBarFadeFrames);
+    }
+    bool BarShown() const { return BarAlpha() > 0.5f; }
     std::deque<InputEvent> events;    // the player's, since the last frame
 };
 
 RunViewer::RunViewer(World& world, Presentation& presentation, std::function<void(bool)> pauseRecording)
     : world_(world), presentation_(presentation), pauseRecording_(std::move(pauseRecording)) {}
 
-RunViewer::~RunViewer() = default;
+RunViewer::~RunViewer() {
+    // The game ends while a run is watched: its folder goes, the player's is the data folder again.
+    if (!session_) return;
+    std::error_code ec;
+    std::filesystem::remove_all(session_->viewerFolder, ec);
+    SetDataFolder(session_->liveDataFolder);
+}
 
 bool RunViewer::active() const { return session_ != nullptr; }
 
@@ -198,7 +219,11 @@ void RunViewer::Frame() {
     using T = InputEvent::Type;
     bool exit = false;
     for (const InputEvent& e : s.events) {
-        if (e.type == T::TouchDown || e.type == T::MouseDown) s.pressed = viewer_bar::ControlAt(s.bar, at(e.position));
+        if (e.type == T::TouchDown || e.type == T::MouseDown) {
+            // A touch on a hidden bar only brings it back.
+            s.pressed = s.BarShown() ? viewer_bar::ControlAt(s.bar, at(e.position)) : Control::None;
+            s.touchedAt = s.screenFrames;
+        }
         if (e.type == T::KeyDown && e.key == KeyCode::Escape) exit = true;
         if (e.type == T::KeyDown && e.key == KeyCode::Space) s.paused = !s.paused;
         if (e.type != T::TouchUp && e.type != T::MouseUp) continue;
@@ -225,6 +250,7 @@ void RunViewer::Frame() {
     }
 
     viewer_bar::ShowState(s.bar, s.speed, s.paused);
+    viewer_bar::Show(s.bar, s.BarAlpha());
     Audio::SetInBackground(s.paused && !s.leaving);
     const uint64_t now = world_.time().frameCount;
     const int steps = s.leaving ? kCatchUpFrames : s.paused || s.ended ? 0 : s.speed;

@@ -29,7 +29,7 @@ void UseSprite(GameObject* control, const char* name) {
     auto* face = control ? control->GetComponent<Image>() : nullptr;
     if (!face) return;
     face->sprite = Sprite::Load(hud_kit::HudSprite(name));
-    face->sprite->SetBorder({20, 20, 20, 20});
+    face->sprite->SetBorder({24, 24, 24, 24});  // as hud_kit's buttons
     face->sliced = true;
 }
 
@@ -42,9 +42,9 @@ Bar Build(World& w) {
     w.Build([&] {
         bar.root = ui_kit::Canvas(w, "Viewer Bar", 1000);
         bar.root->DontDestroyOnLoad();
-        auto* group = bar.root->AddComponent<CanvasGroup>();
-        group->interactable = false;   // the viewer answers the player's touches on it itself
-        group->blocksRaycasts = false;  // the run's own touches pass it
+        // The run's own touches pass it; the viewer answers the player's touches on it itself.
+        bar.group = bar.root->AddComponent<CanvasGroup>();
+        bar.group->blocksRaycasts = false;
         Transform& canvas = bar.root->transform();
         Transform& plate = hud_kit::Plate(w, canvas, "Viewer Bar Plate",
                                           {{0.5f, 0}, {0, 6}, {kPlateWidth, hud_kit::kTouch + 2 * kGap}, {0.5f, 0}})
@@ -77,6 +77,10 @@ Control ControlAt(const Bar& bar, Vec2 point) {
     for (int i = 0; i < 3; ++i)
         if (on(bar.speed[i])) return i == 0 ? Control::Speed1 : i == 1 ? Control::Speed2 : Control::Speed4;
     return Control::None;
+}
+
+void Show(const Bar& bar, float alpha) {
+    if (bar.group) bar.group->alpha = alpha;
 }
 
 void ShowState(const Bar& bar, int speed, bool paused) {

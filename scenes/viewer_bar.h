@@ -5,9 +5,9 @@
 // The bar stands outside the replayed world's state: it survives scene loads (so the digest,
 // which covers the scene, leaves it out, and the run's own loads keep it), takes its instance
 // ids from a range of its own (kFirstInstanceId) so the run's objects get the ids they had, and
-// its canvas group neither blocks nor answers pointer rays, so the run's recorded touches pass
-// it as if it were not there. The viewer (app/run_viewer.h) answers the player's own touches on
-// it with ControlAt.
+// its canvas group does not block pointer rays, so the run's recorded touches pass it as if it
+// were not there. The viewer (app/run_viewer.h) answers the player's own touches on it with
+// ControlAt.
 #include <string>
 
 #include "engine/core/math.h"
@@ -15,6 +15,7 @@
 
 namespace engine {
 class Button;
+class CanvasGroup;
 class Text;
 }  // namespace engine
 
@@ -24,6 +25,7 @@ enum class Control { None, Pause, Speed1, Speed2, Speed4, Exit };
 
 struct Bar {
     engine::GameObject* root = nullptr;
+    engine::CanvasGroup* group = nullptr;  // its alpha shows and hides it
     engine::Text* pauseLabel = nullptr;  // "Pause" / "Play"
     engine::Text* clock = nullptr;       // "0:42 / 3:10", "The end", ...
     engine::GameObject* pause = nullptr;
@@ -40,5 +42,7 @@ Bar Build(engine::World& world);
 Control ControlAt(const Bar& bar, engine::Vec2 point);
 // Shows the speed chosen (1, 2 or 4) and whether the run is paused.
 void ShowState(const Bar& bar, int speed, bool paused);
+// How much of the bar shows (0: hidden, 1: whole): it steps aside while the run plays untouched.
+void Show(const Bar& bar, float alpha);
 
 }  // namespace viewer_bar
