@@ -1,4 +1,6 @@
 #include "characters/character.h"
+#include "engine/core/state_digest.h"
+#include "spells/spell_upgrade.h"
 
 namespace Arcwyn::Characters {
 
@@ -9,6 +11,14 @@ void Character::ReceiveSpell(Spells::BaseSpells* spell, const std::vector<SpellU
     incomingDmgMult = dmgScale;
     TakeSpell(spell, upgrades);
     incomingDmgMult = previous;
+}
+
+void Character::DigestState(engine::StateDigest& digest) const {
+    digest.Value(static_cast<uint64_t>(upgradeList.size()));
+    for (const SpellUpgrade* upgrade : upgradeList) digest.Text(upgrade ? upgrade->name : "");
+    digest.Value(projMult);
+    digest.Value(dmgMult);
+    digest.Value(incomingDmgMult);
 }
 
 }  // namespace Arcwyn::Characters

@@ -47,6 +47,8 @@ public:
     // Template of the floating damage number (a UI text among its children); set by the scene.
     engine::Ref<engine::GameObject> DmgObject;
 
+    void DigestState(engine::StateDigest& digest) const override;
+
 protected:
     Character() = default;
     Character(const Character&) = default;

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_api.h"
+#include "engine/core/state_digest.h"
 #include "engine/core/time.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
@@ -240,6 +241,21 @@ void Player::TakeSpell(Spells::BaseSpells* spell, const std::vector<SpellUpgrade
 void Player::RefillHp(float amount) {
     hp = std::min(hp + amount, maxHp);
     UpdateHpBar();
+}
+
+void Player::DigestState(engine::StateDigest& digest) const {
+    Character::DigestState(digest);
+    digest.Value(hp);
+    digest.Value(maxHp);
+    digest.Value(projSpeed);
+    digest.Value(score);
+    digest.Value(hitsTaken);
+    digest.Value(isDead);
+    digest.Value(disabled);
+    digest.Value(side);
+    digest.Values(comboList);
+    digest.Value(lastCastTime);
+    digest.Value(successCast);
 }
 
 }  // namespace Arcwyn::Characters

@@ -59,6 +59,7 @@ public:
 
     void OnStart() override;
     void VisitRefs(engine::RefVisitor& visitor) override;
+    void DigestState(engine::StateDigest& digest) const override;
 
     void Casting(const std::string& gestureName);
     void TakeDamage(float amount) override;

@@ -9,6 +9,7 @@
 #include "engine/core/random.h"
 #include "engine/core/run_report.h"
 #include "engine/core/scene_api.h"
+#include "engine/core/state_digest.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/platform/data_folder.h"
@@ -164,8 +165,10 @@ void FightDriver::LoadTrainingSet() {
 
 void FightDriver::OnUpdate() {
     const PointerFrame pointer = ReadPointer();
+    // The panels end the drawing (there is nothing under them to go on with); a pause only
+    // holds it, so that a drawing begun before the pause goes on after it.
+    if (APanelStopsTheFight()) ClearDrawing();
     const bool heldOff = HeldOff();
-    if (heldOff) ClearDrawing();
     const bool drawing = !heldOff && !pointer.overUi && AcceptsInput() && (pointer.began || pointer.continues);
     SoundTheStroke(drawing, pointer.began, pointer.screen);
     if (heldOff) return;
@@ -200,8 +203,9 @@ void FightDriver::RunQuickCast(bool strokeLifted) {
     if (quickCastAt_ >= 0 && Time::time() >= quickCastAt_) Cast();
 }
 
-bool FightDriver::HeldOff() const {
-    if (pause) return true;
+bool FightDriver::HeldOff() const { return pause || APanelStopsTheFight(); }
+
+bool FightDriver::APanelStopsTheFight() const {
     if (const SurvivalMotor* motor = SurvivalMotor::Instance.get(); motor && motor->AIPause()) return true;
     const Window* gameOver = widget.get();
     return gameOver && gameOver->isOpen();
@@ -293,7 +297,6 @@ void FightDriver::SetGestureName(const Text& text) { newGestureName = text.text;
 
 void FightDriver::Pause() {
     if (Time::timeScale() != 0) {
-        ClearDrawing();
         pause = true;
         Time::SetTimeScale(0);
     } else {
@@ -310,4 +313,11 @@ void FightDriver::PostScore() {
         return;
     }
     post->SendGameData(SurvivalMotor::matchID, PlayerName(), p->score);
+}
+
+void FightDriver::DigestState(engine::StateDigest& digest) const {
+    digest.Value(pause);
+    digest.Values(points);
+    digest.Value(strokeId);
+    digest.Value(quickCastAt_);
 }

@@ -5,8 +5,9 @@
 // the player character — or, for a drawing that is no shape, shows "No match" and lets its
 // trails fizzle, at no cost. With quick cast on, the drawing casts by itself kQuickCastSeconds
 // of game time after the last stroke lifts. While the game is paused, or a panel (talents, game
-// over) is open, nothing is drawn, the drawing is cleared and Cast does nothing. The drivers
-// differ only in the hooks below.
+// over) is open, nothing is drawn and Cast does nothing; a panel also clears the drawing, while a
+// pause keeps it, trails and stroke numbers, for the player to go on with after Resume. The
+// drivers differ only in the hooks below.
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ public:
 
     void OnStart() override;
     void OnUpdate() override;
+    void DigestState(engine::StateDigest& digest) const override;
 
     // Forgets the drawing: its trails go, its points and stroke number are reset.
     void ClearDrawing();
@@ -84,6 +86,8 @@ private:
     void Draw(bool began, engine::Vec3 screen);
     // Paused, or a panel that stops the fight is open.
     bool HeldOff() const;
+    // The talent panel or the game-over panel is open.
+    bool APanelStopsTheFight() const;
     // A drawing that casts nothing: "No match", and its trails fizzle out.
     void Reject();
     void RunQuickCast(bool strokeLifted);

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_api.h"
+#include "engine/core/state_digest.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -31,7 +32,20 @@ constexpr int kBossEveryLevels = 5;
 
 int EnemyHp(int level) { return 15 + 4 * level; }
 int BossHp(int level) { return 20 + 10 * level; }
+
 }  // namespace
+
+void SurvivalMotor::DigestState(engine::StateDigest& digest) const {
+    digest.Value(AIPause());
+    digest.Value(level_);
+    digest.Value(wave_);
+    digest.Value(stopped_);
+    digest.Value(levelTimer_);
+    digest.Value(waveTimer_);
+    digest.Value(timeBetweenNextLevel);
+    digest.Value(timeBetweenNextWave);
+    digest.Value(Chance);
+}
 
 engine::Ref<SurvivalMotor> SurvivalMotor::Instance;
 std::string SurvivalMotor::matchID;

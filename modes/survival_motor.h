@@ -42,6 +42,7 @@ public:
     void OnStart() override;
     void OnUpdate() override;
     void VisitRefs(engine::RefVisitor& v) override;
+    void DigestState(engine::StateDigest& digest) const override;
 
     // The fight is won: no more waves or level-ups, and the talent panel closes.
     void Stop();

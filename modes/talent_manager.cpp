@@ -6,6 +6,7 @@
 #include "engine/core/float_text.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/state_digest.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
@@ -45,6 +46,15 @@ void ReplaceAll(std::string& text, std::string_view placeholder, const std::stri
 }
 
 }  // namespace
+
+void TalentManager::DigestState(engine::StateDigest& digest) const {
+    for (const KVP* offer : {&slot1, &slot2}) {
+        digest.Value(offer->spell ? offer->spell->ID() : 0);
+        digest.Text(offer->spellUpgrade ? offer->spellUpgrade->name : "");
+    }
+    digest.Value(spendablePoints);
+    digest.Value(drawCount_);
+}
 
 void TalentManager::OnStart() {
     Instance = this;

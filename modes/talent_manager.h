@@ -31,6 +31,7 @@ public:
     void OnStart() override;
     void OnDestroy() override;
     void VisitRefs(engine::RefVisitor& v) override;
+    void DigestState(engine::StateDigest& digest) const override;
 
     // Draws two offers for the current level.
     void RerollUpgradeables();

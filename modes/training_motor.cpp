@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_api.h"
+#include "engine/platform/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas_group.h"
@@ -51,6 +52,7 @@ void TrainingMotor::OnStart() {
 }
 
 void TrainingMotor::FirstMob() {
+    engine::Prefs::SetInt(kPlayedKey, 1);
     if (Player* player = Player::Instance.get()) {
         const engine::Ref<TrainingMotor> self(this);
         player->OnCast.Subscribe([self](BaseSpells* spell) {

@@ -28,6 +28,9 @@ public:
     static constexpr float kEnemyHp = 17.0f;
     static constexpr float kBossHp = 20.0f;
     static constexpr float kSpawnHeight = 2.0f;  // above the bottom edge of the screen
+    // Preference set once the first practice enemy has come: the tutorial has been played, and
+    // the main menu stops pointing to it.
+    static constexpr const char* kPlayedKey = "tutorialPlayed";
 
     TrainingMotor();
 

@@ -2,12 +2,13 @@
 // player at the left, enemies from the right, levels and talents), driven by IngameMain, whose
 // gesture input InGameFight switches on in the first frame, with the chosen level's goal: the
 // HUD shows it, and reaching it opens the victory panel and keeps the result in the player
-// record.
+// record. After a fall the game-over panel's Restart starts a survival run, as it does from the
+// survival fight; "Retry level" beside it fights this level again.
 #include "characters/player.h"
 #include "engine/core/scene_api.h"
 #include "engine/core/scene_registry.h"
-#include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
 #include "game/sound_cues.h"
@@ -16,9 +17,11 @@
 #include "modes/journey/level_goal.h"
 #include "modes/main.h"
 #include "modes/survival_motor.h"
+#include "scenes/hud_kit.h"
 #include "scenes/journey_fight_hud.h"
 #include "scenes/survival_autoplay.h"
 #include "scenes/survival_characters.h"
+#include "scenes/survival_gifts.h"
 #include "scenes/survival_hud.h"
 #include "scenes/survival_report.h"
 #include "scenes/survival_stage.h"
@@ -29,6 +32,30 @@
 using namespace engine;
 
 namespace {
+
+// The game-over panel's Restart starts a survival run here too, as everywhere; beside it a
+// control fights this journey level again. The three stand in one row.
+void BuildRetryLevel(World& w, Window& panel, const Ref<LevelGoal>& level) {
+    constexpr float kWidth = 300, kPitch = 320;
+    Transform& p = panel.transform();
+    auto place = [&](const char* name, float x, const char* label) {
+        Transform* control = p.Find(name);
+        if (!control) return;
+        auto* rect = control->gameObject().GetComponent<RectTransform>();
+        rect->anchoredPosition.x = x;
+        rect->sizeDelta.x = kWidth;
+        if (label)
+            if (Text* text = control->gameObject().GetComponentInChildren<Text>(true)) text->text = label;  // the panel is closed
+    };
+    place("Restart", -kPitch, "Survival run");
+    place("Menu", kPitch, nullptr);
+    const Transform* restart = p.Find("Restart");
+    const float y = restart ? restart->gameObject().GetComponent<RectTransform>()->anchoredPosition.y : 0;
+    hud_kit::Button(w, p, "RetryLevel", "Retry level", "button_green", {{0.5f, 1}, {0, y}, {kWidth, hud_kit::kTouch}, {0.5f, 1}},
+                    [level] {
+                        if (LevelGoal* g = level.get()) g->PlayAgain();
+                    }, 34);
+}
 
 void BuildInGameFight(World& w) {
     Arcwyn::Sound::FightMusic();
@@ -41,7 +68,8 @@ void BuildInGameFight(World& w) {
     driverObject->AddComponent<InGameFight>();
     driverObject->AddComponent<Post>();  // the leaderboard client PostScore reaches
     const Ref<FightDriver> fightDriver = driver;
-    const survival::Hud hud = survival::BuildHud(w, fightDriver);
+    survival::Hud hud = survival::BuildHud(w, fightDriver);
+    survival::BuildGifts(w, hud);
     const journey_fight::GoalPlate goalPlate = journey_fight::BuildGoalPlate(w, hud.canvas->transform());
 
     survival::BuildWaveDriver(w, hud);
@@ -57,14 +85,7 @@ void BuildInGameFight(World& w) {
     // player dies.
     const survival::GameOverPanel gameOver = survival::BuildGameOverPanel(w, hud.canvas->transform(), fightDriver);
     Main::widget = gameOver.window;
-    // "Play again" fights this level again rather than starting a survival run.
-    if (Transform* restart = gameOver.window->transform().Find("Restart"))
-        if (Button* again = restart->gameObject().GetComponent<Button>()) {
-            again->onClick.RemoveAllListeners();
-            again->onClick.AddListener([level] {
-                if (LevelGoal* g = level.get()) g->PlayAgain();
-            });
-        }
+    BuildRetryLevel(w, *gameOver.window, level);
     journey_fight::BuildVictoryPanel(w, hud.canvas->transform(), *goal);
 
     driver->gestureOnScreenPrefab = survival::BuildTrailTemplate(w);
@@ -73,7 +94,7 @@ void BuildInGameFight(World& w) {
 
     GameObject* referee = w.CreateObject("Run Report");
     referee->AddComponent<survival::RunFacts>();
-    if (autoplay::Requested()) referee->AddComponent<autoplay::Bot>();
+    if (autoplay::Requested()) referee->AddComponent<autoplay::Bot>()->restartControl = "RetryLevel";  // stays on the journey
 }
 
 }  // namespace

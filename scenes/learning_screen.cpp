@@ -44,20 +44,21 @@ GameObject* BuildStrokeTemplate(World& w) {
     return stroke;
 }
 
-// The list of learned drawings in the right third, under the drawing panel's buttons. The
-// row template waits, inactive, in the list: icon, spell name, delete button.
+// The list of learned drawings in the right third, under the drawing panel's column of buttons
+// (Training::PanelLayout, 354 units down from the top). The row template waits, inactive, in
+// the list: icon, spell name, delete button.
 void BuildList(World& w, TrainingUI& ui) {
     GameObject* canvas = ui_kit::Canvas(w, "Learned Canvas", kListSorting);
     Transform& c = canvas->transform();
-    // Under the drawing panel's buttons, which run along the top of the right third.
-    GameObject* panel = ui_kit::Panel(w, c, "Learned Panel", {{1, 1}, {-6, -128}, {414, 586}, {1, 1}});
+    constexpr float kTop = 366, kHeight = 720 - kTop - 6;
+    GameObject* panel = ui_kit::Panel(w, c, "Learned Panel", {{1, 1}, {-6, -kTop}, {414, kHeight}, {1, 1}});
     Image* plate = ui_kit::Picture(w, panel->transform(), "Learned Plate", "", {}, {0.05f, 0.03f, 0.1f, 0.6f});
     plate->gameObject().GetComponent<RectTransform>()->Stretch();
     ui_kit::Label(w, panel->transform(), "Learned Title", "Your drawings", 30, {{0.5f, 1}, {0, -4}, {400, 40}, {0.5f, 1}},
                   TextAnchor::MiddleCenter, kGold);
 
-    GameObject* view = ui_kit::Panel(w, panel->transform(), "Learned List", {{0.5f, 1}, {0, -50}, {406, 532}, {0.5f, 1}});
-    GameObject* content = ui_kit::Panel(w, view->transform(), "Learned Rows", {{0.5f, 1}, {0, 0}, {406, 532}, {0.5f, 1}});
+    GameObject* view = ui_kit::Panel(w, panel->transform(), "Learned List", {{0.5f, 1}, {0, -50}, {406, kHeight - 54}, {0.5f, 1}});
+    GameObject* content = ui_kit::Panel(w, view->transform(), "Learned Rows", {{0.5f, 1}, {0, 0}, {406, kHeight - 54}, {0.5f, 1}});
     view->AddComponent<ScrollList>()->content = content->GetComponent<RectTransform>();
 
     GameObject* row = ui_kit::Panel(w, content->transform(), "Row", {{0.5f, 1}, {0, 0}, {402, kRowHeight}, {0.5f, 1}});

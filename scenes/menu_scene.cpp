@@ -34,8 +34,8 @@ GameObject* Page(World& w, Transform& parent, const std::string& name, bool visi
     return page;
 }
 
-// A question over the menu: a framed window over a dim that keeps the menu's buttons from
-// being pressed while it is up. Hidden when built.
+// A question over the menu (the rating prompt): a framed window over a dim that keeps the menu's
+// buttons from being pressed while it is up. Hidden when built.
 GameObject* Prompt(World& w, Transform& canvas, const std::string& name, Vec2 size) {
     GameObject* prompt = ui_kit::Panel(w, canvas, name, {{0.5f, 0.5f}, {0, 0}, size});
     ui_kit::Picture(w, prompt->transform(), "Dim", "", {}, {0, 0, 0, 0.55f})->gameObject().GetComponent<RectTransform>()->Stretch(-2000);
@@ -46,19 +46,23 @@ GameObject* Prompt(World& w, Transform& canvas, const std::string& name, Vec2 si
     return prompt;
 }
 
-// What the first Play offers: the tutorial, or the fight anyway. Buttons 108 high, at least
-// 9 mm on a 6-inch phone.
+// Beside Play, until the tutorial has been played once: a marked control that opens it, with a
+// line that says what it teaches. Play itself always starts the fight.
 template <class Call>
-GameObject* BuildTutorialOffer(World& w, Transform& canvas, Call call) {
-    GameObject* offer = Prompt(w, canvas, "TutorialOffer", {720, 400});
-    ui_kit::Label(w, offer->transform(), "Offer", "New to Arcwyn?\nThe tutorial teaches every shape.", 32,
-                  {{0.5f, 1.0f}, {0, -100}, {640, 120}});
-    const Vec2 size{280, 108};
-    ui_kit::TextButton(w, offer->transform(), "OfferTutorial", "Tutorial", kPrimary, {{0.5f, 0.0f}, {-160, 90}, size},
+GameObject* BuildTutorialMark(World& w, Transform& page, Call call, float playY) {
+    const Vec2 size{300, kTouch};
+    GameObject* mark = ui_kit::Panel(w, page, "TutorialMark", {{0.5f, 0.5f}, {380 / 2.0f + 40 + size.x / 2, playY}, size});
+    ui_kit::TextButton(w, mark->transform(), "Tutorial", "Tutorial", kButton, {{0.5f, 0.5f}, {0, 0}, size},
                        call(&MainMenu::Training), 34);
-    ui_kit::TextButton(w, offer->transform(), "OfferPlay", "Just play", kButton, {{0.5f, 0.0f}, {160, 90}, size},
-                       call(&MainMenu::PlayNow), 34);
-    return offer;
+    Text* tag = ui_kit::Label(w, mark->transform(), "Tutorial Tag", "NEW", 29, {{1.0f, 1.0f}, {10, 18}, {92, 40}, {1.0f, 1.0f}},
+                              TextAnchor::MiddleCenter, Color::Rgb(255, 226, 120));
+    tag->outlineWidth = 2;
+    tag->raycastTarget = false;
+    Text* line = ui_kit::Label(w, mark->transform(), "Tutorial Line", "Which spell beats\neach enemy,\nand how to draw it", 29,
+                               {{0.5f, 0.0f}, {0, -6}, {360, 108}, {0.5f, 1.0f}}, TextAnchor::UpperCenter, Color::Rgb(255, 236, 180));
+    line->outlineWidth = 2;
+    line->raycastTarget = false;
+    return mark;
 }
 
 // The player's settings (sound, shape hints): the fight pause panel's settings section in a
@@ -104,7 +108,9 @@ void BuildMenu(World& w) {
     const Vec2 buttonSize{380, kTouch};
     constexpr float kPitch = kTouch + 18;
     GameObject* page1 = Page(w, canvas->transform(), "Menu1", true);
-    ui_kit::TextButton(w, page1->transform(), "Play", "Play", kPrimary, {{0.5f, 0.5f}, {0, 24}, buttonSize}, call(&MainMenu::Play), 40);
+    constexpr float kPlayY = 24;
+    ui_kit::TextButton(w, page1->transform(), "Play", "Play", kPrimary, {{0.5f, 0.5f}, {0, kPlayY}, buttonSize}, call(&MainMenu::Play), 40);
+    if (w.HasScene("training")) menu->TutorialMark = BuildTutorialMark(w, page1->transform(), call, kPlayY);
     ui_kit::TextButton(w, page1->transform(), "Leaderboard", "Leaderboard", kButton, {{0.5f, 0.5f}, {0, 24 - kPitch}, buttonSize},
                        call(&MainMenu::Leaderboard), 34);
 
@@ -158,7 +164,6 @@ void BuildMenu(World& w) {
     menu->Widget = prompt;
     menu->Menu1 = page1;
     menu->Menu2 = page2;
-    if (w.HasScene("training")) menu->TutorialOffer = BuildTutorialOffer(w, canvas->transform(), call);
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ public:
 
     void OnStart() override;
     void OnUpdate() override;
+    // The bot plays instead of the player: a replay runs without it.
+    bool InStateDigest() const override { return false; }
 
 private:
     using Step = std::function<void()>;

@@ -17,8 +17,11 @@
 #include "scenes/pause_panel.h"
 #include "scenes/hud_kit.h"
 #include "scenes/ui_kit.h"
+#include "services/leaderboard/post.h"
 #include "services/runs/watch_request.h"
 #include "ui/boss_watch.h"
+#include "ui/gift_bag.h"
+#include "ui/gift_count.h"
 #include "ui/pause_menu.h"
 #include "ui/ui_messages.h"
 
@@ -144,11 +147,12 @@ Hud BuildHud(World& w, const Ref<FightDriver>& driver) {
 
 namespace {
 
-// Top right, beside the pause control; shown while talent points wait to be spent.
-void BuildTalentButton(World& w, Transform& canvas, const Ref<SurvivalMotor>& motor) {
+// Top right, beside the pause control; shown while talent points (or gifts of them) wait to be spent.
+void BuildTalentButton(World& w, Transform& canvas, const Ref<SurvivalMotor>& motor, const Ref<Arcwyn::UI::GiftBag>& gifts) {
     const Vec2 size{240, hud_kit::kTouch};
     GameObject* holder = ui_kit::Panel(w, canvas, "Talent Control", {{1, 1}, {-136, -16}, size, {1, 1}});
     auto* control = holder->AddComponent<TalentButton>();
+    control->gifts = gifts;
     Button* button = hud_kit::Button(w, holder->transform(), "TalentButton", "Talents", "button_gold",
                                      {{0.5f, 0.5f}, {0, 0}, size}, [motor] {
                                          if (SurvivalMotor* m = motor.get()) m->OpenUpgradeUI();
@@ -167,12 +171,12 @@ SurvivalMotor* BuildWaveDriver(World& w, const Hud& hud) {
     const EnemyTemplates foes = BuildEnemyTemplates(w);
     for (GameObject* kind : foes.kinds) motor->enemies.push_back(kind);
     motor->boss = foes.boss;
-    BuildTalentButton(w, hud.canvas->transform(), motor);
-    motor->upgradeUI = BuildTalentPanel(w, hud.canvas->transform(), motor);
+    BuildTalentButton(w, hud.canvas->transform(), motor, hud.gifts);
+    motor->upgradeUI = BuildTalentPanel(w, hud.canvas->transform(), motor, hud.gifts);
     return motor;
 }
 
-Window* BuildTalentPanel(World& w, Transform& canvas, const Ref<SurvivalMotor>& motor) {
+Window* BuildTalentPanel(World& w, Transform& canvas, const Ref<SurvivalMotor>& motor, const Ref<Arcwyn::UI::GiftBag>& gifts) {
     Window* window = Panel(w, canvas, "UpgradeUI", {1000, 680});
     Transform& p = window->transform();
     // The manager stays active while the panel is closed: the survival driver calls it then.
@@ -205,27 +209,43 @@ Window* BuildTalentPanel(World& w, Transform& canvas, const Ref<SurvivalMotor>& 
     talents->UIslot1 = slotView("1", -232);
     talents->UIslot2 = slotView("2", 232);
 
-    // Adverts exist only on phones and tablets; elsewhere the advert control would do nothing.
+    // A row under the cards: the free reroll, the advert's reroll (adverts exist only on phones
+    // and tablets; elsewhere its control would do nothing), the point control and Later.
     const bool adverts = Application::isMobilePlatform();
-    const float side = adverts ? 290.0f : 150.0f;
-    const Vec2 size{270, touch};
+    const int count = adverts ? 4 : 3;
+    const float pitch = adverts ? 240.0f : 290.0f;
+    const Vec2 size{pitch - 12, touch};
     const float y = -126 - 422 - 14;
-    hud_kit::Button(w, p, "Reroll", "Free reroll", "button_blue", {{0.5f, 1}, {-side, y}, size, {0.5f, 1}}, [manager] {
+    int slot = 0;
+    auto next = [&] { return Layout{{0.5f, 1}, {pitch * (static_cast<float>(slot++) - (count - 1) / 2.0f), y}, size, {0.5f, 1}}; };
+    hud_kit::Button(w, p, "Reroll", "Free reroll", "button_blue", next(), [manager] {
         if (TalentManager* m = manager.get()) m->RerollReroll();
-    }, 32);
+    }, 30);
     if (adverts)
-        hud_kit::Button(w, p, "WatchAd", "Ad: reroll", "button_gold", {{0.5f, 1}, {0, y}, size, {0.5f, 1}}, [manager] {
+        hud_kit::Button(w, p, "WatchAd", "Ad: reroll", "button_gold", next(), [manager] {
             if (TalentManager* m = manager.get()) m->WatchAdForReroll();
-        }, 32);
-    hud_kit::Button(w, p, "CloseTalents", "Later", "button_blue", {{0.5f, 1}, {side, y}, size, {0.5f, 1}}, [motor] {
+        }, 30);
+    // AutoUpdate: a point more, and new offers. It answers while the gifts brought a point.
+    Button* point = hud_kit::Button(w, p, "GiftPoint", "", "button_gold", next(), [manager, gifts] {
+        Arcwyn::UI::GiftBag* bag = gifts.get();
+        TalentManager* m = manager.get();
+        if (bag && m && bag->Take(Arcwyn::UI::GiftBag::kTalentPoint)) m->AutoUpdate();
+    }, 30);
+    auto* pointCount = point->gameObject().AddComponent<Arcwyn::UI::GiftCount>();
+    pointCount->bag = gifts;
+    pointCount->content = Arcwyn::UI::GiftBag::kTalentPoint;
+    pointCount->button = point;
+    pointCount->label = point->gameObject().GetComponentInChildren<Text>(true);
+    pointCount->caption = "Gift point \xC3\x97";  // ×
+    hud_kit::Button(w, p, "CloseTalents", "Later", "button_blue", next(), [motor] {
         if (SurvivalMotor* m = motor.get()) m->CloseUpgradeUI();
-    }, 32);
+    }, 30);
     return window;
 }
 
 GameOverPanel BuildGameOverPanel(World& w, Transform& canvas, const Ref<FightDriver>& driver, bool offerWatch) {
     GameOverPanel g;
-    g.window = Panel(w, canvas, "GameOver", {1000, 580});
+    g.window = Panel(w, canvas, "GameOver", {1000, 608});
     Transform& p = g.window->transform();
     const float touch = hud_kit::kTouch;
     Label(w, p, "GameOver Title", "Game Over", 60, {{0.5f, 1}, {0, -40}, {700, 76}, {0.5f, 1}}, TextAnchor::MiddleCenter,
@@ -244,20 +264,23 @@ GameOverPanel BuildGameOverPanel(World& w, Transform& canvas, const Ref<FightDri
     hud_kit::Button(w, p, "Submit", "Send score", "button_gold", {{0.5f, 1}, {270, -200}, {300, touch}, {0.5f, 1}}, [driver] {
         if (FightDriver* m = driver.get()) m->PostScore();
     }, 34);
-    Label(w, p, "result", "", 30, {{0.5f, 1}, {0, -318}, {900, 44}, {0.5f, 1}}, TextAnchor::MiddleCenter, kCream);
+    // The server's answer; when it cannot be reached, the address and the error (two lines at
+    // most three lines), with a line for the player under it.
+    Label(w, p, "result", "", 29, {{0.5f, 1}, {0, -310}, {940, 106}, {0.5f, 1}}, TextAnchor::MiddleCenter, kCream);
+    Label(w, p, Post::kHintObject, "", 30, {{0.5f, 1}, {0, -418}, {940, 40}, {0.5f, 1}}, TextAnchor::MiddleCenter, kGold);
 
     // Play again, (Watch,) Menu across the bottom.
     auto messages = [] { return FindObjectOfType<Arcwyn::UI::UIMessages>(); };
     const float step = offerWatch ? 310.0f : 350.0f, width = offerWatch ? 290.0f : 320.0f;
-    hud_kit::Button(w, p, "Restart", "Play again", "button_green", {{0.5f, 1}, {-step / (offerWatch ? 1 : 2), -390}, {width, touch}, {0.5f, 1}},
-                    [messages] {
+    hud_kit::Button(w, p, "Restart", "Play again", "button_green",
+                    {{0.5f, 1}, {-step / (offerWatch ? 1 : 2), -474}, {width, touch}, {0.5f, 1}}, [messages] {
                         if (auto* m = messages()) m->Restart();
                     }, 34);
     if (offerWatch)
-        hud_kit::Button(w, p, "Watch", "Watch", "button_gold", {{0.5f, 1}, {0, -390}, {width, touch}, {0.5f, 1}}, [] {
+        hud_kit::Button(w, p, "Watch", "Watch", "button_gold", {{0.5f, 1}, {0, -474}, {width, touch}, {0.5f, 1}}, [] {
             Runs::RequestWatchOfThisFight(SurvivalMotor::matchID);
         }, 34);
-    hud_kit::Button(w, p, "Menu", "Menu", "button_blue", {{0.5f, 1}, {step / (offerWatch ? 1 : 2), -390}, {width, touch}, {0.5f, 1}},
+    hud_kit::Button(w, p, "Menu", "Menu", "button_blue", {{0.5f, 1}, {step / (offerWatch ? 1 : 2), -474}, {width, touch}, {0.5f, 1}},
                     [messages] {
                         if (auto* m = messages()) m->Menu();
                     }, 34);

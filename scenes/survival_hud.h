@@ -4,6 +4,9 @@
 // serve either fight driver.
 #include "engine/core/world.h"
 
+namespace Arcwyn::UI {
+class GiftBag;
+}
 class FightDriver;
 class SurvivalMotor;
 
@@ -19,15 +22,18 @@ struct Hud {
     engine::GameObject* canvas = nullptr;
     engine::Text* levelInfo = nullptr;
     engine::GameObject* damageNumber = nullptr;  // template of the floating damage number
+    engine::Ref<Arcwyn::UI::GiftBag> gifts;      // what the fight's gifts brought (survival_gifts.h)
 };
 // The HUD; its controls call the driver.
 Hud BuildHud(engine::World& w, const engine::Ref<FightDriver>& driver);
 
-// The talent panel (closed); its controls call the talent manager and the survival driver.
-engine::Window* BuildTalentPanel(engine::World& world, engine::Transform& canvas, const engine::Ref<SurvivalMotor>& motor);
+// The talent panel (closed); its controls call the talent manager and the survival driver, and its
+// point control spends the talent points the gifts brought.
+engine::Window* BuildTalentPanel(engine::World& world, engine::Transform& canvas, const engine::Ref<SurvivalMotor>& motor,
+                                 const engine::Ref<Arcwyn::UI::GiftBag>& gifts);
 
 // The wave driver of a fight: the survival driver with the enemy kinds, the boss, the HUD's
-// level text and the talent panel.
+// level text and the talent panel (after the gifts, survival_gifts.h).
 SurvivalMotor* BuildWaveDriver(engine::World& world, const Hud& hud);
 
 struct GameOverPanel {

@@ -13,6 +13,7 @@
 #include "modes/survival_motor.h"
 #include "scenes/survival_autoplay.h"
 #include "scenes/survival_characters.h"
+#include "scenes/survival_gifts.h"
 #include "scenes/survival_hud.h"
 #include "scenes/survival_report.h"
 #include "scenes/survival_sprites.h"
@@ -100,8 +101,8 @@ void BuildSurvival(World& w) {
     GameObject* driverObject = w.CreateObject("Main");
     Main* main = driverObject->AddComponent<Main>();
     const Ref<Main> driver = main;
-    const survival::Hud hud = survival::BuildHud(w, driver);
-
+    survival::Hud hud = survival::BuildHud(w, driver);
+    survival::BuildGifts(w, hud);
     survival::BuildWaveDriver(w, hud);
 
     const survival::GameOverPanel gameOver = survival::BuildGameOverPanel(w, hud.canvas->transform(), driver, true);

@@ -90,9 +90,9 @@ bool IsFormContentType(const std::string& contentType) {
 
 LeaderboardHandlers::LeaderboardHandlers(const ServerOptions& options, ScoreStore& store,
                                          std::function<bool()> databaseAnswers, LogSink errorLog)
-    : options_(options), store_(store), databaseAnswers_(std::move(databaseAnswers)), limiter_(options.postsPerMinute),
-      board_(std::chrono::milliseconds(options.boardCacheMs)), runs_(std::chrono::milliseconds(options.boardCacheMs)),
-      errorLog_(std::move(errorLog)) {}
+    : options_(options), store_(store), databaseAnswers_(std::move(databaseAnswers)),
+      limiter_(options.postsPerMinute, options.ipv6PrefixBits), board_(std::chrono::milliseconds(options.boardCacheMs)),
+      runs_(std::chrono::milliseconds(options.boardCacheMs)), errorLog_(std::move(errorLog)) {}
 
 LeaderboardHandlers::Route LeaderboardHandlers::RouteOf(const HttpRequest& request) const {
     const std::string& base = options_.basePath;
@@ -112,6 +112,7 @@ std::optional<HttpResponse> LeaderboardHandlers::AnswerAtOnce(Route route, const
     switch (route) {
         case Route::Add:
         case Route::SaveRun: return std::nullopt;
+        case Route::WebBuild: return std::nullopt;  // files may wait on the disk
         case Route::Get:
             if (const auto body = board_.Peek(VerifiedOnly(request) ? BoardCache::Kind::VerifiedJson : BoardCache::Kind::Json))
                 return JsonBoard(*body);

@@ -10,8 +10,8 @@
 //   <base>health  and /healthz: at once, 200 while the database answers, else 503
 //   /play/...     the game's web build, when one is served (server/static_files.h); / leads there
 // Handlers are safe to call from many threads at once. Only `add` and `run`, and `get`, `board`
-// and a run's recording when their cached copy is stale, wait on the database; the transport
-// runs those on other threads.
+// and a run's recording when their cached copy is stale, wait on the database, and the web
+// build on the disk; the server runs those off the network threads (server/leaderboard_server.h).
 #include <functional>
 #include <optional>
 #include <semaphore>

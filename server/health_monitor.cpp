@@ -3,8 +3,8 @@
 namespace leaderboard {
 
 HealthMonitor::HealthMonitor(std::function<bool()> ping, std::chrono::milliseconds interval,
-                             std::chrono::milliseconds timeout)
-    : ping_(std::move(ping)), interval_(interval), timeout_(timeout) {
+                             std::chrono::milliseconds fresh)
+    : ping_(std::move(ping)), interval_(interval), fresh_(fresh) {
     Probe();
     thread_ = std::thread([this] {
         std::unique_lock lock(mutex_);
@@ -28,14 +28,13 @@ HealthMonitor::~HealthMonitor() {
 void HealthMonitor::Probe() {
     const bool ok = ping_();
     lastOk_ = ok;
-    lastAnswerAt_ = Clock::now().time_since_epoch().count();
+    if (ok) lastSuccessAt_ = Clock::now().time_since_epoch().count();
 }
 
 bool HealthMonitor::DatabaseAnswers() const {
-    const int64_t at = lastAnswerAt_;
+    const int64_t at = lastSuccessAt_;
     if (!lastOk_ || at == 0) return false;
-    const auto age = Clock::now() - Clock::time_point(Clock::duration(at));
-    return age <= interval_ + timeout_;
+    return Clock::now() - Clock::time_point(Clock::duration(at)) <= fresh_;
 }
 
 }  // namespace leaderboard

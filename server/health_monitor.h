@@ -1,7 +1,8 @@
 #pragma once
 // Asks the database, on a thread of its own, whether it answers, so that a health check never
-// waits on it: the answer is what the last probe found, and a probe that is overdue (the
-// database stalled mid-probe) counts as no answer.
+// waits on it: the answer is what the probes found, and the database counts as answering only
+// while a probe has succeeded within the last `fresh` (a database that stalls mid-probe turns
+// the health check down within that time, however long the probe itself may wait).
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -14,8 +15,9 @@ namespace leaderboard {
 class HealthMonitor {
 public:
     using Clock = std::chrono::steady_clock;
-    // `ping` must itself give up after `timeout`. The first probe runs before the constructor returns.
-    HealthMonitor(std::function<bool()> ping, std::chrono::milliseconds interval, std::chrono::milliseconds timeout);
+    // Probes every `interval`; `ping` must itself give up in time (the database time-out). The
+    // first probe runs before the constructor returns.
+    HealthMonitor(std::function<bool()> ping, std::chrono::milliseconds interval, std::chrono::milliseconds fresh);
     ~HealthMonitor();
     HealthMonitor(const HealthMonitor&) = delete;
     HealthMonitor& operator=(const HealthMonitor&) = delete;
@@ -25,8 +27,8 @@ public:
 private:
     void Probe();
     const std::function<bool()> ping_;
-    const std::chrono::milliseconds interval_, timeout_;
-    std::atomic<int64_t> lastAnswerAt_{0};  // steady clock, nanoseconds; 0 = never
+    const std::chrono::milliseconds interval_, fresh_;
+    std::atomic<int64_t> lastSuccessAt_{0};  // steady clock, nanoseconds, when the last good probe ended; 0 = never
     std::atomic<bool> lastOk_{false};
     std::mutex mutex_;
     std::condition_variable wake_;

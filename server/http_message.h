@@ -45,10 +45,17 @@ struct HttpResponse {
     std::string contentType;
     std::string body;
     HeaderList headers;  // besides Content-Type and Content-Length
-    // When set, the body is this file's whole content instead of `body`.
+    // When set, the body is `fileLength` bytes of this file from `fileOffset` instead of `body`.
     std::shared_ptr<const OpenFile> file;
+    uint64_t fileOffset = 0, fileLength = 0;
 
-    uint64_t BodySize() const { return file ? file->size() : body.size(); }
+    // The whole file as the body.
+    void SendFile(std::shared_ptr<const OpenFile> whole) {
+        fileOffset = 0;
+        fileLength = whole->size();
+        file = std::move(whole);
+    }
+    uint64_t BodySize() const { return file ? fileLength : body.size(); }
 };
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);

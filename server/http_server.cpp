@@ -1,5 +1,7 @@
 #include "server/http_server.h"
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,7 +16,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "server/client_address.h"
 #include "server/connection_registry.h"
+#include "server/request_workers.h"
+#include "server/tls_socket.h"
 
 namespace leaderboard {
 
@@ -24,11 +29,24 @@ namespace http = beast::http;
 using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 using PlainStream = tcp::socket;
-using TlsStream = asio::ssl::stream<tcp::socket>;
+using TlsStream = TlsSocket;
 
 namespace {
 
-constexpr size_t kFileChunk = 64 * 1024;
+// A file is sent in pieces of this size, each read on a file thread: the memory an answer holds.
+constexpr size_t kFileChunk = 32 * 1024;
+// Threads that open and read files, and the tasks that may wait for them.
+constexpr int kFileThreads = 4;
+constexpr size_t kFileQueue = 4096;
+// A connection's first read, and what an idle one keeps: small, since most hang on doing nothing.
+constexpr size_t kFirstRead = 1024;
+// While an answer falls no further behind the minimum rate, it is looked at again this often at most.
+constexpr std::chrono::milliseconds kSendCheck{250};
+// An answer is done once the client has taken all of it but this much: the kernel takes
+// megabytes at once, and a slow reader must not be let go before it has read them.
+constexpr uint64_t kSendSlack = 64 * 1024;
+// Descriptors kept free of connections: the database, files being sent, the log.
+constexpr size_t kReservedDescriptors = 256;
 // How long a closing connection may still send us bytes, so that our last answer is not lost
 // to a reset when the client is still writing.
 constexpr std::chrono::milliseconds kLinger{1000};
@@ -64,14 +82,16 @@ std::string StatusLine(int status) {
     return "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason.data(), reason.size()) + "\r\n";
 }
 
-// The last address in X-Forwarded-For: the one our own proxy saw.
-std::string ForwardedClient(const std::string& header) {
-    const size_t comma = header.rfind(',');
-    std::string last = header.substr(comma == std::string::npos ? 0 : comma + 1);
-    const size_t begin = last.find_first_not_of(" \t");
-    if (begin == std::string::npos) return {};
-    last = last.substr(begin, last.find_last_not_of(" \t") - begin + 1);
-    return last.size() <= 64 ? last : std::string();
+std::string Trim(std::string_view text) {
+    const size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string_view::npos) return {};
+    return std::string(text.substr(begin, text.find_last_not_of(" \t") - begin + 1));
+}
+
+// Bytes written to the socket that the client has not yet acknowledged.
+uint64_t Unacknowledged(int fd) {
+    int queued = 0;
+    return ioctl(fd, SIOCOUTQ, &queued) == 0 && queued > 0 ? static_cast<uint64_t>(queued) : 0;
 }
 
 }  // namespace
@@ -86,17 +106,19 @@ class HttpServer::Impl {
 public:
     Impl(HttpLimits l, Handler h, LogSink access, LogSink error)
         : limits(std::move(l)), handler(std::move(h)), accessLog(std::move(access)), errorLog(std::move(error)),
-          registry(limits.maxConnections, limits.maxConnectionsPerAddress, limits.trustedProxies) {}
+          registry(limits.maxConnections, limits.maxConnectionsPerAddress, limits.ipv6PrefixBits, limits.trustedProxies),
+          files(kFileThreads, kFileQueue) {}
 
     void Accept();
     void Admit(tcp::socket socket);
     void BeginStop();
     void WaitForConnections();
 
-    const HttpLimits limits;
+    HttpLimits limits;  // the connection cap may be lowered to the descriptors at hand (Bind)
     const Handler handler;
     const LogSink accessLog, errorLog;
     ConnectionRegistry registry;
+    RequestWorkers files;
     std::atomic<size_t> live{0};  // connection objects in existence
     std::atomic<size_t> largeBodyBytes{0};  // Content-Length of the large bodies being received
     std::atomic<uint64_t> nextId{1};
@@ -115,13 +137,43 @@ public:
     int port = 0;
 };
 
+// A stream that tells the connection's progress how many bytes each read brought.
+template <class Stream>
+class CountingStream {
+public:
+    using executor_type = typename Stream::executor_type;
+    CountingStream(Stream& next, ConnectionRegistry::Progress& progress) : next_(next), progress_(progress) {}
+    executor_type get_executor() { return next_.get_executor(); }
+
+    template <class MutableBuffers, class Token>
+    auto async_read_some(const MutableBuffers& buffers, Token&& token) {
+        return asio::async_initiate<Token, void(beast::error_code, size_t)>(
+            [this](auto handler, const MutableBuffers& b) {
+                next_.async_read_some(b, [&progress = progress_, handler = std::move(handler)](beast::error_code ec,
+                                                                                             size_t n) mutable {
+                    progress.Received(n);
+                    handler(ec, n);
+                });
+            },
+            token, buffers);
+    }
+    template <class ConstBuffers, class Token>
+    auto async_write_some(const ConstBuffers& buffers, Token&& token) {
+        return next_.async_write_some(buffers, std::forward<Token>(token));
+    }
+
+private:
+    Stream& next_;
+    ConnectionRegistry::Progress& progress_;
+};
+
 template <class Stream>
 class Connection : public ConnectionBase, public std::enable_shared_from_this<Connection<Stream>> {
 public:
     Connection(HttpServer::Impl& server, Stream stream, uint64_t id, std::string peer,
-               std::shared_ptr<ConnectionRegistry::IdleMark> idle)
-        : server_(server), stream_(std::move(stream)), id_(id), peer_(std::move(peer)), idle_(std::move(idle)),
-          timer_(stream_.get_executor()),
+               std::shared_ptr<ConnectionRegistry::Progress> progress)
+        : server_(server), stream_(std::move(stream)), id_(id), peer_(std::move(peer)), progress_(std::move(progress)),
+          reader_(stream_, *progress_), timer_(stream_.get_executor()),
           buffer_(server.limits.maxHeaderBytes + server.limits.maxBodyBytes + 4096) {
         ++server_.live;
     }
@@ -141,12 +193,14 @@ public:
     }
 
 private:
+    static constexpr bool kTls = std::is_same_v<Stream, TlsStream>;
+
     void Start() {
-        if constexpr (std::is_same_v<Stream, TlsStream>) {
+        if constexpr (kTls) {
             phase_ = Phase::Handshake;
-            Arm(Clock::now() + server_.limits.headerTimeout);
-            stream_.async_handshake(asio::ssl::stream_base::server, [self = this->shared_from_this()](beast::error_code ec) {
-                if (ec) return self->Close();
+            Arm(Clock::now() + server_.limits.tlsHandshakeTimeout);
+            stream_.async_handshake([self = this->shared_from_this()](beast::error_code ec) {
+                if (ec || self->closed_) return self->Close();
                 self->ReadNext(true);
             });
         } else {
@@ -175,26 +229,30 @@ private:
         if (ec == asio::error::operation_aborted) return;  // re-armed earlier; that wait goes on
         timerRunning_ = false;
         if (closed_ || deadline_ == Clock::time_point::max()) return;
-        if (Clock::now() < deadline_) return Arm(deadline_);
+        const auto now = Clock::now();
+        if (phase_ == Phase::Writing) return CheckSending(now);
+        if (now < deadline_) return Arm(deadline_);
         timedOut_ = true;
         beast::error_code ignored;
         Socket().cancel(ignored);
     }
 
     // Waits for the next request: at once if pipelined bytes are already here, else idle
-    // (and first in line to be closed when the server is full).
+    // (and first in line to make room when the server is full).
     void ReadNext(bool first) {
         if (closed_) return;
         if (buffer_.size() > 0) return StartHeader();
         if (server_.stopRequested) return Close();
         phase_ = Phase::Idle;
-        idle_->Idle();
+        // A new connection's wait for its first request counts as its head, from the accept on.
+        if (!first) progress_->Idle();
         Arm(Clock::now() + (first ? server_.limits.headerTimeout : server_.limits.idleTimeout));
-        stream_.async_read_some(buffer_.prepare(std::min<size_t>(4096, buffer_.max_size() - buffer_.size())),
-                                [self = this->shared_from_this()](beast::error_code ec, size_t n) {
-                                    if (ec) return self->Close();
+        stream_.async_read_some(buffer_.prepare(std::min(kFirstRead, buffer_.max_size() - buffer_.size())),
+                                [self = this->shared_from_this(), first](beast::error_code ec, size_t n) {
+                                    if (ec || self->closed_) return self->Close();
                                     self->buffer_.commit(n);
-                                    self->idle_->Busy();
+                                    if (!first) self->progress_->Head();
+                                    self->progress_->Received(n);
                                     self->StartHeader();
                                 });
     }
@@ -208,9 +266,26 @@ private:
         request_ = HttpRequest{};
         request_.remoteAddress = peer_;
         Arm(std::min(Clock::now() + server_.limits.headerTimeout, requestDeadline_));
-        http::async_read_header(stream_, buffer_, *parser_, [self = this->shared_from_this()](beast::error_code ec, size_t) {
+        http::async_read_header(reader_, buffer_, *parser_, [self = this->shared_from_this()](beast::error_code ec, size_t) {
             self->OnHeader(ec);
         });
+    }
+
+    // What the standards ask of the head beyond its syntax; the refusal, or "" when it is sound.
+    std::string HeadFault(const http::request_parser<http::string_body>::value_type& head) const {
+        size_t hosts = 0, codings = 0;
+        std::string coding;
+        for (const auto& field : head) {
+            if (beast::iequals(field.name_string(), "Host")) ++hosts;
+            if (beast::iequals(field.name_string(), "Transfer-Encoding")) {
+                ++codings;
+                coding = Trim(std::string_view(field.value().data(), field.value().size()));
+            }
+        }
+        if (hosts > 1 || (hosts == 0 && head.version() >= 11)) return "The request must name its Host exactly once.";
+        if (codings > 0 && (codings > 1 || !beast::iequals(coding, "chunked") || head.version() < 11))
+            return "The request's Transfer-Encoding is not supported; only chunked is.";
+        return {};
     }
 
     void OnHeader(beast::error_code ec) {
@@ -229,9 +304,11 @@ private:
             if (++count > server_.limits.maxHeaders) return Refuse(431, "The request has too many headers.");
             request_.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
         }
+        if (const std::string fault = HeadFault(head); !fault.empty()) return Refuse(400, fault);
         if (parser_->is_done()) return Dispatch();
         if (!AdmitLargeBody()) return;
         phase_ = Phase::Body;
+        progress_->Body();
         Arm(requestDeadline_);
         if (beast::iequals(head[http::field::expect], "100-continue")) {
             continueLine_ = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -245,7 +322,7 @@ private:
     }
 
     void ReadBody() {
-        http::async_read(stream_, buffer_, *parser_, [self = this->shared_from_this()](beast::error_code ec, size_t) {
+        http::async_read(reader_, buffer_, *parser_, [self = this->shared_from_this()](beast::error_code ec, size_t) {
             if (self->closed_) return;
             if (self->timedOut_) return self->Refuse(408, "The request took too long to arrive.");
             if (ec) return self->OnReadError(ec);
@@ -295,14 +372,17 @@ private:
 
     void Dispatch() {
         phase_ = Phase::Handling;
+        progress_->Answering();
         Disarm();
         ReturnLargeBody();  // the body is the handler's now
         auto& message = parser_->get();
         keepAlive_ = message.keep_alive();
         headOnly_ = message.method() == http::verb::head;
         if (server_.limits.trustedProxies.count(peer_)) {
-            const std::string client = ForwardedClient(request_.Header("X-Forwarded-For"));
-            if (!client.empty()) request_.remoteAddress = client;
+            std::vector<std::string> forwarded;
+            for (const auto& [name, value] : request_.headers)
+                if (EqualsIgnoringCase(name, "X-Forwarded-For")) forwarded.push_back(value);
+            request_.remoteAddress = ForwardedClient(peer_, forwarded, server_.limits.trustedProxies);
         }
         // The handler takes the request; the access log keeps only its first line and sender.
         HttpRequest request = std::move(request_);
@@ -323,6 +403,7 @@ private:
         keepAlive_ = false;
         headOnly_ = false;
         if (request_.method.empty()) request_.method = "-";
+        progress_->Answering();
         HttpResponse response = JsonMessage(status, true, message);
         if (retryLater) response.headers.emplace_back("Retry-After", "1");
         Write(std::move(response));
@@ -341,38 +422,103 @@ private:
         if (!keepAlive_) out += "Connection: close\r\n";
         out += "\r\n";
         file_.reset();
-        fileOffset_ = 0;
         if (!noBody && !headOnly_) {
-            if (response.file) file_ = response.file;
-            else out += response.body;
+            if (response.file) {
+                file_ = response.file;
+                fileOffset_ = response.fileOffset;
+                fileEnd_ = response.fileOffset + response.fileLength;
+            } else {
+                out += response.body;
+            }
         }
         status_ = response.status;
         bytes_ = response.BodySize();
+        answerStart_ = lastProgressAt_ = Clock::now();
+        written_ = delivered_ = 0;
         SendBuffer();
     }
 
+    // The answer is dropped when the client takes nothing for --send-timeout-ms, or, once it
+    // has been under way that long, when it falls behind the minimum rate.
+    Clock::time_point SendDeadline() const {
+        const auto stalled = lastProgressAt_ + server_.limits.sendTimeout;
+        if (server_.limits.minSendRate == 0) return stalled;
+        const auto earned = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(static_cast<double>(delivered_) / static_cast<double>(server_.limits.minSendRate)));
+        return std::min(stalled, answerStart_ + server_.limits.sendTimeout + earned);
+    }
+
+    void NoteDelivered(Clock::time_point now) {
+        queued_ = Unacknowledged(Socket().native_handle());
+        const uint64_t delivered = written_ > queued_ ? written_ - queued_ : 0;
+        if (delivered > delivered_) {
+            delivered_ = delivered;
+            lastProgressAt_ = now;
+        }
+    }
+
+    void CheckSending(Clock::time_point now) {
+        NoteDelivered(now);
+        const auto deadline = SendDeadline();
+        if (now >= deadline) return Abort();  // too slow a reader: its answer is dropped
+        if (awaitingDelivery_ && queued_ <= kSendSlack) {
+            awaitingDelivery_ = false;
+            return FinishAnswer();
+        }
+        Arm(awaitingDelivery_ ? now + kSendCheck : std::max(deadline, now + kSendCheck));
+    }
+
     void SendBuffer() {
-        Arm(Clock::now() + server_.limits.sendTimeout);
-        asio::async_write(stream_, asio::buffer(writeBuffer_), [self = this->shared_from_this()](beast::error_code ec, size_t) {
+        CheckSending(Clock::now());
+        if (closed_) return;
+        asio::async_write(stream_, asio::buffer(writeBuffer_), [self = this->shared_from_this()](beast::error_code ec, size_t n) {
             if (ec || self->closed_) return self->Close();
+            self->written_ += n;
             self->AfterSend();
         });
     }
 
     void AfterSend() {
-        if (file_ && fileOffset_ < file_->size()) {
-            writeBuffer_.resize(static_cast<size_t>(std::min<uint64_t>(kFileChunk, file_->size() - fileOffset_)));
-            const ssize_t got = pread(file_->fd(), writeBuffer_.data(), writeBuffer_.size(), static_cast<off_t>(fileOffset_));
-            if (got != static_cast<ssize_t>(writeBuffer_.size())) return Close();  // the file shrank under us
-            fileOffset_ += writeBuffer_.size();
-            return SendBuffer();
+        if (file_ && fileOffset_ < fileEnd_) return ReadChunk();
+        // Written is not sent: until the client has taken (nearly) all of it, the answer goes on
+        // under its deadlines.
+        file_.reset();
+        NoteDelivered(Clock::now());
+        if (queued_ > kSendSlack) {
+            awaitingDelivery_ = true;
+            return CheckSending(Clock::now());
         }
+        FinishAnswer();
+    }
+
+    void FinishAnswer() {
         Disarm();
         if (server_.accessLog) server_.accessLog(AccessLogLine(request_, status_, bytes_));
         file_.reset();
         parser_.reset();
+        // What an idle connection keeps is small: it may hang on for a long time.
+        if (writeBuffer_.capacity() > kFirstRead) std::string().swap(writeBuffer_);
+        if (buffer_.size() == 0) buffer_.shrink_to_fit();
         if (keepAlive_ && !server_.stopRequested) return ReadNext(false);
         Linger();
+    }
+
+    // The next piece of the file, read on a file thread; sent from this connection's thread.
+    void ReadChunk() {
+        writeBuffer_.resize(static_cast<size_t>(std::min<uint64_t>(kFileChunk, fileEnd_ - fileOffset_)));
+        auto task = [self = this->shared_from_this(), file = file_, offset = fileOffset_] {
+            const ssize_t got =
+                pread(file->fd(), self->writeBuffer_.data(), self->writeBuffer_.size(), static_cast<off_t>(offset));
+            asio::post(self->stream_.get_executor(), [self, got] { self->OnChunk(got); });
+        };
+        if (!server_.files.TrySubmit(std::move(task))) Close();
+    }
+
+    void OnChunk(ssize_t got) {
+        if (closed_) return;
+        if (got != static_cast<ssize_t>(writeBuffer_.size())) return Close();  // the file shrank under us, or failed
+        fileOffset_ += writeBuffer_.size();
+        SendBuffer();
     }
 
     // Stops sending, then reads and drops whatever the client still sends for a moment, so the
@@ -380,16 +526,24 @@ private:
     void Linger() {
         phase_ = Phase::Closing;
         beast::error_code ignored;
+        if constexpr (kTls) stream_.ShutdownQuietly();
         Socket().shutdown(tcp::socket::shutdown_send, ignored);
         Arm(Clock::now() + std::min(kLinger, server_.limits.sendTimeout));
         Drain();
     }
     void Drain() {
         buffer_.clear();
-        Socket().async_read_some(buffer_.prepare(4096), [self = this->shared_from_this()](beast::error_code ec, size_t) {
+        Socket().async_read_some(buffer_.prepare(kFirstRead), [self = this->shared_from_this()](beast::error_code ec, size_t) {
             if (ec || self->closed_) return self->Close();
             self->Drain();
         });
+    }
+
+    // Closes at once, throwing away what the kernel still holds for the client.
+    void Abort() {
+        const linger drop{1, 0};
+        setsockopt(Socket().native_handle(), SOL_SOCKET, SO_LINGER, &drop, sizeof drop);
+        Close();
     }
 
     void Close() {
@@ -409,7 +563,8 @@ private:
     Stream stream_;
     const uint64_t id_;
     const std::string peer_;
-    const std::shared_ptr<ConnectionRegistry::IdleMark> idle_;
+    const std::shared_ptr<ConnectionRegistry::Progress> progress_;
+    CountingStream<Stream> reader_;
     asio::steady_timer timer_;
     Clock::time_point deadline_ = Clock::time_point::max(), timerExpiry_;
     bool timerRunning_ = false, timedOut_ = false;
@@ -421,10 +576,14 @@ private:
     bool keepAlive_ = false, headOnly_ = false, closed_ = false;
     std::string writeBuffer_, continueLine_;
     std::shared_ptr<const OpenFile> file_;
-    uint64_t fileOffset_ = 0;
+    uint64_t fileOffset_ = 0, fileEnd_ = 0;
     size_t largeBody_ = 0;  // taken from the server's large-body budget
     int status_ = 0;
     uint64_t bytes_ = 0;
+    // The answer under way: when it began, bytes written, bytes the client took, and when it last took some.
+    Clock::time_point answerStart_, lastProgressAt_;
+    uint64_t written_ = 0, delivered_ = 0, queued_ = 0;
+    bool awaitingDelivery_ = false;
 };
 
 void HttpServer::Impl::Accept() {
@@ -448,7 +607,7 @@ void HttpServer::Impl::Admit(tcp::socket socket) {
     const auto peer = socket.remote_endpoint(ec);
     if (ec) return;
     socket.set_option(tcp::no_delay(true), ec);
-    const std::string address = peer.address().to_string();
+    const std::string address = NormalAddress(peer.address().to_string());
     const uint64_t id = nextId++;
     auto handle = std::make_shared<std::weak_ptr<ConnectionBase>>();
     const auto ticket = registry.Admit(id, address, [handle] {
@@ -479,11 +638,12 @@ void HttpServer::Impl::Admit(tcp::socket socket) {
         return;
     }
     if (tls) {
-        auto c = std::make_shared<Connection<TlsStream>>(*this, TlsStream(std::move(socket), *tls), id, address, ticket.mark);
+        auto c = std::make_shared<Connection<TlsStream>>(*this, TlsStream(std::move(socket), tls->native_handle()), id,
+                                                         address, ticket.progress);
         *handle = c;
         c->Begin();
     } else {
-        auto c = std::make_shared<Connection<PlainStream>>(*this, std::move(socket), id, address, ticket.mark);
+        auto c = std::make_shared<Connection<PlainStream>>(*this, std::move(socket), id, address, ticket.progress);
         *handle = c;
         c->Begin();
     }
@@ -532,13 +692,28 @@ bool HttpServer::Bind(const std::string& host, int port, const std::string& tlsC
             error = "cannot load the TLS certificate " + tlsCert + " or key " + tlsKey;
             return false;
         }
+        PrepareTlsContext(context->native_handle());
         impl_->tls = std::move(context);
     }
-    // Connections are capped by our own limit, not by the default descriptor limit.
+    // Connections are capped by our own limit, not by the default descriptor limit; when the
+    // descriptors at hand are fewer, the table is made to fit them, for it must be full (and
+    // make room) before the descriptors run out (and new clients are refused).
     rlimit files{};
-    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
-        files.rlim_cur = files.rlim_max;
-        setrlimit(RLIMIT_NOFILE, &files);
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        if (files.rlim_cur < files.rlim_max) {
+            files.rlim_cur = files.rlim_max;
+            setrlimit(RLIMIT_NOFILE, &files);
+        }
+        const size_t usable = files.rlim_cur > kReservedDescriptors * 2 ? files.rlim_cur - kReservedDescriptors
+                                                                         : files.rlim_cur / 2;
+        if (impl_->limits.maxConnections > usable) {
+            if (impl_->errorLog)
+                impl_->errorLog("only " + std::to_string(files.rlim_cur) + " file descriptors: serving " +
+                                std::to_string(usable) + " connections at most instead of " +
+                                std::to_string(impl_->limits.maxConnections) + " (raise LimitNOFILE)");
+            impl_->limits.maxConnections = usable;
+            impl_->registry.SetMaxConnections(usable);
+        }
     }
     beast::error_code ec;
     const auto address = asio::ip::make_address(host, ec);
@@ -572,6 +747,10 @@ void HttpServer::Run(int threads) {
     impl_->control.run();
     for (auto& t : pool) t.join();
 }
+
+bool HttpServer::RunOnFileThreads(std::function<void()> task) { return impl_->files.TrySubmit(std::move(task)); }
+
+size_t HttpServer::evicted() const { return impl_->registry.evicted(); }
 
 void HttpServer::Stop() {
     impl_->stopRequested = true;

@@ -7,8 +7,10 @@ namespace leaderboard {
 
 namespace {
 
-// How often the health probe asks the database.
-constexpr std::chrono::milliseconds kHealthInterval{500};
+// How often the health probe asks the database, and how recent its last answer must be for the
+// database to count as answering: health turns 503 within a second of the database stalling.
+constexpr std::chrono::milliseconds kHealthInterval{250};
+constexpr std::chrono::milliseconds kHealthFresh{1000};
 
 HttpLimits LimitsFor(const ServerOptions& o) {
     HttpLimits limits;
@@ -20,6 +22,9 @@ HttpLimits LimitsFor(const ServerOptions& o) {
     limits.requestTimeout = std::chrono::milliseconds(o.requestTimeoutMs);
     limits.idleTimeout = std::chrono::milliseconds(o.idleTimeoutMs);
     limits.sendTimeout = std::chrono::milliseconds(o.sendTimeoutMs);
+    limits.tlsHandshakeTimeout = std::chrono::milliseconds(o.tlsHandshakeTimeoutMs);
+    limits.minSendRate = o.minSendRate;
+    limits.ipv6PrefixBits = o.ipv6PrefixBits;
     limits.shutdownGrace = std::chrono::milliseconds(o.shutdownGraceMs);
     limits.maxConnections = o.maxConnections;
     limits.maxConnectionsPerAddress = o.maxConnectionsPerAddress;
@@ -50,7 +55,7 @@ StoreSettings StoreSettingsFor(const ServerOptions& options) {
 LeaderboardServer::LeaderboardServer(const ServerOptions& options, ScoreStore& store, LogSink accessLog,
                                      LogSink errorLog)
     : options_(options),
-      health_([&store] { return store.Ping(); }, kHealthInterval, std::chrono::milliseconds(options.dbTimeoutMs)),
+      health_([&store] { return store.Ping(); }, kHealthInterval, kHealthFresh),
       handlers_(options, store, [this] { return health_.DatabaseAnswers(); }, errorLog),
       http_(LimitsFor(options), [this](HttpRequest request, HttpServer::Reply reply) { Serve(std::move(request), std::move(reply)); },
             std::move(accessLog), errorLog),
@@ -82,8 +87,11 @@ void LeaderboardServer::Serve(HttpRequest request, HttpServer::Reply reply) {
     if (auto answer = handlers_.AnswerAtOnce(route, request)) return reply(std::move(*answer));
     auto shared = std::make_shared<HttpRequest>(std::move(request));
     auto answer = std::make_shared<HttpServer::Reply>(std::move(reply));
-    if (!workers_.TrySubmit([this, route, shared, answer] { (*answer)(handlers_.Handle(route, *shared)); }))
-        (*answer)(LeaderboardHandlers::Busy());
+    auto task = [this, route, shared, answer] { (*answer)(handlers_.Handle(route, *shared)); };
+    // Files wait on the disk, the rest on the database: neither holds the other's threads.
+    const bool queued = route == LeaderboardHandlers::Route::WebBuild ? http_.RunOnFileThreads(std::move(task))
+                                                                       : workers_.TrySubmit(std::move(task));
+    if (!queued) (*answer)(LeaderboardHandlers::Busy());
 }
 
 }  // namespace leaderboard

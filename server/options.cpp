@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 
+#include "server/client_address.h"
+
 namespace leaderboard {
 
 namespace {
@@ -32,7 +34,7 @@ bool ParseListen(const std::string& text, ServerOptions& o) {
 
 constexpr const char* kMilliseconds = "a number of milliseconds from 10 to 3600000";
 
-// "127.0.0.1,::1" -> the addresses, each checked to be an IP address.
+// "127.0.0.1,::1" -> the addresses, each checked to be an IP address, in their one spelling.
 bool ParseAddressList(const std::string& text, std::set<std::string>& out) {
     std::set<std::string> addresses;
     size_t start = 0;
@@ -42,7 +44,7 @@ bool ParseAddressList(const std::string& text, std::set<std::string>& out) {
         const std::string item = text.substr(start, end - start);
         unsigned char bytes[sizeof(in6_addr)];
         if (inet_pton(AF_INET, item.c_str(), bytes) != 1 && inet_pton(AF_INET6, item.c_str(), bytes) != 1) return false;
-        addresses.insert(item);
+        addresses.insert(NormalAddress(item));
         start = end + 1;
     }
     out = std::move(addresses);
@@ -71,7 +73,11 @@ std::string Usage() {
            "  --web-root DIR         also serve the game's web build from DIR under /play/\n"
            "  --posts-per-minute N   submissions allowed per client address and minute (default 20, 0 = no limit)\n"
            "  --trusted-proxy ADDRS  comma-separated addresses of reverse proxies whose X-Forwarded-For\n"
-           "                         names the client (for the limits per address); default none\n"
+           "                         names the client (for the limits per address); default none. List\n"
+           "                         each as the address it connects from: an IPv4 proxy reaching a server\n"
+           "                         on [::] is matched by its IPv4 address (::ffff:10.0.0.2 is 10.0.0.2).\n"
+           "                         X-Forwarded-For is read from its last entry inward, over all its\n"
+           "                         lines: the first address that is no trusted proxy is the client\n"
            "  --board-cache-ms N     a rendered board is reused this long unless a score is saved here\n"
            "                         (default 1000; 0 = always read the database)\n"
            "  --quiet                no access log\n"
@@ -86,11 +92,20 @@ std::string Usage() {
            "  --header-timeout-ms N  from a request's first byte to its last header (default 10000)\n"
            "  --request-timeout-ms N from a request's first byte to its last body byte (default 15000)\n"
            "  --idle-timeout-ms N    a kept-alive connection with no request is closed (default 30000)\n"
-           "  --send-timeout-ms N    an answer that makes no progress this long is dropped (default 30000)\n"
-           "  --max-connections N    open connections; when full the longest idle one is closed, and\n"
-           "                         with none idle a new one gets 503 (default 2048)\n"
+           "  --send-timeout-ms N    an answer the client takes nothing of this long is dropped (default 20000)\n"
+           "  --min-send-rate N      bytes a second an answer must average once it has been under way for\n"
+           "                         --send-timeout-ms, else it is dropped (default 2048, so a slow reader\n"
+           "                         cannot hold it; a phone on a poor network reads ten times that; 0 = none)\n"
+           "  --tls-handshake-timeout-ms N\n"
+           "                         from the connection to the end of its TLS handshake (default 5000)\n"
+           "  --max-connections N    open connections (default 20000; about 6 KB each, 8 KB more while a\n"
+           "                         request head arrives; see docs/deploy.md); when full, idle ones make\n"
+           "                         room first, then those slowest in their handshake or head, then in\n"
+           "                         their body; a new one gets 503 only when all are being answered\n"
            "  --max-connections-per-address N\n"
            "                         open connections from one address, trusted proxies aside (default 64)\n"
+           "  --ipv6-prefix BITS     IPv6 clients are counted per network of this prefix for the limits\n"
+           "                         per address, since one host owns a whole /64 (default 64; 128 = per address)\n"
            "  --threads N            threads for requests that wait on the database (default 64)\n"
            "  --max-queued N         such requests waiting for a thread; more get 503 at once (default 512)\n"
            "  --db-timeout-ms N      longest wait for the database (a connection, a lock, a statement);\n"
@@ -143,6 +158,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         {"--idle-timeout-ms", {integer(o.idleTimeoutMs, 10, 3600000), kMilliseconds}},
         {"--send-timeout-ms", {integer(o.sendTimeoutMs, 10, 3600000), kMilliseconds}},
         {"--max-connections", {integer(o.maxConnections, 1, 1000000), "a whole number from 1 to 1000000"}},
+        {"--tls-handshake-timeout-ms", {integer(o.tlsHandshakeTimeoutMs, 10, 3600000), kMilliseconds}},
+        {"--min-send-rate", {integer(o.minSendRate, 0, 1 << 30), "a number of bytes a second from 0"}},
+        {"--ipv6-prefix", {integer(o.ipv6PrefixBits, 1, 128), "a number of bits from 1 to 128"}},
         {"--max-connections-per-address", {integer(o.maxConnectionsPerAddress, 1, 1000000), "a whole number from 1 to 1000000"}},
         {"--max-queued", {integer(o.maxQueued, 1, 1000000), "a whole number from 1 to 1000000"}},
         {"--db-timeout-ms", {integer(o.dbTimeoutMs, 10, 3600000), kMilliseconds}},

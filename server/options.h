@@ -32,14 +32,17 @@ struct ServerOptions {
     int headerTimeoutMs = 10000;
     int requestTimeoutMs = 15000;
     int idleTimeoutMs = 30000;
-    int sendTimeoutMs = 30000;
-    size_t maxConnections = 2048;
+    int sendTimeoutMs = 20000;
+    int tlsHandshakeTimeoutMs = 5000;
+    size_t minSendRate = 2048;  // bytes a second; 0 = none
+    size_t maxConnections = 20000;
     size_t maxConnectionsPerAddress = 64;
+    int ipv6PrefixBits = 64;
     size_t maxQueued = 512;
     int dbTimeoutMs = 3000;
     int maxBatch = 256;
     int shutdownGraceMs = 10000;
-    std::set<std::string> trustedProxies;
+    std::set<std::string> trustedProxies;  // in their one spelling (server/client_address.h)
     std::string webRoot;  // a folder with the game's web build, served under /play/; empty = none
     bool quiet = false;  // no access log
 };

@@ -1,5 +1,7 @@
 #include "server/rate_limiter.h"
 
+#include "server/client_address.h"
+
 namespace leaderboard {
 
 namespace {
@@ -10,7 +12,7 @@ bool RateLimiter::Allow(const std::string& address, Clock::time_point now) {
     if (perMinute_ <= 0) return true;
     std::lock_guard lock(mutex_);
     ForgetIdle(now);
-    auto& times = recent_[address];
+    auto& times = recent_[AddressGroup(address, ipv6PrefixBits_)];
     while (!times.empty() && now - times.front() >= kWindow) times.pop_front();
     if (static_cast<int>(times.size()) >= perMinute_) return false;
     times.push_back(now);

@@ -1,10 +1,13 @@
 #pragma once
 // The web build of the game served as static files under /play/ from one folder (--web-root):
 // content types the browser insists on (application/wasm and friends), precompressed ".br" and
-// ".gz" siblings when the client accepts them, and cache headers that let a new release
+// ".gz" siblings chosen by the client's weights (q-values), one byte range (206, If-Range) so
+// that a download cut off goes on where it stopped, and cache headers that let a new release
 // replace an old one at once: the page, the manifest and the service worker are always
 // revalidated, files with a content hash in their name are kept for a year, everything else
-// is revalidated by its ETag. Nothing outside the folder, no hidden files, no listings.
+// is revalidated by its ETag. Nothing outside the folder, no hidden files, no listings, and
+// nothing but regular files (a FIFO is never opened). Serve waits on the disk: call it off the
+// network threads (HttpServer::RunOnFileThreads); the transport reads the file the same way.
 #include <optional>
 #include <string>
 

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_api.h"
+#include "engine/core/state_digest.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world.h"
@@ -164,6 +165,14 @@ void Projetile::VisitRefs(engine::RefVisitor& visitor) {
     visitor(caster);
     visitor(rb);
     visitor(Detached);
+}
+
+void Projetile::DigestState(engine::StateDigest& digest) const {
+    digest.Value(Speed);
+    digest.Value(ID);
+    digest.Value(direction);
+    digest.Value(DisableEventCall);
+    digest.Value(dmgMult);
 }
 
 }  // namespace Arcwyn::Spells

@@ -63,6 +63,7 @@ public:
     void OnCollisionEnter(engine::Collider2D& other) override;
     void OnTriggerEnter(engine::Collider2D& other) override;
     void VisitRefs(engine::RefVisitor& visitor) override;
+    void DigestState(engine::StateDigest& digest) const override;
 
 private:
     void CollisionEvent(SpellUpgrade* upgr, Characters::Character* target);

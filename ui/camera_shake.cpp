@@ -1,6 +1,7 @@
 #include "ui/camera_shake.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/state_digest.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 
@@ -26,6 +27,13 @@ void CameraShake::OnUpdate() {
     const float a = amplitude();
     applied_ = a > 0 ? engine::Vec3{rng_.Range(-a, a), rng_.Range(-a, a), 0} : engine::Vec3{};
     t.SetPosition(rest_ + applied_);
+}
+
+void CameraShake::DigestState(engine::StateDigest& digest) const {
+    digest.Value(amplitude_);
+    digest.Value(seconds_);
+    digest.Value(left_);
+    digest.Generator(rng_);
 }
 
 }  // namespace Arcwyn::UI

@@ -17,6 +17,7 @@ public:
     float amplitude() const { return left_ > 0 ? amplitude_ * left_ / seconds_ : 0.0f; }
 
     void OnUpdate() override;
+    void DigestState(engine::StateDigest& digest) const override;
 
 private:
     engine::Vec3 rest_{};

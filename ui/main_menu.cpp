@@ -6,6 +6,7 @@
 #include "engine/platform/prefs.h"
 #include "engine/platform/resources.h"
 #include "engine/ui/canvas_group.h"
+#include "modes/training_motor.h"
 
 using namespace engine;
 
@@ -31,6 +32,7 @@ void ShowPage(GameObject* page, bool visible) {
 }  // namespace
 
 void MainMenu::OnCreate() {
+    if (GameObject* mark = TutorialMark.get()) mark->SetActive(!Prefs::HasKey(TrainingMotor::kPlayedKey));
     uiWidget_ = Widget ? Widget->GetComponent<Window>() : nullptr;
     if (!Prefs::HasKey(kAppStarts)) return;
     if (Prefs::HasKey(kNever) && Prefs::GetString(kNever) == "true") return;
@@ -49,25 +51,12 @@ void MainMenu::OnApplicationPause(bool /*paused*/) {
     Log("Quiting" + std::to_string(starts));
 }
 
-void MainMenu::Play() {
-    Window* offer = TutorialOffer ? TutorialOffer->GetComponent<Window>() : nullptr;
-    if (offer && !Prefs::HasKey(kTutorialOffered)) {
-        Prefs::SetInt(kTutorialOffered, 1);
-        offer->Show();
-        return;
-    }
-    PlayNow();
-}
-
-void MainMenu::PlayNow() { LoadScene("survival"); }
+void MainMenu::Play() { LoadScene("survival"); }
 void MainMenu::Skills() { LoadScene("skills"); }
 void MainMenu::Combos() { LoadScene("combos"); }
 void MainMenu::Tips() { LoadScene("tips"); }
 
-void MainMenu::Training() {
-    Prefs::SetInt(kTutorialOffered, 1);  // found it on their own: no need to offer it
-    LoadScene("training");
-}
+void MainMenu::Training() { LoadScene("training"); }
 void MainMenu::Leaderboard() { LoadScene("Leaderboard"); }
 
 void MainMenu::ChangeMenu2() {

@@ -1,8 +1,8 @@
 #pragma once
 // The main menu: opens every other screen, flips between two pages of buttons, counts
 // launches and, after a while, asks the player to rate the game until they rate or refuse.
-// The first Play offers the tutorial instead of the fight, once ("tutorialOffered"); a player
-// who has opened the tutorial is not asked.
+// Play always starts the fight. Until the tutorial has been played once, the first page also
+// shows a marked control that opens it (TrainingMotor::kPlayedKey).
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/window.h"
@@ -12,17 +12,13 @@ public:
     engine::Ref<engine::GameObject> Widget;  // the rating prompt window
     engine::Ref<engine::GameObject> Menu1;   // first page of buttons (carries a canvas group)
     engine::Ref<engine::GameObject> Menu2;   // second page
-    engine::Ref<engine::GameObject> TutorialOffer;  // a window bound to Training and PlayNow
-
-    static constexpr const char* kTutorialOffered = "tutorialOffered";
+    // The first page's pointer to the tutorial, shown while it has not been played.
+    engine::Ref<engine::GameObject> TutorialMark;
 
     void OnCreate() override;
     void OnApplicationPause(bool paused) override;
 
-    // The fight, or on the first press the offer of the tutorial.
     void Play();
-    // The fight, without an offer.
-    void PlayNow();
     void Skills();
     void Combos();
     void Tips();

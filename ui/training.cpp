@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/float_text.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_api.h"
@@ -13,9 +14,10 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/ui/gui.h"
-#include "gesture/acceptance.h"
 #include "game/settings.h"
+#include "gesture/acceptance.h"
 #include "gesture/gesture_file.h"
+#include "gesture/recognizer.h"
 #include "modes/fight_gestures.h"
 #include "spells/base_spells.h"
 #include "spells/database/spell_database.h"
@@ -31,6 +33,7 @@ namespace {
 constexpr const char* kBookObject = "Skills";
 constexpr float kLineDistance = 10.0f;  // in front of the camera
 constexpr float kLayoutHeight = 720.0f;  // the panel is laid out for this height and scaled
+constexpr float kButtonWidth = 170.0f, kButtonHeight = 108.0f;
 
 int DrawWidth() { return Screen::width() - Screen::width() / 3; }
 
@@ -183,18 +186,20 @@ void Training::AddPoint() {
 }
 
 Training::Layout Training::PanelLayout() {
-    // Laid out for a screen 720 pixels high and scaled with its height, like the canvases. A
-    // 6-inch phone held sideways is 62.5 mm (20:9) to 74.7 mm (16:9) high, so 108 px is at least
-    // 9.3 mm and 30 px text at least 2.6 mm. The buttons run along the top of the right third,
-    // above the list of learned drawings.
+    // The controls stand where the classic panel has them, grown to a thumb's size: Recognize,
+    // Learn and Back in a column at the top right corner (there 30 pixels high, here 108), the
+    // result line at the bottom left. Laid out for a screen 720 pixels high and scaled with its
+    // height, like the canvases: a 6-inch phone held sideways is 62.5 mm (20:9) to 74.7 mm
+    // (16:9) high, so 108 px is at least 9.3 mm and 30 px text at least 2.6 mm.
     const float k = static_cast<float>(Screen::height()) / kLayoutHeight;
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    const float high = 108 * k, gap = 8 * k, top = 12 * k;
+    const float wide = kButtonWidth * k, high = kButtonHeight * k, edge = 10 * k, gap = 10 * k;
     Layout l;
-    l.back = {w - 12 * k - 108 * k, top, 108 * k, high};
-    l.learn = {l.back.x - gap - 108 * k, top, 108 * k, high};
-    l.recognize = {l.learn.x - gap - 166 * k, top, 166 * k, high};
-    l.message = {20 * k, h - 80 * k, static_cast<float>(DrawWidth()) - 40 * k, 64 * k};
+    l.recognize = {w - wide, edge, wide, high};
+    l.learn = {w - wide, l.recognize.y + high + gap, wide, high};
+    l.back = {w - wide, l.learn.y + high + gap, wide, high};
+    l.message = {edge, h - 50 * k, 500 * k, 44 * k};
+    l.hint = {edge, l.message.y - 46 * k, static_cast<float>(DrawWidth()) - 2 * edge, 44 * k};
     l.fontSize = static_cast<int>(std::lround(30 * k));
     return l;
 }
@@ -212,6 +217,7 @@ void Training::OnGui() {
     if (Gui::Button(layout.recognize, "Recognize")) Recognize();
     if (Gui::Button(layout.learn, "Learn")) Learn();
     if (Gui::Button(layout.back, "Back")) Back();
+    Gui::Label(layout.hint, hint);
 }
 
 void Training::Recognize() {
@@ -219,17 +225,28 @@ void Training::Recognize() {
     // The screen stores y growing downwards; the fight's gestures have it growing upwards.
     std::vector<Arcwyn::Gestures::Point> upright = points;
     for (Arcwyn::Gestures::Point& p : upright) p.y = -p.y;
+    // The result line: the nearest gesture's spell and the recognizer's score.
+    Arcwyn::Gestures::Classification nearest;
+    if (!upright.empty()) nearest = Arcwyn::Gestures::Classify(Arcwyn::Gestures::TemplateFromDrawing(upright, ""), trainingSet);
+    message = SpellNameOfGesture(nearest.name) + " " + FormatFloat(nearest.score);
+    // Beside it, whether a fight would cast the drawing, judged as the fight judges it.
     Arcwyn::Gestures::AcceptanceRules rules;
     rules.threshold = Arcwyn::Gestures::AcceptanceThreshold(Arcwyn::Settings::Matching());
     rules.minExtent = Arcwyn::Gestures::kSmallestShapeOfScreen * static_cast<float>(std::min(Screen::width(), Screen::height()));
-    const Arcwyn::Gestures::Judgement j = Arcwyn::Gestures::JudgeDrawing(upright, trainingSet, rules);
-    const std::string percent = std::to_string(std::lround(100 * j.nearest.score)) + "%";
-    if (j.casts())
-        message = SpellNameOfGesture(j.nearest.name) + " " + percent;
-    else if (j.verdict == Arcwyn::Gestures::Verdict::TooSmall)
-        message = std::string(Arcwyn::Gestures::kNoMatch) + ": too small for a shape";
-    else
-        message = std::string(Arcwyn::Gestures::kNoMatch) + " (closest: " + SpellNameOfGesture(j.nearest.name) + " " + percent + ")";
+    hint = FightVerdict(Arcwyn::Gestures::JudgeDrawing(upright, trainingSet, rules), rules);
+}
+
+std::string Training::FightVerdict(const Arcwyn::Gestures::Judgement& j, const Arcwyn::Gestures::AcceptanceRules& rules) {
+    using Arcwyn::Gestures::Verdict;
+    const auto percent = [](float score) { return std::to_string(std::lround(100 * score)) + "%"; };
+    switch (j.verdict) {
+    case Verdict::Casts: return "A fight casts it: " + percent(j.nearest.score) + " close";
+    case Verdict::TooSmall: return "A fight would not cast it: too small for a shape";
+    case Verdict::NotClose:
+        return "A fight would not cast it: " + percent(j.nearest.score) + " close, " + percent(rules.threshold) + " needed";
+    case Verdict::TooBusy: return "A fight would not cast it: more ink than the shape takes";
+    }
+    return {};
 }
 
 void Training::Learn() {
@@ -247,7 +264,7 @@ void Training::Learn() {
     AddRow(path, newGestureName);
     learned_.push_back({path, points, newGestureName});
     RebuildTrainingSet();
-    message = "Saved for " + newGestureName;
+    hint = "Saved for " + newGestureName;
     newGestureName.clear();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The drawing half of the gesture learning screen. While the drawing panel is open the player
-// draws in the left two thirds of the screen (one line per stroke), tests the drawing as a fight
-// would judge it ("Recognize": the spell's name and how close the drawing came, in percent) and
-// stores it for the spell shown in the book ("Learn") as "<data folder>/<spell name>.xml". The
+// draws in the left two thirds of the screen (one line per stroke), tests the drawing
+// ("Recognize": the result line names the nearest gesture's spell and the recognizer's score,
+// and the line above it says whether a fight would cast the drawing) and stores it for the
+// spell shown in the book ("Learn") as "<data folder>/<spell name>.xml". The
 // stored drawings join the fights' gestures under their spell's gesture name; a drawing learned
 // or deleted here counts in Recognize at once. Learning a spell again replaces its drawing.
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/ui/rect.h"
+#include "gesture/acceptance.h"
 #include "gesture/gesture_template.h"
 #include "gesture/point.h"
 
@@ -39,7 +41,8 @@ public:
     std::vector<engine::Ref<engine::LineRenderer>> gestureLinesRenderer;
     engine::Ref<engine::LineRenderer> currentGestureLineRenderer;
     bool canDraw = false;
-    std::string message;
+    std::string message;  // the result line: "<spell> <score>"
+    std::string hint;     // the line above it: what a fight makes of the drawing, or what Learn saved
     bool recognized = false;
     std::string newGestureName;
 
@@ -62,10 +65,13 @@ public:
 
     // The panel's rectangles (pixels from the top-left), sized for a thumb on a phone.
     struct Layout {
-        engine::Rect message, recognize, learn, back;
+        engine::Rect message, recognize, learn, back, hint;
         int fontSize = 0;
     };
     static Layout PanelLayout();
+
+    // The line for the player about a judged drawing.
+    static std::string FightVerdict(const Arcwyn::Gestures::Judgement& judgement, const Arcwyn::Gestures::AcceptanceRules& rules);
 
 private:
     struct LearnedRow {

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_api.h"
+#include "engine/core/state_digest.h"
 #include "engine/core/time.h"
 #include "engine/render/animator.h"
 #include "game/sound_cues.h"
@@ -206,6 +207,24 @@ void Enemy::SetTrigger(const char* name) {
 
 void Enemy::ResetTrigger(const char* name) {
     if (engine::Animator* a = animator.get()) a->ResetTrigger(name);
+}
+
+void Enemy::DigestState(engine::StateDigest& digest) const {
+    Character::DigestState(digest);
+    digest.Value(Boss);
+    digest.Value(level);
+    digest.Value(walkStartTime);
+    digest.Value(horizontal);
+    digest.Value(isDead_);
+    digest.Value(weakness);
+    digest.Value(speed);
+    digest.Value(walkSpeed);
+    digest.Value(runSpeed);
+    digest.Value(dis);
+    digest.Value(isWalking);
+    digest.Value(isTraining_);
+    digest.Value(hp_);
+    digest.Value(incoming_);
 }
 
 }  // namespace Arcwyn::Characters::Enemy

@@ -65,6 +65,7 @@ public:
     void OnStart() override;
     void OnUpdate() override;
     void VisitRefs(engine::RefVisitor& v) override;
+    void DigestState(engine::StateDigest& digest) const override;
 
     void TakeDamage(float amount) override;
     void Die() override;

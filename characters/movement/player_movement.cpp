@@ -5,6 +5,7 @@
 #include "engine/core/float_text.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/state_digest.h"
 #include "engine/core/time.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
@@ -59,6 +60,12 @@ void PlayerMovement::OnUpdate() {
         }
         OnMapRight.Raise();
     }
+}
+
+void PlayerMovement::DigestState(engine::StateDigest& digest) const {
+    digest.Value(horizontal);
+    digest.Value(dis);
+    digest.Value(speed);
 }
 
 }  // namespace Arcwyn::Characters

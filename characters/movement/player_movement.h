@@ -32,6 +32,7 @@ public:
     void OnStart() override;
     void OnUpdate() override;
     void VisitRefs(engine::RefVisitor& v) override;
+    void DigestState(engine::StateDigest& digest) const override;
 };
 
 }  // namespace Arcwyn::Characters

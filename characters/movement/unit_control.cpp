@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/core/state_digest.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/animator.h"
@@ -77,6 +78,11 @@ engine::Routine UnitControl::Evade() {
     isEvade = true;
     co_await engine::WaitForSeconds{0.2f};
     isEvade = false;
+}
+
+void UnitControl::DigestState(engine::StateDigest& digest) const {
+    digest.Value(walkStartTime);
+    digest.Value(isEvade);
 }
 
 }  // namespace Arcwyn::Characters

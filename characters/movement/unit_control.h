@@ -22,6 +22,7 @@ public:
     void OnStart() override;
     void OnUpdate() override;
     void VisitRefs(engine::RefVisitor& v) override;
+    void DigestState(engine::StateDigest& digest) const override;
 
     // The dodge; the host starts it with StartRoutine.
     engine::Routine Evade();

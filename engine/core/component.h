@@ -15,6 +15,7 @@ namespace engine {
 class GameObject;
 class Transform;
 class Collider2D;
+class StateDigest;
 class World;
 
 class Component : public Object {
@@ -44,6 +45,14 @@ public:
 
     // Deep copy for templates; the copy has no owner yet.
     virtual std::unique_ptr<Component> CloneComponent() const = 0;
+    // What this component adds to the world's state digest (engine/core/state_digest.h): the
+    // values of its state that decide how the game goes on, beyond its object's name, tag,
+    // layer, active flag and transform, which the digest takes itself.
+    virtual void DigestState(StateDigest& /*digest*/) const {}
+    // False for a component that plays instead of the player (the autoplay bot), which a replay
+    // runs without: it stays out of the digest altogether.
+    virtual bool InStateDigest() const { return true; }
+
     // References from this component into its own object tree, remapped when the tree is copied.
     // Components that hold such references visit them here.
     virtual void VisitRefs(class RefVisitor& /*visitor*/) {}

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/core/game_object.h"
+#include "engine/core/state_digest.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 
@@ -30,6 +31,13 @@ Vec2 Rigidbody2D::velocity() const {
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
     if (body_) body_->SetLinearVelocity({v.x, v.y});
+}
+
+void Rigidbody2D::DigestState(StateDigest& digest) const {
+    digest.Value(bodyType);
+    digest.Value(mass);
+    digest.Value(gravityScale);
+    digest.Value(velocity());
 }
 
 }  // namespace engine

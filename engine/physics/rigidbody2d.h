@@ -27,6 +27,7 @@ public:
 
     void OnCreate() override;
     void OnDestroy() override;
+    void DigestState(StateDigest& digest) const override;
 
     b2Body* body() const { return body_; }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/state_digest.h"
 #include "engine/core/time.h"
 #include "engine/render/sprite_renderer.h"
 
@@ -143,6 +144,14 @@ void Animator::ApplyPose(const PoseKey& pose) {
     tr.SetLocalScale({s.x / safe(applied_.scale.x) * pose.scale.x, s.y / safe(applied_.scale.y) * pose.scale.y,
                       s.z / safe(applied_.scale.z) * pose.scale.z});
     applied_ = pose;
+}
+
+void Animator::DigestState(StateDigest& digest) const {
+    digest.Text(state_);
+    digest.Value(stateTime_);
+    digest.Value(speed);
+    digest.Value(static_cast<uint64_t>(triggers_.size()));
+    for (const std::string& trigger : triggers_) digest.Text(trigger);
 }
 
 }  // namespace engine

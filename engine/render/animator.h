@@ -67,6 +67,7 @@ public:
     void OnUpdate() override;
     // Advances by `seconds` (OnUpdate uses the frame time).
     void Advance(float seconds);
+    void DigestState(StateDigest& digest) const override;
 
 private:
     void Enter(const std::string& state);

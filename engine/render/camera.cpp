@@ -1,6 +1,7 @@
 #include "engine/render/camera.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/state_digest.h"
 #include "engine/core/world.h"
 #include "engine/render/screen.h"
 
@@ -44,5 +45,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
 Ray Camera::ScreenPointToRay(Vec3 screen) const {
     return Ray(ScreenToWorldPoint({screen.x, screen.y, 0}), transform().forward());
 }
+
+void Camera::DigestState(StateDigest& digest) const { digest.Value(orthographicSize); }
 
 }  // namespace engine

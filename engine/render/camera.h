@@ -28,6 +28,7 @@ public:
     float aspect() const;
     // Visible width and height in world units.
     Vec2 viewSize() const;
+    void DigestState(StateDigest& digest) const override;
 };
 
 }  // namespace engine

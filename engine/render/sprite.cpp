@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/core/log.h"
+#include "engine/core/state_digest.h"
 #include "engine/platform/resources.h"
 
 namespace engine {
@@ -59,5 +60,13 @@ SpritePtr Sprite::Region(const Image2D& sheet, int x, int y, int width, int heig
 }
 
 void Sprite::ClearCache() { Cache().clear(); }
+
+void DigestSprite(StateDigest& digest, const SpritePtr& sprite) {
+    digest.Value(sprite != nullptr);
+    if (!sprite) return;
+    digest.Text(sprite->path());
+    digest.Value(sprite->width());
+    digest.Value(sprite->height());
+}
 
 }  // namespace engine

@@ -59,4 +59,8 @@ private:
 
 using SpritePtr = std::shared_ptr<Sprite>;
 
+class StateDigest;
+// Which sprite is shown: its file and size (nothing for none).
+void DigestSprite(StateDigest& digest, const SpritePtr& sprite);
+
 }  // namespace engine

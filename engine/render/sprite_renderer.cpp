@@ -1,5 +1,6 @@
 #include "engine/render/sprite_renderer.h"
 
+#include "engine/core/state_digest.h"
 #include "engine/core/transform.h"
 #include "engine/render/painter.h"
 
@@ -30,6 +31,14 @@ void SpriteRenderer::Draw(Painter& painter) const {
     if (flipX) std::swap(uvTL.x, uvBR.x);
     if (flipY) std::swap(uvTL.y, uvBR.y);
     painter.Quad(sprite.get(), {c[0].XY(), c[1].XY(), c[2].XY(), c[3].XY()}, color, uvTL, uvBR);
+}
+
+void SpriteRenderer::DigestState(StateDigest& digest) const {
+    digest.Value(sortingOrder);
+    digest.Value(color);
+    digest.Value(flipX);
+    digest.Value(flipY);
+    DigestSprite(digest, sprite);
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@ public:
     // The world box around the drawn sprite (empty box at the object without a sprite).
     Bounds bounds() const;
     void Draw(Painter& painter) const override;
+    void DigestState(StateDigest& digest) const override;
 
 private:
     // The sprite's corners in world units: bottom-left, bottom-right, top-right, top-left.

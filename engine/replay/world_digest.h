@@ -1,8 +1,13 @@
 #pragma once
-// A digest of the live game's state: the clock, the shared generator and every live object
-// of the scene (name, tag, layer, active flag, transform, texts and fill amounts), in scene
-// order. Two runs that went alike have equal digests frame for frame; the first frame whose
-// digests differ is where a run went its own way. Sixteen hexadecimal digits.
+// A digest of the live game's state: the clock (frame, game time, fixed-step time, time scale),
+// the shared generator and the streams drawn from it, and every live object in scene order:
+// its name, tag, layer, active flag and transform, and for each of its components the enabled
+// flag and what the component adds itself (Component::DigestState: texts, colours, fill
+// amounts, sprites, UI rectangles, body velocities, animator states; the game's healths,
+// scores, cooldowns, timers and generators). A component that plays instead of the player
+// (the autoplay bot) stays out, as a replay runs without it. Two runs
+// that went alike have equal digests frame for frame; the first frame whose digests differ is
+// where a run went its own way. Sixteen hexadecimal digits.
 //
 // Objects that survive scene loads (the advert manager, the viewer's bar) are the process's,
 // not the scene's, and stay out: a replay that begins at a scene load, in a world that has none

@@ -1,6 +1,7 @@
 #include "engine/ui/button.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/state_digest.h"
 #include "engine/ui/canvas_group.h"
 
 namespace engine {
@@ -31,6 +32,11 @@ void Button::ApplyLook() {
                    : pressed_        ? colors.pressedColor
                    : highlighted_    ? colors.highlightedColor
                                      : colors.normalColor;
+}
+
+void Button::DigestState(StateDigest& digest) const {
+    digest.Value(interactable);
+    digest.Value(pressed_);
 }
 
 }  // namespace engine

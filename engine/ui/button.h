@@ -30,6 +30,7 @@ public:
     void OnCreate() override;
     void OnUpdate() override;
     void VisitRefs(RefVisitor& v) override { v(targetGraphic); }
+    void DigestState(StateDigest& digest) const override;
 
     // Used by the event system.
     void SetPressed(bool pressed);

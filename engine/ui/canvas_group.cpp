@@ -1,6 +1,7 @@
 #include "engine/ui/canvas_group.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/state_digest.h"
 
 namespace engine {
 
@@ -18,6 +19,12 @@ GroupState GroupStateOf(const GameObject& object) {
         if (stop) break;
     }
     return s;
+}
+
+void CanvasGroup::DigestState(StateDigest& digest) const {
+    digest.Value(alpha);
+    digest.Value(interactable);
+    digest.Value(blocksRaycasts);
 }
 
 }  // namespace engine

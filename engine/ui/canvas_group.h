@@ -15,6 +15,7 @@ public:
     bool interactable = true;
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
+    void DigestState(StateDigest& digest) const override;
 };
 
 struct GroupState {

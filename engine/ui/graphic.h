@@ -22,6 +22,7 @@ public:
     // Draws into `pixels` (screen pixels, origin bottom-left); the painter works in pixels
     // with y up and carries the canvas group alpha.
     virtual void DrawUi(Painter& painter, const Rect& pixels, Vec2 scale) const = 0;
+    void DigestState(StateDigest& digest) const override;
 };
 
 }  // namespace engine

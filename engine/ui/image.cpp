@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/state_digest.h"
 #include "engine/render/painter.h"
 
 namespace engine {
@@ -102,6 +103,12 @@ void Image::DrawRadial(Painter& painter, const Rect& r) const {
         prev = a;
     }
     painter.Fan(sprite.get(), c, {0.5f, 0.5f}, rim, uv, drawColor());
+}
+
+void Image::DigestState(StateDigest& digest) const {
+    Graphic::DigestState(digest);
+    digest.Value(fillAmount_);
+    DigestSprite(digest, sprite);
 }
 
 }  // namespace engine

@@ -21,6 +21,7 @@ public:
     void SetFillAmount(float amount) { fillAmount_ = Clamp01(amount); }
 
     void DrawUi(Painter& painter, const Rect& pixels, Vec2 scale) const override;
+    void DigestState(StateDigest& digest) const override;
 
 private:
     void DrawRadial(Painter& painter, const Rect& r) const;

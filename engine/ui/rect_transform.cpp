@@ -1,6 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/state_digest.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
 
@@ -86,5 +87,13 @@ Canvas* RectTransform::canvas() const { return const_cast<GameObject&>(gameObjec
 Rect ScreenRectOf(const GameObject& object) { return FrameOf(object).rect; }
 
 Vec2 UiScaleOf(const GameObject& object) { return FrameOf(object).scale; }
+
+void RectTransform::DigestState(StateDigest& digest) const {
+    digest.Value(anchorMin);
+    digest.Value(anchorMax);
+    digest.Value(pivot);
+    digest.Value(anchoredPosition);
+    digest.Value(sizeDelta);
+}
 
 }  // namespace engine

@@ -35,6 +35,7 @@ public:
     // Size in canvas units before any scale.
     Vec2 size() const;
     Canvas* canvas() const;
+    void DigestState(StateDigest& digest) const override;
 };
 
 // Where a UI object lies on the screen: its rectangle in pixels and the pixels per canvas unit

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/state_digest.h"
 #include "engine/render/painter.h"
 
 namespace engine {
@@ -41,6 +42,12 @@ void Text::DrawUi(Painter& painter, const Rect& r, Vec2 scale) const {
         }
     }
     painter.Rect(at, {w, h}, drawColor(), sprite);
+}
+
+void Text::DigestState(StateDigest& digest) const {
+    Graphic::DigestState(digest);
+    digest.Text(text);
+    digest.Value(fontSize);
 }
 
 }  // namespace engine

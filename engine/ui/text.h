@@ -23,6 +23,7 @@ public:
     Color outlineColor = Color::Black();
 
     void DrawUi(Painter& painter, const Rect& pixels, Vec2 scale) const override;
+    void DigestState(StateDigest& digest) const override;
     // How many times the text has been rasterised (tests check the cache).
     int renderCount() const { return renderCount_; }
 

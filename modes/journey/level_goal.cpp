@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/run_report.h"
 #include "engine/core/scene_api.h"
+#include "engine/core/state_digest.h"
 #include "engine/core/time.h"
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
@@ -162,3 +163,11 @@ void LevelGoal::NextLevel() {
 void LevelGoal::PlayAgain() { Arcwyn::Maps::PlayLevel(level_); }
 
 void LevelGoal::BackToJourney() { engine::LoadScene(kJourneyScene); }
+
+void LevelGoal::DigestState(engine::StateDigest& digest) const {
+    digest.Value(level_);
+    digest.Value(seconds_);
+    digest.Value(defeated_);
+    digest.Value(won_);
+    digest.Value(score_);
+}

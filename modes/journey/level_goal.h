@@ -55,6 +55,7 @@ public:
     void OnUpdate() override;
     void OnDestroy() override;
     void VisitRefs(engine::RefVisitor& v) override;
+    void DigestState(engine::StateDigest& digest) const override;
 
 private:
     bool Reached() const;

@@ -31,9 +31,8 @@ Routine Post::Request(WebRequest www, uint64_t ticket) {
     };
     if (answer.networkError) {
         tell(Answer::NoAnswer);
-        // The player gets a short line; the address and the error are for the log.
-        Log(answer.url + " " + answer.error);
-        ShowResult(kNotSent);
+        Log(answer.error);
+        ShowResult(answer.url + " " + answer.error, kNotSent);
         co_return;
     }
     if (answer.status != 200) {
@@ -62,7 +61,9 @@ Routine Post::Request(WebRequest www, uint64_t ticket) {
     ShowResult(response.message);
 }
 
-void Post::ShowResult(const std::string& text) {
+void Post::ShowResult(const std::string& text, const std::string& hint) {
+    if (GameObject* line = world().Find(kHintObject))
+        if (Text* label = line->GetComponent<Text>()) label->text = hint;
     GameObject* result = world().Find("result");
     Text* label = result ? result->GetComponent<Text>() : nullptr;
     if (!label) {

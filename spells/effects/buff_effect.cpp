@@ -3,6 +3,7 @@
 #include "characters/character.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_api.h"
+#include "engine/core/state_digest.h"
 #include "spells/base_spells.h"
 #include "spells/effects/countdown.h"
 
@@ -35,6 +36,11 @@ void BuffEffect::RemoveEffectsFromParent() {
     if (!character || !buff) return;
     if (buff->ProjetileSpeed() != 0.0f) character->SetProjMult(1.0f);
     if (buff->BonusDmg() != 0.0f) character->SetDmgMult(1.0f);
+}
+
+void BuffEffect::DigestState(engine::StateDigest& digest) const {
+    digest.Value(duration);
+    digest.Value(DurationSetted);
 }
 
 }  // namespace Arcwyn::Spells::Effects

@@ -28,6 +28,7 @@ public:
 
     void OnStart() override;
     void OnFixedUpdate() override;
+    void DigestState(engine::StateDigest& digest) const override;
 
 private:
     void SetDuration(float seconds);

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_api.h"
+#include "engine/core/state_digest.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/constants.h"
@@ -53,6 +54,12 @@ void Cooldown::AddCdComponent() {
     rect->Place({0.0f, 0.5f}, {kIconSize * (slot + 0.5f), 0.0f}, {kIconSize, kIconSize});
     reference = icon;
     engine::Destroy(icon, duration);
+}
+
+void Cooldown::DigestState(engine::StateDigest& digest) const {
+    digest.Value(GetSpellID());
+    digest.Value(duration);
+    digest.Value(isDurationSetted);
 }
 
 }  // namespace Arcwyn::Spells::Effects

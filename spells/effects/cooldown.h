@@ -40,6 +40,7 @@ public:
     void OnStart() override;
     void OnFixedUpdate() override;
     void OnDestroy() override;
+    void DigestState(engine::StateDigest& digest) const override;
 
 private:
     void AddCdComponent();

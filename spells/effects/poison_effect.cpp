@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_api.h"
+#include "engine/core/state_digest.h"
 #include "spells/base_spells.h"
 #include "spells/effects/countdown.h"
 
@@ -38,6 +39,11 @@ void PoisonEffect::OnFixedUpdate() {
     if (!CountDown(duration, isDurationSetted)) return;
     CancelInvoke();
     if (PoisonEffect* self = FindEffect<PoisonEffect>(gameObject(), uid)) engine::Destroy(self);
+}
+
+void PoisonEffect::DigestState(engine::StateDigest& digest) const {
+    digest.Value(duration);
+    digest.Value(isDurationSetted);
 }
 
 }  // namespace Arcwyn::Spells::Effects

@@ -35,6 +35,7 @@ public:
 
     void OnStart() override;
     void OnFixedUpdate() override;
+    void DigestState(engine::StateDigest& digest) const override;
 
 private:
     void Dotting();

@@ -159,9 +159,8 @@ try {
     await waitForObject(phone, "Back");
     await tapObject(phone, "Back");
     await waitForObject(phone, "Play");
+    // On a fresh phone too, Play goes straight into the fight.
     await tapObject(phone, "Play");
-    // A fresh phone is offered the tutorial once.
-    await tapObject(phone, "OfferPlay");
     await waitForScene(phone, "survival");
   });
 

@@ -1,12 +1,13 @@
 // Which drawings cast in the real survival fight, drawn with scripted touches: taps, tiny
-// drawings and scribbles are "No match" that fizzles and costs nothing; a drawing is cleared when
-// the game pauses or the talent panel opens; CAST does nothing while paused; quick cast.
+// drawings and scribbles are "No match" that fizzles and costs nothing; a drawing goes on across a
+// pause and is cleared when the talent panel opens; CAST does nothing while paused; quick cast.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "characters/player.h"
+#include "engine/core/float_text.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
@@ -104,30 +105,39 @@ TEST_F(DrawingsInTheFight, TapsTinyDrawingsAndScribblesShowNoMatchFizzleAndCostN
     EXPECT_EQ(casts, (std::vector<std::string>{"Fireball", "Fireball"}));
 }
 
-TEST_F(DrawingsInTheFight, PauseClearsTheDrawingAndCastDoesNothingWhilePaused) {
-    Draw({kV});
-    ASSERT_FALSE(main().points.empty());
+// A drawing begun before a pause goes on after Resume: the cross's first stroke, drawn before
+// the pause, and its second, drawn after, cast as one drawing. While paused the finger draws
+// nothing and CAST does nothing.
+TEST_F(DrawingsInTheFight, ADrawingBegunBeforeAPauseGoesOnAfterResumeAndCastsAsOne) {
+    Stroke(kCrossA);
+    const std::vector<Arcwyn::Gestures::Point> before = main().points;
+    ASSERT_FALSE(before.empty());
     Tap("PauseButton");
+    world.Frames(20);
     ASSERT_TRUE(main().pause);
-    EXPECT_TRUE(main().points.empty());
-    EXPECT_EQ(world.FindGameObjectsWithTag("Gesture").size(), 0u);
+    EXPECT_EQ(main().points, before);
+    EXPECT_EQ(main().strokeId, 0);
+    EXPECT_EQ(world.FindGameObjectsWithTag("Gesture").size(), 1u);
 
-    TapCast();
-    EXPECT_TRUE(casts.empty());
-    // Even a drawing that is somehow there does not cast while paused.
-    main().points = {{-1, 1, 0}, {0, -1, 0}, {1, 1, 0}};
-    main().strokeId = 0;
+    // Over the pause panel's dim nothing is drawn, and a cast waits for the fight.
+    Touch(T::TouchDown, {900, 200});
+    Touch(T::TouchMove, {950, 250});
+    Touch(T::TouchUp, {950, 250});
     main().Cast();
     EXPECT_TRUE(casts.empty());
-    world.Frames(1);
-    EXPECT_TRUE(main().points.empty());
+    EXPECT_EQ(main().points, before);
 
     Tap("Resume");
     world.Frames(20);
     ASSERT_FALSE(main().pause);
-    Draw({kV});
+    EXPECT_EQ(main().points, before);
+    EXPECT_EQ(world.FindGameObjectsWithTag("Gesture").size(), 1u);
+    Stroke(kCrossB);
+    EXPECT_EQ(main().strokeId, 1);  // the second stroke of the same drawing
     TapCast();
-    EXPECT_EQ(casts, (std::vector<std::string>{"Fireball"}));
+    ASSERT_EQ(casts.size(), 1u);
+    EXPECT_EQ(main().lastJudgement().nearest.name, "Cross");
+    EXPECT_TRUE(main().points.empty());
 }
 
 TEST_F(DrawingsInTheFight, TheDrawingIsClearedWhenTheTalentPanelOpens) {
@@ -206,7 +216,12 @@ TEST_F(DrawingsInTheFight, ARecordedDrawingChangesWhatTheFightCastsUntilItIsDele
     const std::string spell = training->newGestureName;
     Stroke(kHook, true);
     clickGui(Training::PanelLayout().learn);
-    ASSERT_EQ(training->message, "Saved for " + spell);
+    ASSERT_EQ(training->hint, "Saved for " + spell);
+    // Recognize now names the spell with the recognizer's score, and says a fight casts it.
+    clickGui(Training::PanelLayout().recognize);
+    EXPECT_EQ(training->message.rfind(spell + " ", 0), 0u) << training->message;
+    EXPECT_TRUE(engine::ParseFloat(training->message.substr(spell.size() + 1))) << training->message;
+    EXPECT_EQ(training->hint.rfind("A fight casts it: ", 0), 0u) << training->hint;
 
     castHook();
     EXPECT_EQ(casts, (std::vector<std::string>{spell}));

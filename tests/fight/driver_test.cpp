@@ -147,7 +147,7 @@ TEST(FightDriver, CastWithoutAPlayerCharacterKeepsTheDrawing) {
     EXPECT_EQ(main.points.size(), 3u);
 }
 
-TEST(FightDriver, PauseClearsTheDrawingTakesNoInputAndResumesWithANewOne) {
+TEST(FightDriver, PauseHoldsInputAndKeepsTheDrawingForAfterResume) {
     FightWorld w;
     Main& main = w.Load<Main>();
     w.Begin(kFree);
@@ -156,19 +156,20 @@ TEST(FightDriver, PauseClearsTheDrawingTakesNoInputAndResumesWithANewOne) {
     main.Pause();
     EXPECT_TRUE(main.pause);
     EXPECT_EQ(Time::timeScale(), 0.0f);
-    w.Frames(1);
-    EXPECT_TRUE(main.points.empty());
-    EXPECT_EQ(w.LiveTrails(), 0);
-    w.Move(kFree + Vec2{20, 0});
-    w.End(kFree + Vec2{20, 0});
-    EXPECT_TRUE(main.points.empty());
+    w.Frames(3);
+    w.Move(kFree + Vec2{20, 0});  // the same finger, still down: nothing is recorded
+    EXPECT_EQ(StrokeIds(main), (std::vector<int>{0}));
+    EXPECT_EQ(w.LiveTrails(), 1);
 
     main.Pause();
     EXPECT_FALSE(main.pause);
     EXPECT_EQ(Time::timeScale(), 1.0f);
+    w.Move(kFree + Vec2{30, 0});  // the stroke goes on with its number
+    w.End(kFree + Vec2{30, 0});
     w.Begin(kFree);
-    w.Move(kFree + Vec2{30, 0});
-    EXPECT_EQ(StrokeIds(main), (std::vector<int>{0}));
+    w.Move(kFree + Vec2{0, 30});
+    EXPECT_EQ(StrokeIds(main), (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(w.LiveTrails(), 2);
 }
 
 TEST(FightDriver, ANewRunAfterPauseIsNotFrozen) {

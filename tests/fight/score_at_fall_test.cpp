@@ -21,12 +21,6 @@ struct ScoreAtFall : testing_support::SceneTest {
         res.set_content(R"({"error":false,"message":"Saved"})", "application/json");
     }};
     client_testing::ScopedEnv url{"ARCWYN_LEADERBOARD_URL", server.base()};
-
-    std::string TextOf(const std::string& name) const {
-        GameObject* o = world.Find(name);
-        const Text* t = o ? o->GetComponent<Text>() : nullptr;
-        return t ? t->text : "<missing " + name + ">";
-    }
 };
 
 TEST_F(ScoreAtFall, AKillAfterTheFallCountsNowhere) {

@@ -152,8 +152,8 @@ TEST_F(JourneyFight, AFallOrLeavingTheFightRecordsNothing) {
     EXPECT_FALSE(IsOpen("Victory"));
     EXPECT_EQ(FileBytes(), bytes);
 
-    // Play again fights the same level.
-    Press(world, "Restart");
+    // Retry level fights the same level.
+    Press(world, "RetryLevel");
     Found();
     EXPECT_EQ(goal->level(), 2);
     world.Run(1.0f);

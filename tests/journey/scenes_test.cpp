@@ -114,12 +114,24 @@ TEST_F(JourneyScenes, TheFightShowsItsGameOverPanelWhenThePlayerDies) {
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->GetComponent<Window>()->isOpen());
 
-    // Playing again fights this battle again.
+    // "Retry level" fights this battle again.
     const uint64_t generation = world.sceneGeneration();
-    world.FindIncludingInactive("Restart")->GetComponent<Button>()->onClick.Invoke();
+    world.FindIncludingInactive("RetryLevel")->GetComponent<Button>()->onClick.Invoke();
     world.Frames(1);
     EXPECT_EQ(world.sceneName(), "ingamefight");
     EXPECT_EQ(world.sceneGeneration(), generation + 1);
+}
+
+// The game-over panel's Restart starts a survival run from the journey's fight too: it is the
+// one restart the game has, and the journey fight is reached only by walking the map.
+TEST_F(JourneyScenes, TheFightsRestartStartsASurvivalRun) {
+    world.LoadSceneNow("ingamefight");
+    world.Frames(10);
+    Arcwyn::Characters::Player::Instance->Die();
+    world.Run(0.5f);
+    Tap("Restart");
+    world.Frames(1);
+    EXPECT_EQ(world.sceneName(), "survival");
 }
 
 TEST_F(JourneyScenes, TheMenuLeadsToTheJourney) {

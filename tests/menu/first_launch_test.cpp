@@ -1,11 +1,10 @@
-// The first Play of a fresh installation offers the tutorial, once, through the menu's own
-// controls.
+// A fresh installation: Play goes straight into the survival fight, and the menu points to the
+// tutorial with a marked control beside Play until the tutorial has been played once.
 #include <gtest/gtest.h>
 
 #include "engine/platform/prefs.h"
-#include "engine/ui/window.h"
+#include "modes/training_motor.h"
 #include "tests/support/scene_test.h"
-#include "ui/main_menu.h"
 
 using namespace engine;
 
@@ -16,54 +15,50 @@ struct FirstLaunch : testing_support::SceneTest {
         world.LoadSceneNow("Menu");
         world.Frames(2);
     }
-    bool OfferShown() const {
-        GameObject* offer = world.Find("TutorialOffer");
-        return offer && offer->GetComponent<Window>()->isOpen();
+    bool MarkShown() const {
+        const GameObject* mark = world.FindIncludingInactive("TutorialMark");
+        return mark && mark->activeInHierarchy();
     }
 };
 
-TEST_F(FirstLaunch, TheFirstPlayOffersTheTutorialAndLaterOnesGoStraightIntoTheFight) {
+TEST_F(FirstLaunch, PlayOpensTheSurvivalFightOnTheFirstLaunch) {
+    ASSERT_FALSE(Prefs::HasKey(TrainingMotor::kPlayedKey));
     OpenMenu();
-    EXPECT_FALSE(OfferShown());
-    Tap("Play");
-    world.Run(0.3f);
-    EXPECT_EQ(world.sceneName(), "Menu");
-    ASSERT_TRUE(OfferShown());
-    Tap("OfferTutorial");
-    world.Frames(1);
-    EXPECT_EQ(world.sceneName(), "training");
-
-    OpenMenu();
+    EXPECT_TRUE(MarkShown());
     Tap("Play");
     world.Frames(1);
     EXPECT_EQ(world.sceneName(), "survival");
 }
 
-TEST_F(FirstLaunch, JustPlayTakesTheOfferedFightAndTheOfferIsNotMadeAgain) {
+TEST_F(FirstLaunch, TheTutorialIsPointedToUntilItHasBeenPlayedOnce) {
     OpenMenu();
-    Tap("Play");
-    world.Run(0.3f);
-    ASSERT_TRUE(OfferShown());
-    Tap("OfferPlay");
+    ASSERT_TRUE(MarkShown());
+    Tap("Tutorial");
     world.Frames(1);
-    EXPECT_EQ(world.sceneName(), "survival");
+    ASSERT_EQ(world.sceneName(), "training");
+    OpenMenu();  // left before the first practice enemy came: not played yet
+    EXPECT_TRUE(MarkShown());
+
+    Tap("Tutorial");
+    world.Frames(1);
+    world.Run(TrainingMotor::kFirstMobSeconds + 0.5f);
     Prefs::Reload();  // as after a restart
     OpenMenu();
+    EXPECT_FALSE(MarkShown());
     Tap("Play");
     world.Frames(1);
     EXPECT_EQ(world.sceneName(), "survival");
 }
 
-TEST_F(FirstLaunch, APlayerWhoFoundTheTutorialIsNotOfferedIt) {
+TEST_F(FirstLaunch, ATutorialPlayedFromTheSecondPageCountsToo) {
     OpenMenu();
     Tap("More");
     Tap("Training");
     world.Frames(1);
     ASSERT_EQ(world.sceneName(), "training");
+    world.Run(TrainingMotor::kFirstMobSeconds + 0.5f);
     OpenMenu();
-    Tap("Play");
-    world.Frames(1);
-    EXPECT_EQ(world.sceneName(), "survival");
+    EXPECT_FALSE(MarkShown());
 }
 
 }  // namespace

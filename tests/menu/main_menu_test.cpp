@@ -126,7 +126,6 @@ TEST_F(MenuButtons, EachOpensItsScene) {
     const Case cases[] = {{"Play", false, "survival"},   {"Leaderboard", false, "Leaderboard"}, {"Spell book", true, "skills"},
                           {"Combo book", true, "combos"}, {"Tips", true, "tips"},                {"Training", true, "training"},
                           {"Journey", true, "journey"}};
-    Prefs::SetInt(MainMenu::kTutorialOffered, 1);  // past the first Play's offer (first_launch_test)
     for (const Case& c : cases) {
         ASSERT_TRUE(world.LoadSceneNow("Menu"));
         world.Frames(2);

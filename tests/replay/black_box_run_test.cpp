@@ -17,7 +17,6 @@
 #include "engine/ui/rect_transform.h"
 #include "scenes/survival_autoplay.h"
 #include "tests/support/test_support.h"
-#include "ui/main_menu.h"
 
 using namespace engine;
 using testing_support::GameProgram;
@@ -37,7 +36,6 @@ TEST(BlackBoxRun, AfterALongMenuTheBoxKeepsTheFightFromItsLoadAndItPlaysAgain) {
         BlackBox box(32 * 1024);
         recorder.AddSink(&box);
         autoplay::SetRequested(true);
-        Prefs::SetInt(MainMenu::kTutorialOffered, 1);  // past the first Play, which offers the tutorial
         world.LoadSceneNow("Menu");
         // Twenty seconds of a mouse wandering over the menu: more than the box holds with the fight.
         // The generators move on meanwhile, as under a scene's random scenery.

@@ -134,7 +134,6 @@ std::vector<View> Views() {
     std::vector<View> views = {
         {"the menu", "Menu", [](PhoneSizes&) {}},
         {"the menu's second page", "Menu", [](PhoneSizes& t) { t.Press("More"); }},
-        {"the tutorial offer", "Menu", [](PhoneSizes& t) { t.Press("Play"); }},
         {"the menu's settings", "Menu", [](PhoneSizes& t) { t.Press("Settings"); }},
         {"the rating prompt", "Menu", [](PhoneSizes& t) { t.Show("RatePrompt"); }},
         {"the spell book", "skills", [](PhoneSizes&) {}},
@@ -159,6 +158,7 @@ std::vector<View> Views() {
              EXPECT_TRUE(t.Shown("UpgradeUI"));
          }},
         {"the journey fight's victory panel", "ingamefight", [](PhoneSizes& t) { t.Show("Victory"); }},
+        {"the journey fight's game-over panel", "ingamefight", [](PhoneSizes& t) { t.Show("GameOver"); }},
     };
     for (int tip = 1; tip <= 8; ++tip)
         views.push_back({"tip " + std::to_string(tip), "tips", [tip](PhoneSizes& t) {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <random>
 #include <thread>
@@ -54,11 +55,12 @@ std::string Form(const std::string& mid, int score) {
     return "match_id=" + mid + "&username=stall&score=" + std::to_string(score);
 }
 
-// Polls until `path` answers `status` (the probe runs every half second).
-bool Becomes(const ServerProcess& s, const std::string& path, int status) {
-    for (int i = 0; i < 100; ++i) {
+// Polls every `every` until `path` answers `status`, for ten seconds at most.
+bool Becomes(const ServerProcess& s, const std::string& path, int status, std::chrono::milliseconds every = 100ms) {
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < until) {
         if (Request(s, path).status == status) return true;
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(every);
     }
     return false;
 }
@@ -74,6 +76,7 @@ TEST(DatabaseFaults, AFrozenPostgresGetsQuickReadableRefusalsAndNothingHalfSaved
     ASSERT_EQ(Request(server, kBase + "add", Form(NewMatchId(), 1)).json()["error"], false);
 
     pg.Freeze();
+    const auto frozenAt = std::chrono::steady_clock::now();
     std::vector<std::string> mids(40);
     std::vector<Answer> answers(mids.size());
     std::vector<std::thread> clients;
@@ -81,7 +84,10 @@ TEST(DatabaseFaults, AFrozenPostgresGetsQuickReadableRefusalsAndNothingHalfSaved
         mids[i] = NewMatchId();
         clients.emplace_back([&, i] { answers[i] = Request(server, kBase + "add", Form(mids[i], static_cast<int>(i))); });
     }
-    EXPECT_TRUE(Becomes(server, kBase + "health", 503)) << "health tells the database does not answer";
+    EXPECT_TRUE(Becomes(server, kBase + "health", 503, 20ms)) << "health tells the database does not answer";
+    std::cout << "health turned 503 " << std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             std::chrono::steady_clock::now() - frozenAt).count()
+              << " ms after the database froze" << std::endl;
     EXPECT_EQ(Request(server, "/healthz").json()["status"], "database unavailable");
     const Answer get = Request(server, kBase + "get");
     EXPECT_EQ(get.status, 503);

@@ -80,8 +80,8 @@ TEST_F(HostileClientsTest, SlowClientsAreCutOffWhileOthersAreServed) {
     for (int i = 0; i < 30; ++i) {
         slow.push_back(std::make_unique<RawConnection>(server->port()));
         ASSERT_TRUE(slow.back()->connected());
-        slow.back()->Send(i % 3 == 0 ? "POST " + kBase + "add HTTP/1.1\r\nContent-Length: 200\r\n\r\nmatch_id="
-                                     : "GET " + kBase + "get HTTP/1.1\r\nX-Slow: ");
+        slow.back()->Send(i % 3 == 0 ? "POST " + kBase + "add HTTP/1.1\r\nHost: t\r\nContent-Length: 200\r\n\r\nmatch_id="
+                                     : "GET " + kBase + "get HTTP/1.1\r\nHost: t\r\nX-Slow: ");
     }
     EXPECT_EQ(Status(*server, kBase + "get"), 200) << "a normal client is answered meanwhile";
     for (int round = 0; round < 100; ++round) {
@@ -109,10 +109,10 @@ TEST_F(HostileClientsTest, OversizedHeadersAreRefusedWithoutGrowingTheServer) {
     std::string manyHeaders;
     for (int i = 0; i < 80; ++i) manyHeaders += "X-H" + std::to_string(i) + ": 1\r\n";
     for (const Case& c : std::vector<Case>{
-             {"GET /healthz HTTP/1.1\r\nX-Big: " + std::string(20000, 'a') + "\r\n\r\n", 431,
+             {"GET /healthz HTTP/1.1\r\nHost: t\r\nX-Big: " + std::string(20000, 'a') + "\r\n\r\n", 431,
               "The request headers are too large."},
-             {"GET /healthz HTTP/1.1\r\n" + manyHeaders + "\r\n", 431, "The request has too many headers."},
-             {"GET /" + std::string(3000, 'p') + " HTTP/1.1\r\n\r\n", 414, "The request line is too long."},
+             {"GET /healthz HTTP/1.1\r\nHost: t\r\n" + manyHeaders + "\r\n", 431, "The request has too many headers."},
+             {"GET /" + std::string(3000, 'p') + " HTTP/1.1\r\nHost: t\r\n\r\n", 414, "The request line is too long."},
          }) {
         const RawResponse r = RawExchange(server->port(), c.request);
         EXPECT_EQ(r.status, c.status);
@@ -124,7 +124,7 @@ TEST_F(HostileClientsTest, OversizedHeadersAreRefusedWithoutGrowingTheServer) {
     for (int i = 0; i < 8; ++i) {
         greedy.emplace_back([port = server->port()] {
             RawConnection c(port);
-            c.Send("GET /healthz HTTP/1.1\r\nX-Big: ");
+            c.Send("GET /healthz HTTP/1.1\r\nHost: t\r\nX-Big: ");
             const std::string block(64 * 1024, 'b');
             for (int k = 0; k < 128 && c.Send(block); ++k) {
             }
@@ -158,19 +158,59 @@ TEST_F(HostileClientsTest, BadFramingIsRefusedAtOnce) {
     const std::string form = "match_id=" + NewMatchId() + "&username=x&score=1";
     struct Case { std::string request; int status; };
     for (const Case& c : std::vector<Case>{
-             {"POST " + kBase + "add HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\nabcdef", 400},
-             {"POST " + kBase + "add HTTP/1.1\r\nContent-Length: 5, 6\r\n\r\nabcdef", 400},
-             {"POST " + kBase + "add HTTP/1.1\r\nContent-Length: -5\r\n\r\n", 400},
-             {"POST " + kBase + "add HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n", 400},
-             {"POST " + kBase + "add HTTP/1.1\r\nContent-Length: 4\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400},
+             {"POST " + kBase + "add HTTP/1.1\r\nHost: t\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\nabcdef", 400},
+             {"POST " + kBase + "add HTTP/1.1\r\nHost: t\r\nContent-Length: 5, 6\r\n\r\nabcdef", 400},
+             {"POST " + kBase + "add HTTP/1.1\r\nHost: t\r\nContent-Length: -5\r\n\r\n", 400},
+             {"POST " + kBase + "add HTTP/1.1\r\nHost: t\r\nContent-Length: 99999999999999999999999\r\n\r\n", 400},
+             {"POST " + kBase + "add HTTP/1.1\r\nHost: t\r\nContent-Length: 4\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400},
+             // Host: exactly one in HTTP/1.1; none is fine in HTTP/1.0, two never are.
+             {"GET /healthz HTTP/1.1\r\n\r\n", 400},
+             {"GET /healthz HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", 400},
+             {"GET /healthz HTTP/1.0\r\nHost: a\r\nHost: a\r\n\r\n", 400},
+             {"GET /healthz HTTP/1.0\r\n\r\n", 200},
+             // Transfer-Encoding: a lone chunked, or none. Anything else would leave the body
+             // to be read as the next request.
+             {"POST " + kBase + "add HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked, identity\r\n\r\n0\r\n\r\n", 400},
+             {"POST " + kBase + "add HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked,chunked\r\n\r\n0\r\n\r\n", 400},
+             {"POST " + kBase + "add HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n"
+              "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400},
+             {"POST " + kBase + "add HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: identity\r\n\r\n", 400},
+             {"POST " + kBase + "add HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n", 400},
+             {"POST " + kBase + "add HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400},
+             {"POST " + kBase + "add HTTP/1.1\r\nHost: t\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+              "Transfer-Encoding:  Chunked \r\n\r\n" + Chunked(form, 8), 200},
              {"PUT " + kBase + "add HTTP/1.1\r\nHost: t\r\n\r\n", 404},
              {"PATCH " + kBase + "add HTTP/1.1\r\nHost: t\r\n\r\n", 404},
              {"GET /healthz HTTP/1.1\r\nHost: t\r\n\r\n", 200},
          }) {
         // Answered well before the 20 s the request would otherwise be given.
         const RawResponse r = RawExchange(server->port(), c.request, 5000ms);
-        EXPECT_EQ(r.status, c.status) << c.request.substr(0, 60);
+        EXPECT_EQ(r.status, c.status) << c.request.substr(0, 90);
+        const auto json = nlohmann::json::parse(r.body, nullptr, false);
+        const std::string message = json.is_object() ? json.value("message", "") : "";
+        if (c.status == 400 && c.request.find("Host: a\r\nHost") != std::string::npos) {
+            EXPECT_EQ(message, "The request must name its Host exactly once.");
+        }
+        if (c.status == 400 && c.request.find("Transfer-Encoding:") != c.request.rfind("Transfer-Encoding:")) {
+            EXPECT_FALSE(message.empty()) << "two lines are refused by the parser already";
+        } else if (c.status == 400 && c.request.find("Transfer-Encoding") != std::string::npos &&
+                   c.request.find("Content-Length") == std::string::npos) {
+            EXPECT_EQ(message, "The request's Transfer-Encoding is not supported; only chunked is.") << c.request;
+        }
     }
+    EXPECT_EQ(Entries(*server), 1u) << "only the one lone-chunked form is stored";
+}
+
+TEST_F(HostileClientsTest, ABodyBehindAnUnsupportedCodingIsNeverReadAsARequest) {
+    const auto server = Start({});
+    RawConnection c(server->port());
+    // Read as no body, the chunk would be the next request: an add from nobody.
+    const std::string hidden = FormPost("match_id=" + NewMatchId() + "&username=smuggled&score=9");
+    ASSERT_TRUE(c.Send("POST " + kBase + "add HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked, identity\r\n\r\n" + hidden));
+    c.WaitClosed(3000ms);
+    const auto answers = ParseResponses(c.received());
+    ASSERT_EQ(answers.size(), 1u) << c.received();
+    EXPECT_EQ(answers[0].status, 400);
     EXPECT_EQ(Entries(*server), 0u);
 }
 
@@ -194,18 +234,18 @@ TEST_F(HostileClientsTest, ConnectionsAreCappedPerAddressAndIdleOnesGiveWayFirst
     {
         const auto server = Start({"--max-connections-per-address", "2"});
         RawConnection a(server->port()), b(server->port());
-        a.Send("GET /healthz HTTP/1.1\r\n\r\n");
-        b.Send("GET /healthz HTTP/1.1\r\n\r\n");
+        a.Send("GET /healthz HTTP/1.1\r\nHost: t\r\n\r\n");
+        b.Send("GET /healthz HTTP/1.1\r\nHost: t\r\n\r\n");
         a.AwaitResponses(1, 2000ms);
-        const RawResponse third = RawExchange(server->port(), "GET /healthz HTTP/1.1\r\n\r\n");
+        const RawResponse third = RawExchange(server->port(), "GET /healthz HTTP/1.1\r\nHost: t\r\n\r\n");
         EXPECT_EQ(third.status, 503);
         EXPECT_EQ(nlohmann::json::parse(third.body)["message"],
                   "Too many connections from your address; please try again shortly.");
-        const RawResponse elsewhere = RawExchange(server->port(), "GET /healthz HTTP/1.1\r\nConnection: close\r\n\r\n");
+        const RawResponse elsewhere = RawExchange(server->port(), "GET /healthz HTTP/1.1\r\nHost: t\r\nConnection: close\r\n\r\n");
         EXPECT_EQ(elsewhere.status, 503) << "still the same address";
         RawConnection other(server->port(), "127.0.0.2");
         ASSERT_TRUE(other.connected());
-        other.Send("GET /healthz HTTP/1.1\r\nConnection: close\r\n\r\n");
+        other.Send("GET /healthz HTTP/1.1\r\nHost: t\r\nConnection: close\r\n\r\n");
         other.WaitClosed(3000ms);
         EXPECT_EQ(ParseResponses(other.received()).at(0).status, 200) << "another address is served";
     }
@@ -214,24 +254,27 @@ TEST_F(HostileClientsTest, ConnectionsAreCappedPerAddressAndIdleOnesGiveWayFirst
         std::vector<std::unique_ptr<RawConnection>> kept;
         for (int i = 0; i < 3; ++i) {  // three kept-alive connections, idle after one request each
             kept.push_back(std::make_unique<RawConnection>(server->port()));
-            kept.back()->Send("GET /healthz HTTP/1.1\r\n\r\n");
+            kept.back()->Send("GET /healthz HTTP/1.1\r\nHost: t\r\n\r\n");
             kept.back()->AwaitResponses(1, 2000ms);
             std::this_thread::sleep_for(20ms);
         }
-        const RawResponse fresh = RawExchange(server->port(), "GET /healthz HTTP/1.1\r\nConnection: close\r\n\r\n");
+        const RawResponse fresh = RawExchange(server->port(), "GET /healthz HTTP/1.1\r\nHost: t\r\nConnection: close\r\n\r\n");
         EXPECT_EQ(fresh.status, 200) << "a new client gets in";
         EXPECT_TRUE(kept[0]->WaitClosed(2000ms)) << "the longest idle connection made room";
         EXPECT_FALSE(kept[2]->WaitClosed(200ms));
-        // Three connections in the middle of a request: nothing can give way.
+        // Connections in the middle of their heads give way too, the slowest first: the one
+        // that has sent the fewest bytes for the time it has had.
         std::vector<std::unique_ptr<RawConnection>> busy;
         for (int i = 0; i < 3; ++i) {
             busy.push_back(std::make_unique<RawConnection>(server->port(), ("127.0.0." + std::to_string(10 + i)).c_str()));
-            busy.back()->Send("GET /healthz HTTP/1.1\r\nX-Half: ");
+            busy.back()->Send(i == 0 ? "G" : "GET /healthz HTTP/1.1\r\nHost: t\r\nX-Half: ");
+            std::this_thread::sleep_for(50ms);
         }
-        std::this_thread::sleep_for(200ms);
-        const RawResponse refused = RawExchange(server->port(), "GET /healthz HTTP/1.1\r\n\r\n");
-        EXPECT_EQ(refused.status, 503);
-        EXPECT_EQ(nlohmann::json::parse(refused.body)["message"], "The server is busy; please try again shortly.");
+        const RawResponse served = RawExchange(server->port(), "GET /healthz HTTP/1.1\r\nHost: t\r\nConnection: close\r\n\r\n");
+        EXPECT_EQ(served.status, 200) << "a new client gets in while others only hang on";
+        EXPECT_TRUE(busy[0]->WaitClosed(2000ms)) << "the slowest made room";
+        EXPECT_FALSE(busy[1]->WaitClosed(100ms));
+        EXPECT_FALSE(busy[2]->WaitClosed(100ms));
     }
 }
 
@@ -240,7 +283,7 @@ TEST_F(HostileClientsTest, SigtermFinishesRequestsInFlightThenExits) {
     std::vector<std::unique_ptr<RawConnection>> slow;
     for (int i = 0; i < 5; ++i) {
         slow.push_back(std::make_unique<RawConnection>(server->port()));
-        slow.back()->Send("GET /healthz HTTP/1.1\r\nX-Slow: ");
+        slow.back()->Send("GET /healthz HTTP/1.1\r\nHost: t\r\nX-Slow: ");
     }
     const std::string body = "match_id=" + NewMatchId() + "&username=late&score=3";
     const std::string request = FormPost(body);

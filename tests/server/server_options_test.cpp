@@ -42,8 +42,12 @@ TEST(ServerOptions, EveryLimitHasAFlagADefaultAndALineInHelp) {
              {"--header-timeout-ms", "250", [](const ServerOptions& o) { return int64_t(o.headerTimeoutMs); }, 10000},
              {"--request-timeout-ms", "500", [](const ServerOptions& o) { return int64_t(o.requestTimeoutMs); }, 15000},
              {"--idle-timeout-ms", "750", [](const ServerOptions& o) { return int64_t(o.idleTimeoutMs); }, 30000},
-             {"--send-timeout-ms", "900", [](const ServerOptions& o) { return int64_t(o.sendTimeoutMs); }, 30000},
-             {"--max-connections", "10", [](const ServerOptions& o) { return int64_t(o.maxConnections); }, 2048},
+             {"--send-timeout-ms", "900", [](const ServerOptions& o) { return int64_t(o.sendTimeoutMs); }, 20000},
+             {"--min-send-rate", "100", [](const ServerOptions& o) { return int64_t(o.minSendRate); }, 2048},
+             {"--tls-handshake-timeout-ms", "400",
+              [](const ServerOptions& o) { return int64_t(o.tlsHandshakeTimeoutMs); }, 5000},
+             {"--max-connections", "10", [](const ServerOptions& o) { return int64_t(o.maxConnections); }, 20000},
+             {"--ipv6-prefix", "48", [](const ServerOptions& o) { return int64_t(o.ipv6PrefixBits); }, 64},
              {"--max-connections-per-address", "3",
               [](const ServerOptions& o) { return int64_t(o.maxConnectionsPerAddress); }, 64},
              {"--max-queued", "7", [](const ServerOptions& o) { return int64_t(o.maxQueued); }, 512},
@@ -59,9 +63,12 @@ TEST(ServerOptions, EveryLimitHasAFlagADefaultAndALineInHelp) {
         EXPECT_FALSE(ParseOptions({c.flag, "-1"}).options) << c.flag;
         EXPECT_NE(Usage().find("  " + c.flag + " "), std::string::npos) << c.flag << " is missing from --help";
     }
-    const auto proxies = ParseOptions({"--trusted-proxy", "10.0.0.2,::1"});
+    // Proxies are kept in the one spelling the server compares peers in.
+    const auto proxies = ParseOptions({"--trusted-proxy", "10.0.0.2,::1,::ffff:10.0.0.3,2001:DB8:0::7"});
     ASSERT_TRUE(proxies.options) << proxies.message;
-    EXPECT_EQ(proxies.options->trustedProxies, (std::set<std::string>{"10.0.0.2", "::1"}));
+    EXPECT_EQ(proxies.options->trustedProxies, (std::set<std::string>{"10.0.0.2", "::1", "10.0.0.3", "2001:db8::7"}));
+    EXPECT_FALSE(ParseOptions({"--ipv6-prefix", "0"}).options);
+    EXPECT_FALSE(ParseOptions({"--ipv6-prefix", "129"}).options);
     EXPECT_EQ(ParseOptions({"--trusted-proxy", "proxy.example.org"}).message,
               "bad value \"proxy.example.org\" for --trusted-proxy: expected comma-separated IP addresses");
 }

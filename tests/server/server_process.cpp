@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -54,7 +55,11 @@ int WaitExit(pid_t pid, std::chrono::milliseconds timeout) {
 
 }  // namespace
 
-std::string ServerBinary() { return std::string(ARCWYN_BINARY_DIR) + "/server/arcwyn-leaderboard"; }
+std::string ServerBinary() {
+    // Another build may be measured with the same tests (the figures of bench/leaderboard_attack.sh).
+    if (const char* other = std::getenv("ARCWYN_LEADERBOARD_BIN"); other && *other) return other;
+    return std::string(ARCWYN_BINARY_DIR) + "/server/arcwyn-leaderboard";
+}
 
 ServerProcess::ServerProcess(std::vector<std::string> args) {
     outputPath_ = testing_support::MakeTempDir("server-out") + "/output.txt";

@@ -102,7 +102,7 @@ TEST(FormBody, DecodesPairsInOrder) {
 }
 
 TEST(RateLimiter, AllowsTheLimitPerAddressPerSlidingMinute) {
-    RateLimiter limiter(2);
+    RateLimiter limiter(2, 64);
     const auto t0 = RateLimiter::Clock::time_point{} + std::chrono::hours(1);
     EXPECT_TRUE(limiter.Allow("a", t0));
     EXPECT_TRUE(limiter.Allow("a", t0 + std::chrono::seconds(30)));
@@ -110,7 +110,7 @@ TEST(RateLimiter, AllowsTheLimitPerAddressPerSlidingMinute) {
     EXPECT_TRUE(limiter.Allow("b", t0 + std::chrono::seconds(59)));
     EXPECT_TRUE(limiter.Allow("a", t0 + std::chrono::seconds(60)));  // the first one has left the window
     EXPECT_FALSE(limiter.Allow("a", t0 + std::chrono::seconds(61)));
-    RateLimiter unlimited(0);
+    RateLimiter unlimited(0, 64);
     for (int i = 0; i < 1000; ++i) ASSERT_TRUE(unlimited.Allow("a", t0));
 }
 

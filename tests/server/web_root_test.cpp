@@ -99,6 +99,14 @@ TEST_F(WebRootTest, PrecompressedFilesWhenTheClientAcceptsThem) {
              {"/play/arcwyn.wasm", "br;q=0, gzip;q=0.5", "gzip", "gzip wasm"},
              {"/play/arcwyn.wasm", "*", "br", "brotli wasm"},
              {"/play/arcwyn.wasm", "identity", "", std::string(300000, 'w')},
+             // The client's weights decide, not our liking for br.
+             {"/play/arcwyn.wasm", "br;q=0.5, gzip", "gzip", "gzip wasm"},
+             {"/play/arcwyn.wasm", "gzip;q=0.8, br;q=0.9", "br", "brotli wasm"},
+             {"/play/arcwyn.wasm", "gzip;q=0.5, br;q=0.5", "br", "brotli wasm"},
+             {"/play/arcwyn.wasm", "gzip;q=0.5, identity", "", std::string(300000, 'w')},
+             {"/play/arcwyn.wasm", "*;q=0.1, gzip;q=0.2", "gzip", "gzip wasm"},
+             {"/play/arcwyn.wasm", "br;q=0.000, gzip;Q=1.0", "gzip", "gzip wasm"},
+             {"/play/arcwyn.wasm", "br;q=2, gzip;q=abc, *;q=0", "", std::string(300000, 'w')},
              {"/play/arcwyn.js", "br, gzip", "gzip", "gzip js"},  // no .br beside it
              {"/play/arcwyn.data", "br, gzip", "", "data"},
          }) {
@@ -127,6 +135,48 @@ TEST_F(WebRootTest, ANewReleaseIsSeenAtOnceAndAnUnchangedFileIsRevalidated) {
     // The compressed form has a tag of its own.
     EXPECT_NE(Fetch("/play/arcwyn.wasm", "Accept-Encoding: br\r\n").headers.at("etag"),
               Fetch("/play/arcwyn.wasm").headers.at("etag"));
+}
+
+// A phone whose download of the 4 MB .data broke off asks for the rest, and gets it only while
+// the file is still the one it began.
+TEST_F(WebRootTest, AnInterruptedDownloadGoesOnWhereItStopped) {
+    const std::string data(4500000, 'x');
+    std::string distinct = data;
+    for (size_t i = 0; i < distinct.size(); i += 997) distinct[i] = static_cast<char>('a' + i % 26);
+    Write(root_ + "/big.data", distinct);
+    const RawResponse whole = Fetch("/play/big.data");
+    ASSERT_EQ(whole.status, 200);
+    EXPECT_EQ(whole.Header("accept-ranges"), "bytes");
+    const std::string etag = whole.Header("etag");
+    const size_t cut = 1234567;
+    const RawResponse rest = Fetch("/play/big.data", "Range: bytes=" + std::to_string(cut) + "-\r\nIf-Range: " + etag + "\r\n");
+    EXPECT_EQ(rest.status, 206);
+    EXPECT_EQ(rest.Header("content-range"), "bytes 1234567-4499999/4500000");
+    EXPECT_EQ(distinct.substr(0, cut) + rest.body, distinct) << "the two parts make the file";
+    struct Case { std::string range, ifRange; int status; std::string contentRange, body; };
+    for (const Case& c : std::vector<Case>{
+             {"bytes=0-9", "", 206, "bytes 0-9/4500000", distinct.substr(0, 10)},
+             {"bytes=-5", "", 206, "bytes 4499995-4499999/4500000", distinct.substr(4499995)},
+             {"bytes=4499990-99999999", "", 206, "bytes 4499990-4499999/4500000", distinct.substr(4499990)},
+             {"bytes=4500000-", "", 416, "bytes */4500000", ""},
+             {"bytes=0-9", "\"an-old-release\"", 200, "", distinct},    // the file changed: all of it
+             {"bytes=0-9, 20-29", "", 200, "", distinct},               // several ranges: all of it
+             {"bytes=9-0", "", 200, "", distinct},                      // malformed: all of it
+             {"items=0-9", "", 200, "", distinct},
+         }) {
+        const RawResponse r = Fetch("/play/big.data", "Range: " + c.range + "\r\n" +
+                                                          (c.ifRange.empty() ? "" : "If-Range: " + c.ifRange + "\r\n"));
+        EXPECT_EQ(r.status, c.status) << c.range << " " << c.ifRange;
+        EXPECT_EQ(r.Header("content-range"), c.contentRange) << c.range;
+        if (c.status != 416) {
+            EXPECT_TRUE(r.body == c.body) << c.range << ": " << r.body.size() << " bytes";
+        }
+    }
+    // A range of the compressed form is a range of what is sent.
+    const RawResponse br = Fetch("/play/arcwyn.wasm", "Accept-Encoding: br\r\nRange: bytes=2-6\r\n");
+    EXPECT_EQ(br.status, 206);
+    EXPECT_EQ(br.Header("content-encoding"), "br");
+    EXPECT_EQ(br.body, "otli ");
 }
 
 TEST_F(WebRootTest, NothingOutsideTheFolderNoHiddenFilesNoListings) {

@@ -86,16 +86,19 @@ TEST(Post, ABodyThatIsNotAJsonObjectKeepsThePreviousTextAndLogsTheReader) {
     }
 }
 
-TEST(Post, NetworkFailuresShowAShortLineAndLogTheAddressAndTheError) {
+// "result" shows the request's address, a blank and the error; the log gets the error text.
+TEST(Post, NetworkFailuresShowTheAddressAndTheErrorAndLogTheError) {
     const std::string refusedBase = "http://127.0.0.1:" + std::to_string(client_testing::ClosedPort()) + "/wp-json/leaderboard/v1/";
     ClientWorld world(refusedBase);
     Post* post = world.BuildSubmission();
     post->SendGameData("mid1", "n", 1);
     world.WaitForResultChange("");
-    EXPECT_EQ(world.resultText->text, Post::kNotSent);
-    const std::string line = world.log.lines().empty() ? "" : world.log.lines().back();
-    EXPECT_EQ(line.rfind(refusedBase + "add ", 0), 0u) << line;
-    EXPECT_GT(line.size(), (refusedBase + "add ").size()) << "the error itself is logged";
+    const std::string shown = world.resultText->text;
+    ASSERT_EQ(shown.rfind(refusedBase + "add ", 0), 0u) << shown;
+    const std::string error = shown.substr((refusedBase + "add ").size());
+    EXPECT_FALSE(error.empty()) << "the error itself is shown";
+    ASSERT_FALSE(world.log.lines().empty());
+    EXPECT_EQ(world.log.lines().back(), error);
 
     const ScopedEnv timeout("ARCWYN_HTTP_TIMEOUT_SECONDS", "0.4");
     client_testing::SilentServer silent;
@@ -103,11 +106,8 @@ TEST(Post, NetworkFailuresShowAShortLineAndLogTheAddressAndTheError) {
     ClientWorld hanging(silentBase);
     hanging.BuildSubmission()->SendGameData("mid1", "n", 1);
     hanging.WaitForResultChange("");
-    EXPECT_EQ(hanging.resultText->text, Post::kNotSent);
-    bool logged = false;
-    for (const std::string& line : hanging.log.lines())
-        logged |= line.rfind(silentBase + "add ", 0) == 0 && line.find("timed out") != std::string::npos;
-    EXPECT_TRUE(logged) << "the address and the time-out are logged";
+    EXPECT_EQ(hanging.resultText->text, silentBase + "add timed out after 400 milliseconds");
+    EXPECT_TRUE(hanging.log.Contains("timed out after 400 milliseconds"));
 }
 
 TEST(Post, TwoPendingSubmissionsEachWriteTheirOwnOutcome) {
@@ -175,7 +175,8 @@ TEST_F(PostToRealServer, TheGameSpeaksHttpsWhenItTrustsTheAuthority) {
     Start({"--tls-cert", authority.certFile, "--tls-key", authority.keyFile});
     ASSERT_EQ(Base().rfind("https://", 0), 0u);
 
-    EXPECT_EQ(Submit("mid" + engine::NewGuidHex(), "n", 5), Post::kNotSent);  // unknown authority: a network error
+    // An unknown authority is a network error: the address and curl's reason.
+    EXPECT_EQ(Submit("mid" + engine::NewGuidHex(), "n", 5).rfind(Base() + "add SSL", 0), 0u);
 
     const ScopedEnv ca("ARCWYN_HTTP_CA_FILE", authority.caFile);
     EXPECT_EQ(Submit("mid" + engine::NewGuidHex(), "secure", 5), "Score saved: place 1 of 1");

@@ -11,6 +11,7 @@
 #include "engine/render/screen.h"
 #include "engine/ui/presentation.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "tests/support/test_support.h"
 
 namespace testing_support {
@@ -42,6 +43,12 @@ protected:
         Touch(engine::InputEvent::Type::TouchUp, c);
     }
     void TapCast() { Tap("CastButton"); }
+    // The text of the named (active) UI object, or a marker when there is none.
+    std::string TextOf(const std::string& name) const {
+        const engine::GameObject* o = world.Find(name);
+        const engine::Text* t = o ? o->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text : "<missing " + name + ">";
+    }
     // A "V" in the middle of the screen.
     void DrawV() {
         using T = engine::InputEvent::Type;

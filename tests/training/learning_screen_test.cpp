@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/float_text.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/data_folder.h"
@@ -23,7 +24,9 @@
 #include "engine/ui/presentation.h"
 #include "engine/ui/text.h"
 #include "gesture/gesture_file.h"
+#include "gesture/recognizer.h"
 #include "modes/fight_gestures.h"
+#include "spells/database/spell_database.h"
 #include "tests/support/test_support.h"
 #include "tests/training/training_catalogue.h"
 #include "ui/skills_menu.h"
@@ -180,7 +183,7 @@ TEST_F(LearningScreenTest, PanelHidesTheBookAndBackShowsIt) {
 
     world.Frames(1);
     const std::vector<Gui::Element>& pass = Gui::lastPass();
-    ASSERT_EQ(pass.size(), 5u);
+    ASSERT_EQ(pass.size(), 6u);
     EXPECT_EQ(pass[0].kind, Gui::Element::Kind::Box);
     EXPECT_EQ(pass[0].text, "Draw Area");
     EXPECT_EQ(pass[0].rect, training->drawArea);
@@ -192,6 +195,7 @@ TEST_F(LearningScreenTest, PanelHidesTheBookAndBackShowsIt) {
     EXPECT_EQ(pass[3].rect, layout.learn);
     EXPECT_EQ(pass[4].text, "Back");
     EXPECT_EQ(pass[4].rect, layout.back);
+    EXPECT_EQ(pass[5].rect, layout.hint);
 
     ClickGui(pass[4].rect);
     EXPECT_FALSE(training->canDraw);
@@ -200,6 +204,29 @@ TEST_F(LearningScreenTest, PanelHidesTheBookAndBackShowsIt) {
     EXPECT_TRUE(BookWindow().blocksRaycasts);
     world.Frames(1);
     EXPECT_TRUE(Gui::lastPass().empty());
+}
+
+// Recognize, Learn and Back stand as the classic panel has them, a column in the top right
+// corner in that order, grown to a thumb's size; the result line stays at the bottom left.
+TEST_F(LearningScreenTest, TheControlsAreAThumbSizedColumnInTheTopRightCorner) {
+    for (const Vec2 size : {Vec2{1280, 720}, Vec2{1600, 720}, Vec2{2400, 1080}}) {
+        Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        const Training::Layout l = Training::PanelLayout();
+        const float k = size.y / 720;
+        SCOPED_TRACE(size.x);
+        for (const Rect& button : {l.recognize, l.learn, l.back}) {
+            EXPECT_FLOAT_EQ(button.x + button.width, size.x);  // at the right edge
+            EXPECT_GE(button.height, 104 * k);                   // 9 mm on a phone
+            EXPECT_GE(button.width, 104 * k);
+        }
+        EXPECT_NEAR(l.recognize.y, 10 * k, 1e-3f);
+        EXPECT_GT(l.learn.y, l.recognize.y + l.recognize.height);
+        EXPECT_GT(l.back.y, l.learn.y + l.learn.height);
+        EXPECT_LE(l.back.y + l.back.height, 366 * k);  // above the list of learned drawings
+        EXPECT_NEAR(l.message.x, 10 * k, 1e-3f);
+        EXPECT_LE(l.message.y + l.message.height, size.y);
+        EXPECT_GE(l.message.y, size.y - 50 * k - 1e-3f);
+    }
 }
 
 TEST_F(LearningScreenTest, NothingIsDrawnWhileThePanelIsClosed) {
@@ -262,21 +289,44 @@ TEST_F(LearningScreenTest, PressOutsideTheAreaStartsNoStrokeButAHeldPointerDraws
     EXPECT_EQ(training->gestureLinesRenderer.size(), 1u);
 }
 
-TEST_F(LearningScreenTest, RecognizeSaysNoMatchForATapAndForADrawingFarFromEveryShape) {
+// The result line is the nearest gesture's spell, a blank and the recognizer's score as a
+// number; the line above it says whether a fight would cast the drawing.
+TEST_F(LearningScreenTest, RecognizeShowsTheNearestSpellAndTheScoreAndWhatAFightWouldDo) {
     Screen::SetSize(1280, 720);
     Open();
     PanelFor(1);
-    Stroke(kInArea, {1, 0}, 2);
-    training->Recognize();
-    EXPECT_EQ(training->message, "No match: too small for a shape");
-    EXPECT_TRUE(training->recognized);
+    training->Recognize();  // nothing drawn
+    EXPECT_EQ(training->message, "No match 0");
+    EXPECT_EQ(training->hint, "A fight would not cast it: too small for a shape");
 
-    // A tight scratch-out, back and forth: near no shipped shape.
+    Stroke(kInArea, {1, 0}, 2);  // a tap-sized dab
+    training->Recognize();
+    EXPECT_TRUE(training->recognized);
+    EXPECT_EQ(training->hint, "A fight would not cast it: too small for a shape");
+
+    // A V, as the fight would have it (y up), and the score the recognizer gives it.
+    Down(kInArea);
+    for (int i = 1; i <= 10; ++i) MoveTo(kInArea + Vec2{12.0f * static_cast<float>(i), -22.0f * static_cast<float>(i)});
+    for (int i = 1; i <= 10; ++i) MoveTo(kInArea + Vec2{120.0f + 12.0f * static_cast<float>(i), -220.0f + 22.0f * static_cast<float>(i)});
+    Up(kInArea + Vec2{240, 0});
+    std::vector<Arcwyn::Gestures::Point> upright = training->points;
+    for (auto& p : upright) p.y = -p.y;
+    const Arcwyn::Gestures::Classification nearest =
+        Arcwyn::Gestures::Classify(Arcwyn::Gestures::TemplateFromDrawing(upright, ""), training->trainingSet);
+    // This small catalogue has no spell drawn with a V: the line names the gesture itself.
+    ASSERT_EQ(nearest.name, "V");
+    ASSERT_EQ(Arcwyn::Spells::database::SpellDatabase::Instance()->FindSpellByGesture("V"), nullptr);
+    training->Recognize();
+    EXPECT_EQ(training->message, "V " + FormatFloat(nearest.score));
+    EXPECT_EQ(training->message.find('%'), std::string::npos);
+    EXPECT_EQ(training->hint.rfind("A fight casts it: ", 0), 0u) << training->hint;
+
+    // A tight scratch-out, back and forth: a fight casts nothing.
     Down(kInArea);
     for (int i = 1; i <= 16; ++i) MoveTo(kInArea + Vec2{i % 2 ? 220.0f : 0.0f, 14.0f * static_cast<float>(i)});
     Up(kInArea + Vec2{0, 224});
     training->Recognize();
-    EXPECT_EQ(training->message.rfind("No match (closest: ", 0), 0u) << training->message;
+    EXPECT_EQ(training->hint.rfind("A fight would not cast it: ", 0), 0u) << training->hint;
 }
 
 TEST_F(LearningScreenTest, RecognizeFindsADrawingLearnedInTheSameVisit) {
@@ -322,7 +372,7 @@ TEST_F(LearningScreenTest, LearningTheSameSpellTwiceReplacesItsDrawingAndDeletin
     Stroke(kInArea, {10, 0});
     training->Learn();
     EXPECT_EQ(training->newGestureName, "");
-    EXPECT_EQ(training->message, "Saved for " + name);
+    EXPECT_EQ(training->hint, "Saved for " + name);
     training->Learn();  // the name is used up: nothing happens
     EXPECT_EQ(training->trainingSet.size(), Shipped() + 1);
     PanelFor(3);
@@ -346,8 +396,8 @@ TEST_F(LearningScreenTest, LearningTheSameSpellTwiceReplacesItsDrawingAndDeletin
     EXPECT_EQ(training->trainingSet.size(), Shipped());
 }
 
-// A drawing no shipped shape resembles counts once it is learned, under the spell's name with a
-// percentage, and no longer once it is deleted.
+// A drawing no shipped shape resembles counts once it is learned, under the spell's name with its
+// score, and no longer once it is deleted.
 TEST_F(LearningScreenTest, RecognizeNamesTheSpellOfALearnedDrawingUntilItIsDeleted) {
     Screen::SetSize(1280, 720);
     Open();
@@ -371,10 +421,10 @@ TEST_F(LearningScreenTest, RecognizeNamesTheSpellOfALearnedDrawingUntilItIsDelet
     drawHook({40, 30});  // the same hook a little further on
     training->Recognize();
     ASSERT_EQ(training->message.rfind(spell + " ", 0), 0u) << training->message;
-    EXPECT_EQ(training->message.back(), '%');
-    const int percent = std::stoi(training->message.substr(spell.size() + 1));
-    EXPECT_GE(percent, 90);
-    EXPECT_LE(percent, 100);
+    const auto score = ParseFloat(training->message.substr(spell.size() + 1));
+    ASSERT_TRUE(score) << training->message;
+    EXPECT_GE(*score, 0.9f);
+    EXPECT_LE(*score, 1.0f);
 
     ClickDelete(Rows().at(0));
     world.Frames(1);
