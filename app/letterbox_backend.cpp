@@ -25,6 +25,7 @@ void LetterboxBackend::BeginFrame(Color clear) {
     const Vec2 a = ToScreen({0, 0}), b = ToScreen({static_cast<float>(width_), static_cast<float>(height_)});
     const std::vector<Vertex> quad = {{a, clear, {}}, {{b.x, a.y}, clear, {}}, {b, clear, {}}, {{a.x, b.y}, clear, {}}};
     screen_.DrawTriangles(nullptr, quad, {0, 1, 2, 0, 2, 3});
+    SetClip(std::nullopt);
 }
 
 void LetterboxBackend::DrawTriangles(const Sprite* sprite, const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
@@ -33,10 +34,13 @@ void LetterboxBackend::DrawTriangles(const Sprite* sprite, const std::vector<Ver
     screen_.DrawTriangles(sprite, scaled_, indices);
 }
 
+// Nothing is drawn past the picture (what lay beyond its edges was never on the player's screen).
 void LetterboxBackend::SetClip(std::optional<PixelRect> clip) {
-    if (!clip) return screen_.SetClip(std::nullopt);
-    const Vec2 a = ToScreen({static_cast<float>(clip->x), static_cast<float>(clip->y)});
-    const Vec2 b = ToScreen({static_cast<float>(clip->x + clip->width), static_cast<float>(clip->y + clip->height)});
-    const int x = static_cast<int>(std::floor(a.x)), y = static_cast<int>(std::floor(a.y));
-    screen_.SetClip(PixelRect{x, y, static_cast<int>(std::ceil(b.x)) - x, static_cast<int>(std::ceil(b.y)) - y});
+    const PixelRect picture = clip.value_or(PixelRect{0, 0, width_, height_});
+    const int x0 = std::max(picture.x, 0), y0 = std::max(picture.y, 0);
+    const int x1 = std::min(picture.x + picture.width, width_), y1 = std::min(picture.y + picture.height, height_);
+    const Vec2 a = ToScreen({static_cast<float>(x0), static_cast<float>(y0)});
+    const Vec2 b = ToScreen({static_cast<float>(std::max(x1, x0)), static_cast<float>(std::max(y1, y0))});
+    const int x = static_cast<int>(std::round(a.x)), y = static_cast<int>(std::round(a.y));
+    screen_.SetClip(PixelRect{x, y, static_cast<int>(std::round(b.x)) - x, static_cast<int>(std::round(b.y)) - y});
 }
