@@ -89,7 +89,9 @@ void FightRecording::Drop() {
 
 void FightRecording::Line(const std::string& line) {
     if (!kept()) return;
-    if (lines_.size() + line.size() + 1 > maxBytes_) {
+    // Room is left for the line that closes a snapshot ("frames N"), so a snapshot is within the cap.
+    constexpr size_t kClosingLine = 32;
+    if (lines_.size() + line.size() + 1 + kClosingLine > maxBytes_) {
         engine::Log("fight recording: the fight outgrew " + std::to_string(maxBytes_ >> 20) +
                     " MiB; its score will be sent without its run");
         lines_.clear();

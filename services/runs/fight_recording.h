@@ -21,7 +21,8 @@ namespace Runs {
 
 class FightRecording : public engine::RecordingSink {
 public:
-    // A busy two-hour fight (a drawing in almost every frame) takes about 16 MiB.
+    // A busy two-hour fight (the autoplay bot draws in almost every frame) takes 16.3 MiB (4.7 MiB
+    // gzip-compressed): twice that is kept, which the server takes (--max-run-bytes, 32 MiB).
     static constexpr size_t kDefaultMaxBytes = 32u << 20;
     static constexpr const char* kFightScenes[] = {"survival"};
 

@@ -115,7 +115,7 @@ void RunSender::ScoreAnswered(uint64_t ticket, ScoreAnswer answer) {
             }
             break;
         case ScoreAnswer::NoAnswer:
-            if (!anotherPressWaits) ScheduleRetry();  // the run waits in the outbox
+            if (!anotherPressWaits) Failed("the score of " + id + " met no answer");  // the run waits in the outbox
             break;
     }
 }

@@ -1,0 +1,194 @@
+// A phone's runs on the leaderboard: headless Chromium emulating a phone held sideways plays the
+// browser build against the real leaderboard server and the desktop build's verifier.
+//   node runs_test.mjs --site DIR --server BIN --verifier BIN [--shots DIR]
+// 1. a survival fight played with the phone's touches and sent from its game-over panel reaches
+//    the server with its run, and the desktop verifier finds the run true (the browser build
+//    and the desktop play it alike);
+// 2. the game's Leaderboard screen marks the verified row, and its Watch plays the run as the
+//    viewer; the phone's Back leaves the viewer for the screen again;
+// 3. a run sent while the network is gone waits in the phone's storage and reaches the server at
+//    the next launch.
+import { existsSync, mkdtempSync, rmSync, writeFileSync, mkdirSync } from "node:fs";
+import { spawnSync } from "node:child_process";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { parseArgs } from "node:util";
+import { Browser, sleep, startLeaderboardServer } from "./phone.mjs";
+
+const { values: options } = parseArgs({
+  options: { site: { type: "string" }, server: { type: "string" }, verifier: { type: "string" }, shots: { type: "string" } },
+});
+if (!options.site || !options.server || !options.verifier) {
+  console.error("usage: node runs_test.mjs --site DIR --server BIN --verifier BIN [--shots DIR]");
+  process.exit(2);
+}
+for (const [what, path] of [["the web build's site", join(options.site, "index.html")], ["the leaderboard server", options.server],
+  ["the verifier", options.verifier]]) {
+  if (!existsSync(path)) {
+    console.error(`runs test: ${what} is not built: ${path}`);
+    process.exit(2);
+  }
+}
+
+const checks = [];
+async function check(name, body) {
+  const started = Date.now();
+  try {
+    await body();
+    checks.push({ name, ok: true });
+    console.log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    checks.push({ name, ok: false });
+    console.log(`FAIL ${name}: ${e.stack || e}`);
+  }
+}
+function expect(condition, what) {
+  if (!condition) throw new Error(what);
+}
+
+const call = (phone, fn, arg) => phone.evaluate(`Module.ccall(${JSON.stringify(fn)}, "string", ["string"], [${JSON.stringify(arg)}])`);
+async function rectOf(phone, name) {
+  const text = await call(phone, "arcwyn_screen_rect", name);
+  if (!text) return null;
+  const [x, y, width, height] = text.split(" ").map(Number);
+  return { x, y, width, height };
+}
+async function waitForObject(phone, name, timeoutMs = 20000) {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const r = await rectOf(phone, name);
+    if (r) return r;
+    if (Date.now() > until) throw new Error(`no "${name}" on the screen within ${timeoutMs} ms`);
+    await sleep(100);
+  }
+}
+async function waitForScene(phone, name, timeoutMs = 20000) {
+  await phone.waitFor(`typeof Module !== "undefined" && Module.calledRun && Module.ccall("arcwyn_scene", "string", [], []) === ${JSON.stringify(name)}`, timeoutMs);
+}
+async function tapObject(phone, name) {
+  const r = await waitForObject(phone, name);
+  await phone.tap(r.x + r.width / 2, r.y + r.height / 2);
+}
+async function gameStarted(phone) {
+  await phone.waitFor("performance.getEntriesByName('arcwyn-first-frame').length > 0", 30000);
+}
+async function shot(phone, name) {
+  if (options.shots) writeFileSync(join(options.shots, `${name}.png`), await phone.screenshot());
+}
+
+// A "V" drawn with one finger, then CAST tapped.
+async function drawVAndCast(phone) {
+  const at = (gx, gy) => phone.pagePoint(gx, gy);
+  const points = [];
+  for (let i = 0; i <= 10; ++i) points.push([480 + 12 * i, 260 + 26 * i]);
+  for (let i = 1; i <= 10; ++i) points.push([600 + 12 * i, 520 - 26 * i]);
+  await phone.touch("touchStart", { 0: await at(...points[0]) });
+  await sleep(40);
+  for (const p of points.slice(1)) {
+    await phone.touch("touchMove", { 0: await at(...p) });
+    await sleep(25);
+  }
+  await phone.touch("touchEnd", {});
+  await sleep(60);
+  await tapObject(phone, "CastButton");
+}
+
+// The game-over panel: the name typed, the score sent.
+async function sendScore(phone, name) {
+  await waitForObject(phone, "Submit", 120000);
+  await sleep(600);
+  await tapObject(phone, "username");
+  await sleep(200);
+  await phone.send("Input.insertText", { text: name });
+  await sleep(200);
+  await tapObject(phone, "Submit");
+}
+
+const work = mkdtempSync(join(tmpdir(), "arcwyn-runs-"));
+if (options.shots) mkdirSync(options.shots, { recursive: true });
+const server = await startLeaderboardServer(options.server, options.site, work);
+const play = `${server.origin}/play/`;
+const browser = await Browser.launch();
+const board = async () => (await fetch(server.base + "get")).json();
+async function entryOf(name, timeoutMs, runs = ["pending", "verified"]) {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const entry = (await board()).matches.find((m) => m.username === name);
+    if (entry && runs.includes(entry.run)) return entry;
+    if (Date.now() > until) throw new Error(`get has no run of "${name}" that is ${runs.join(" or ")}: ${JSON.stringify(await board())}`);
+    await sleep(200);
+  }
+}
+// The desktop verifier over the server's database, until no run waits.
+function verify() {
+  const judged = spawnSync(options.verifier, ["--db", `sqlite:${join(work, "board.sqlite3")}`, "--until-idle"], { encoding: "utf8", timeout: 120000 });
+  if (judged.status !== 0) throw new Error(`the verifier ended with ${judged.status}: ${judged.stdout}${judged.stderr}`);
+  return judged.stdout + judged.stderr;
+}
+
+const fighter = `phone ${process.pid}`;
+try {
+  const phone = await browser.newPhone();
+
+  await check("1. a fight played and sent from the phone is verified by the desktop verifier", async () => {
+    // The quiet first minute passes at once; the phone then draws, casts and falls.
+    await phone.goto(`${play}?scene=survival&fast-forward=40`);
+    await gameStarted(phone);
+    await waitForScene(phone, "survival");
+    await waitForObject(phone, "CastButton");
+    await drawVAndCast(phone);
+    await phone.waitForLine(/^cast: /, 5000);
+    await sendScore(phone, fighter);
+    await shot(phone, "runs-sent");
+    const sent = await entryOf(fighter, 15000);
+    expect(/^mid[0-9a-f]{32}$/.test(sent.match_id), `odd match id ${sent.match_id}`);
+    const said = verify();
+    const judged = await entryOf(fighter, 5000, ["verified", "failed", "other version", "pending", "none"]);
+    expect(judged.run === "verified", `the phone's run is "${judged.run}": ${said}`);
+  });
+
+  await check("2. the Leaderboard marks the verified run and Watch plays it; Back leaves the viewer", async () => {
+    await phone.goto(`${play}?scene=Leaderboard`);
+    await gameStarted(phone);
+    await waitForScene(phone, "Leaderboard");
+    await phone.waitFor(`Module.ccall("arcwyn_text", "string", ["string"], ["username"]) === ${JSON.stringify(fighter)}`, 10000);
+    expect((await call(phone, "arcwyn_text", "run")) === "\u2713", "the verified row has no mark");
+    await tapObject(phone, "Watch");
+    await waitForObject(phone, "Viewer Exit", 15000);
+    await waitForScene(phone, "survival");
+    await tapObject(phone, "Viewer 4\u00d7");
+    await sleep(1500);
+    await shot(phone, "runs-watching");
+    await phone.waitFor(`Module.ccall("arcwyn_text", "string", ["string"], ["Viewer Clock"]).startsWith("The end")`, 60000);
+    await shot(phone, "runs-watched");
+    await phone.evaluate("history.back(), 1");
+    await waitForScene(phone, "Leaderboard", 10000);
+    expect(!(await rectOf(phone, "Viewer Exit")), "the viewer's bar stays after Back");
+  });
+
+  await check("3. a run sent without a network waits on the phone and goes at the next launch", async () => {
+    const offline = `offline ${process.pid}`;
+    // The fight falls during its first, unseen minute and a half.
+    await phone.goto(`${play}?scene=survival&fast-forward=90`);
+    await gameStarted(phone);
+    await waitForScene(phone, "survival");
+    await phone.send("Network.emulateNetworkConditions", { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await sendScore(phone, offline);
+    await phone.waitForLine(/runs: .*waits to be sent again/, 20000);
+    expect(!(await board()).matches.some((m) => m.username === offline), "the score reached the server without a network");
+    await phone.send("Network.emulateNetworkConditions", { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await phone.goto(play);
+    await gameStarted(phone);
+    await entryOf(offline, 15000);
+    verify();
+    await entryOf(offline, 5000, ["verified"]);
+  });
+} finally {
+  server.child.kill();
+  await browser.close();
+  rmSync(work, { recursive: true, force: true });
+}
+
+const failed = checks.filter((c) => !c.ok);
+console.log(`${checks.length - failed.length} of ${checks.length} checks passed`);
+process.exit(failed.length ? 1 : 0);
