@@ -113,9 +113,9 @@ bool SaveScreenshot(engine::RenderBackend& backend, const std::string& path) {
     return false;
 }
 
+// `start` is when the run began, before its first scene loaded: the exit line's wall time covers the load.
 int RunHeadless(engine::World& world, const FrameStep& step, engine::Presentation& presentation, const CommandLine& cl,
-                uint64_t frames) {
-    const auto start = Clock::now();
+                uint64_t frames, Clock::time_point start) {
     // Only the last frame is drawn, and only when it is wanted as a picture.
     std::unique_ptr<engine::OffscreenBackend> offscreen;
     auto drawFromNowOn = [&] {
@@ -141,7 +141,8 @@ int RunHeadless(engine::World& world, const FrameStep& step, engine::Presentatio
     return code;
 }
 
-int RunWindowed(engine::World& world, const FrameStep& step, engine::Presentation& presentation, const CommandLine& cl) {
+int RunWindowed(engine::World& world, const FrameStep& step, engine::Presentation& presentation, const CommandLine& cl,
+                Clock::time_point start) {
     engine::WindowBackend window("Arcwyn", cl.width, cl.height);
     if (!window.ok()) {
         std::fprintf(stderr, "arcwyn: %s (use --headless without a display)\n", window.error().c_str());
@@ -151,8 +152,7 @@ int RunWindowed(engine::World& world, const FrameStep& step, engine::Presentatio
     window.UseRenderScale(cl.renderScale);
     engine::RunReport::Set("renderer", window.rendererName());
     presentation.SetBackend(&window);
-    const auto start = Clock::now();
-    auto last = start;
+    auto last = Clock::now();
     engine::FramePacer pacer;
     int code = 0;
     engine::RunFrames(
@@ -278,14 +278,15 @@ int main(int argc, char** argv) {
 #ifdef ARCWYN_CRASH_HOOK
     ArmCrashHook(world);
 #endif
+    const auto start = Clock::now();
     world.LoadSceneNow(scene);
     for (uint64_t i = 0, n = static_cast<uint64_t>(cl->fastForward * 60.0 + 0.5); i < n; ++i) step();
     int code = 0;
     if (cl->headless) {
         const uint64_t frames = cl->seconds > 0 ? static_cast<uint64_t>(cl->seconds * 60.0 + 0.5) : *replayer->framesToPlay();
-        code = RunHeadless(world, step, presentation, *cl, frames);
+        code = RunHeadless(world, step, presentation, *cl, frames, start);
     } else {
-        code = RunWindowed(world, step, presentation, *cl);
+        code = RunWindowed(world, step, presentation, *cl, start);
     }
     if (record && !record->Finish(world.time().frameCount)) {
         std::fprintf(stderr, "arcwyn: %s\n", record->error().c_str());

@@ -55,6 +55,9 @@ inline Gestures::Strictness Matching() { return static_cast<Gestures::Strictness
 
 // A drawing casts by itself a moment after its last stroke lifts.
 inline constexpr Switch kQuickCast{"quick_cast", false};
+// The fight's controls mirrored for the left hand: CAST at the left, pause and the talent control
+// in the top left corner, health and score at the top right.
+inline constexpr Switch kLeftHanded{"left_handed", false};
 
 // The sound: music and effects volumes in percent, and vibration on a cast or a hit.
 inline constexpr Level kMusicVolume{"MusicVolume", 70};

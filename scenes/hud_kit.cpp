@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/window.h"
+#include "ui/tap_guard.h"
 
 using namespace engine;
 
@@ -28,6 +29,7 @@ Window* Panel(World& w, Transform& canvas, const std::string& name, Vec2 size) {
     dim->gameObject().GetComponent<RectTransform>()->Stretch(-2000);
     ui_kit::Picture(w, panel->transform(), name + " Frame", HudSprite("panel"), {{0.5f, 0.5f}, {0, 0}, size});
     Window* window = panel->AddComponent<Window>();
+    panel->AddComponent<Arcwyn::UI::TapGuard>()->window = window;  // after the window: its group comes first
     panel->SetActive(false);
     return window;
 }

@@ -30,7 +30,8 @@ std::string HudSprite(const char* name);
 engine::Image* Plate(engine::World& w, engine::Transform& parent, const std::string& name, const ui_kit::Layout& layout);
 
 // A panel of the widget pack over a full-screen dim that also keeps touches from drawing
-// while the panel is up. Closed when built.
+// while the panel is up, its controls guarded against a tap that comes as it opens
+// (Arcwyn::UI::TapGuard). Closed when built.
 engine::Window* Panel(engine::World& w, engine::Transform& canvas, const std::string& name, engine::Vec2 size);
 
 // A framed button (a sliced sprite, so any size keeps its rounded corners) with a label.

@@ -70,7 +70,7 @@ void BuildInGameFight(World& w) {
     const Ref<FightDriver> fightDriver = driver;
     survival::Hud hud = survival::BuildHud(w, fightDriver);
     survival::BuildGifts(w, hud);
-    const journey_fight::GoalPlate goalPlate = journey_fight::BuildGoalPlate(w, hud.canvas->transform());
+    const journey_fight::GoalPlate goalPlate = journey_fight::BuildGoalPlate(w, hud.canvas->transform(), *hud.handed);
 
     survival::BuildWaveDriver(w, hud);
 

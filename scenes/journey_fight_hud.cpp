@@ -8,6 +8,7 @@
 #include "modes/journey/level_goal.h"
 #include "scenes/hud_kit.h"
 #include "scenes/ui_kit.h"
+#include "ui/handed_layout.h"
 
 using namespace engine;
 using hud_kit::kCream;
@@ -17,10 +18,11 @@ using ui_kit::Label;
 
 namespace journey_fight {
 
-GoalPlate BuildGoalPlate(World& w, Transform& canvas) {
+GoalPlate BuildGoalPlate(World& w, Transform& canvas, Arcwyn::UI::HandedLayout& handed) {
     const Vec2 size{300, 100};
-    // Under the cooldown icons, so the player's own state reads down the left edge.
+    // Under the cooldown icons, so the player's own state reads down one edge.
     Image* plate = hud_kit::Plate(w, canvas, "Goal Plate", {{0, 1}, {24, -214}, size, {0, 1}});
+    handed.Add(*plate->gameObject().GetComponent<RectTransform>());
     Transform& p = plate->transform();
     GoalPlate texts;
     texts.caption = Label(w, p, "Goal Caption", "", hud_kit::kMinText, {{0.5f, 1}, {0, -6}, {284, 40}, {0.5f, 1}},

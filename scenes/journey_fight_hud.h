@@ -7,14 +7,19 @@
 
 class LevelGoal;
 
+namespace Arcwyn::UI {
+class HandedLayout;
+}
+
 namespace journey_fight {
 
 // Built before the fight's panels, which are drawn over it; the goal is wired to it once made.
+// It swaps sides with the HUD's other pieces for a left-handed player.
 struct GoalPlate {
     engine::Text* caption = nullptr;
     engine::Text* progress = nullptr;
 };
-GoalPlate BuildGoalPlate(engine::World& w, engine::Transform& canvas);
+GoalPlate BuildGoalPlate(engine::World& w, engine::Transform& canvas, Arcwyn::UI::HandedLayout& handed);
 void ShowGoalOn(const GoalPlate& plate, LevelGoal& goal);
 // Closed when built; the goal opens it at the win.
 void BuildVictoryPanel(engine::World& w, engine::Transform& canvas, LevelGoal& goal);

@@ -1,5 +1,5 @@
 // "Leaderboard": the online board as a scrolling list of rows (place, match, name, score) with a
-// back button. The list is downloaded when the screen's handler is created; when it cannot be,
+// back button; the scores sent from this phone are marked. The list is downloaded when the screen's handler is created; when it cannot be,
 // a line says why and Retry downloads it again.
 #include "engine/core/scene_registry.h"
 #include "engine/ui/button.h"
@@ -49,6 +49,14 @@ GameObject* BuildRowTemplate(World& w, Transform& content) {
     rect->anchorMax = {1, 1};
     rect->sizeDelta = {0, kRowHeight};
     row->AddComponent<Image>()->color = Color::Rgb(30, 34, 48, 220);
+    // A score sent from this phone: the row glows gold, with a bar at its left edge. Made first,
+    // so the texts are drawn over it.
+    Image* mine = ui_kit::Picture(w, row->transform(), LeaderboardHandler::kMineMark, "", {}, Color::Rgb(255, 200, 90, 70));
+    mine->gameObject().GetComponent<RectTransform>()->Stretch();
+    mine->raycastTarget = false;
+    ui_kit::Picture(w, mine->transform(), "Mine Bar", "", {{0, 0.5f}, {0, 0}, {10, kRowHeight}, {0, 0.5f}}, hud_kit::kGold)
+        ->raycastTarget = false;
+    mine->gameObject().SetActive(false);
     for (const Column& c : kColumns) {
         ui_kit::Label(w, row->transform(), c.name, "", c.fontSize, {{0, 0.5f}, {c.x, 0}, {c.width, kRowHeight - 4}, {0, 0.5f}},
                       c.align, c.color)

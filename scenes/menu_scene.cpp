@@ -73,13 +73,13 @@ void BuildSettingsWindow(World& w, Transform& canvas) {
     ui_kit::TextButton(w, canvas, "Settings", "Settings", kButton, {{1.0f, 1.0f}, {-20, -16}, {240, kTouch}, {1.0f, 1.0f}}, [window] {
         if (Window* win = window->get()) win->Show();
     });
-    // Tall enough for every row of the section (three lines of two) without scrolling.
-    Window* panel = hud_kit::Panel(w, canvas, "SettingsWindow", {1220, 680});
+    // Tall enough for every row of the section (four lines of two) without scrolling.
+    Window* panel = hud_kit::Panel(w, canvas, "SettingsWindow", {1220, 704});
     *window = panel;
-    ui_kit::Label(w, panel->transform(), "SettingsWindow Title", "Settings", 48, {{0.5f, 1}, {0, -26}, {600, 64}, {0.5f, 1}},
+    ui_kit::Label(w, panel->transform(), "SettingsWindow Title", "Settings", 48, {{0.5f, 1}, {0, -22}, {600, 64}, {0.5f, 1}},
                   TextAnchor::MiddleCenter, hud_kit::kGold);
-    settings_section::Build(w, panel->transform(), {{0.5f, 1}, {0, -96}, {1170, settings_section::HeightOfEveryRow()}, {0.5f, 1}});
-    hud_kit::Button(w, panel->transform(), "Settings Close", "Close", "button_blue", {{0.5f, 0}, {0, 28}, {360, kTouch}, {0.5f, 0}},
+    settings_section::Build(w, panel->transform(), {{0.5f, 1}, {0, -90}, {1170, settings_section::HeightOfEveryRow()}, {0.5f, 1}});
+    hud_kit::Button(w, panel->transform(), "Settings Close", "Close", "button_blue", {{0.5f, 0}, {0, 20}, {360, kTouch}, {0.5f, 0}},
                     [window] {
                         if (Window* win = window->get()) win->Close();
                     },

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "engine/ui/window.h"
 #include "modes/fight_driver.h"
 #include "scenes/hud_kit.h"
@@ -73,11 +75,36 @@ PauseMenu* BuildPausePanel(World& w, const Ref<FightDriver>& driver) {
                                        TextAnchor::MiddleCenter, hud_kit::kCream);
     menu->panel = first;
 
-    Window* settings = TitledPanel(w, canvas->transform(), "SettingsPanel", "Settings", {1220, 660});
-    settings_section::Build(w, settings->transform(), {{0.5f, 1}, {0, -kTitleSpace + 6}, {1170, 380}, {0.5f, 1}});
+    // Every row of the section in sight, between the title and Back.
+    Window* settings = TitledPanel(w, canvas->transform(), "SettingsPanel", "Settings", {1220, 704});
+    settings_section::Build(w, settings->transform(), {{0.5f, 1}, {0, -106}, {1170, settings_section::HeightOfEveryRow()}, {0.5f, 1}});
     hud_kit::Button(w, settings->transform(), "Settings Back", "Back", "button_blue",
-                    {{0.5f, 0}, {0, 40}, kButtonSize, {0.5f, 0}}, Call(handle, &PauseMenu::ShowFirstPage), 36);
+                    {{0.5f, 0}, {0, 14}, kButtonSize, {0.5f, 0}}, Call(handle, &PauseMenu::ShowFirstPage), 36);
     menu->settingsPanel = settings;
+
+    // The question before leaving: what it costs, then Keep playing, End run (with a score) and
+    // Leave, the way out last and furthest from where Resume sat.
+    const PageButton kLeavePage[] = {
+        {"KeepPlaying", "Keep playing", "button_green", &PauseMenu::ShowFirstPage},
+        {"EndRun", "End run, send score", "button_gold", &PauseMenu::EndRun},
+        {"LeaveFight", "Leave", "button_blue", &PauseMenu::Leave},
+    };
+    const float leaveButtons = static_cast<float>(std::size(kLeavePage));
+    constexpr float kLineHeight = 84;
+    const float leaveHeight = kTitleSpace + kLineHeight + leaveButtons * kButtonSize.y + (leaveButtons - 1) * kButtonGap + 56;
+    Window* leave = TitledPanel(w, canvas->transform(), "LeavePanel", "Leave the fight?", {640, leaveHeight});
+    menu->leaveLine = ui_kit::Label(w, leave->transform(), "Leave Line", "", 32,
+                                    {{0.5f, 1}, {0, -kTitleSpace + 20}, {580, kLineHeight}, {0.5f, 1}},
+                                    TextAnchor::MiddleCenter, hud_kit::kCream);
+    y = -kTitleSpace - kLineHeight + 10;
+    for (const PageButton& b : kLeavePage) {
+        Button* button = hud_kit::Button(w, leave->transform(), b.name, b.label, b.sprite,
+                                         {{0.5f, 1}, {0, y}, kButtonSize, {0.5f, 1}}, Call(handle, b.action), 36);
+        if (b.action == &PauseMenu::EndRun) menu->endRunControl = &button->gameObject();
+        if (b.action == &PauseMenu::ShowFirstPage) menu->keepPlayingControl = &button->gameObject();
+        y -= kButtonSize.y + kButtonGap;
+    }
+    menu->leavePanel = leave;
     return menu;
 }
 

@@ -36,6 +36,7 @@ const RowSpec kSettingRows[] = {
     {"Shape hints", Arcwyn::Settings::kShapeHints},
     {"Matching", Arcwyn::Settings::kMatching},
     {"Quick cast", Arcwyn::Settings::kQuickCast},
+    {"Left-handed", Arcwyn::Settings::kLeftHanded},
 };
 
 const char* KeyOf(const AnySetting& setting) {
@@ -89,8 +90,8 @@ void RestoreSettings(const std::string& text) {
 // own preferences before the scene is built, so that the fight plays again as it was played.
 const engine::CarriedState g_carriedSettings{"settings", SaveSettings, RestoreSettings};
 
-constexpr float kRowHeight = 116;
-constexpr float kRowSpacing = 10;
+constexpr float kRowHeight = 112;  // a thumb-sized control with a little room around it
+constexpr float kRowSpacing = 8;
 constexpr float kColumnGap = 14;
 constexpr float kValueWidth = 220;   // a switch's or a choice's button, past its touch width
 constexpr float kLevelWidth = 100;   // a level's value between its two buttons

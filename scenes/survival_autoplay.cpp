@@ -21,6 +21,7 @@
 #include "spells/base_spells.h"
 #include "spells/cast.h"
 #include "spells/database/spell_database.h"
+#include "ui/tap_guard.h"
 
 using namespace engine;
 using Arcwyn::Characters::Player;
@@ -88,7 +89,7 @@ bool Bot::PlanRestart() {
 bool Bot::PlanTalent() {
     const SurvivalMotor* motor = SurvivalMotor::Instance.get();
     if (!motor || !motor->AIPause()) return false;
-    QueueWait(20);  // the panel opens
+    QueueWait(static_cast<int>(Arcwyn::UI::TapGuard::kSeconds * 60) + 10);  // the panel opens and takes taps
     QueueTap(talentChoice);
     QueueWait(40);  // and closes
     return true;

@@ -16,6 +16,7 @@
 #include "ui/gift_behaviour.h"
 #include "ui/gift_count.h"
 #include "ui/gift_drops.h"
+#include "ui/handed_layout.h"
 
 using namespace engine;
 using Arcwyn::UI::GiftBag;
@@ -43,13 +44,14 @@ GameObject* BuildGiftTemplate(World& w) {
 
 // A round button with the draught's spell icon, its count, and the cooldown overlay that empties
 // as it rests. A tap drinks a draught while the button is ready and the bag holds one.
-void BuildDraughtButton(World& w, Transform& canvas, const Ref<GiftBag>& bag, int spellId, float x) {
+void BuildDraughtButton(World& w, Transform& canvas, const Ref<GiftBag>& bag, int spellId, float x, Arcwyn::UI::HandedLayout& handed) {
     const auto* db = Arcwyn::Spells::database::SpellDatabase::Instance();
     const Arcwyn::Spells::BaseSpells* spell = db ? db->FindSpellByID(spellId) : nullptr;
     if (!spell) return;
     const float touch = hud_kit::kTouch;
     Image* face = ui_kit::Picture(w, canvas, "Draught " + spell->SpellName(), "", {{1, 0}, {x, kDraughtY}, {touch, touch}, {1, 0}});
     face->sprite = Arcwyn::Spells::IconSprite(spell);
+    handed.Add(*face->gameObject().GetComponent<RectTransform>());  // beside CAST for either hand
     auto* button = face->gameObject().AddComponent<Button>();
     Image* overlay = ui_kit::Picture(w, face->transform(), "Draught Overlay", "", {{0.5f, 0.5f}, {0, 0}, {touch, touch}},
                                      {0, 0, 0, 0.62f});
@@ -94,8 +96,8 @@ Ref<GiftBag> BuildGifts(World& w, Hud& hud) {
     drops->bag = handle;
     drops->contents = {{kMendDraught}, {kHasteDraught}, GiftBag::kTalentPoint};
     // Beside CAST, in reach of the same thumb, high above the enemies and their badges.
-    BuildDraughtButton(w, canvas, handle, kMendDraught, -346);
-    BuildDraughtButton(w, canvas, handle, kHasteDraught, -226);
+    BuildDraughtButton(w, canvas, handle, kMendDraught, -346, *hud.handed);
+    BuildDraughtButton(w, canvas, handle, kHasteDraught, -226, *hud.handed);
     hud.gifts = handle;
     return handle;
 }

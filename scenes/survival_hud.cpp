@@ -18,10 +18,12 @@
 #include "scenes/hud_kit.h"
 #include "scenes/ui_kit.h"
 #include "services/leaderboard/post.h"
+#include "services/leaderboard/sent_scores.h"
 #include "services/runs/watch_request.h"
 #include "ui/boss_watch.h"
 #include "ui/gift_bag.h"
 #include "ui/gift_count.h"
+#include "ui/handed_layout.h"
 #include "ui/pause_menu.h"
 #include "ui/ui_messages.h"
 
@@ -82,18 +84,25 @@ Hud BuildHud(World& w, const Ref<FightDriver>& driver) {
     Hud hud;
     hud.canvas = ui_kit::Canvas(w, "Canvas");
     Transform& c = hud.canvas->transform();
+    hud.handed = hud.canvas->AddComponent<Arcwyn::UI::HandedLayout>();
+    auto handed = [&](Component* piece) { hud.handed->Add(*piece->gameObject().GetComponent<RectTransform>()); };
+    auto handedObject = [&](GameObject* piece) { hud.handed->Add(*piece->GetComponent<RectTransform>()); };
 
     // Health (frame, fill, text) and score, top left; the cooldown icons line up under them.
     Image* frame = Picture(w, c, "Health", HudSprite("bar_frame"), {{0, 1}, {20, -18}, {400, 60}, {0, 1}});
+    handed(frame);
     Image* bar = Picture(w, frame->transform(), Constants::HP_BAR, HudSprite("bar_fill"), {{0.5f, 0.5f}, {0, 0}, {378, 38}});
     bar->fillMethod = FillMethod::Horizontal;
     bar->raycastTarget = false;
     Label(w, frame->transform(), Constants::M_HP_BAR_TEXT, "100 / 100 hp", 30, {{0.5f, 0.5f}, {0, 0}, {378, 44}},
           TextAnchor::MiddleCenter, kCream);
     Image* scorePlate = Plate(w, c, "Score Plate", {{0, 1}, {20, -86}, {270, 50}, {0, 1}});
+    handed(scorePlate);
     Label(w, scorePlate->transform(), Constants::SCORE, "Score: 0", 32, {{0.5f, 0.5f}, {0, 0}, {246, 50}},
           TextAnchor::MiddleLeft, kGold);
-    ui_kit::Panel(w, c, Constants::MY_CD_CONTAINER, {{0, 1}, {20, -148}, {420, 60}, {0, 1}})->AddComponent<IconRow>();
+    GameObject* icons = ui_kit::Panel(w, c, Constants::MY_CD_CONTAINER, {{0, 1}, {20, -148}, {420, 60}, {0, 1}});
+    icons->AddComponent<IconRow>();
+    handedObject(icons);
 
     // Level and wave with the combo counter under them, top centre.
     Image* levelPlate = Plate(w, c, "Level Plate", {{0.5f, 1}, {0, -14}, {240, 84}, {0.5f, 1}});
@@ -110,10 +119,10 @@ Hud BuildHud(World& w, const Ref<FightDriver>& driver) {
 
     // Pause, top right: the pause panel (also Escape and the phone's Back key).
     const Ref<Arcwyn::UI::PauseMenu> pauseMenu = BuildPausePanel(w, driver);
-    TextButton(w, c, "PauseButton", "", HudSprite("pause"), {{1, 1}, {-16, -16}, {hud_kit::kTouch, hud_kit::kTouch}, {1, 1}},
-               [pauseMenu] {
-                   if (Arcwyn::UI::PauseMenu* m = pauseMenu.get()) m->Open();
-               });
+    handed(TextButton(w, c, "PauseButton", "", HudSprite("pause"), {{1, 1}, {-16, -16}, {hud_kit::kTouch, hud_kit::kTouch}, {1, 1}},
+                      [pauseMenu] {
+                          if (Arcwyn::UI::PauseMenu* m = pauseMenu.get()) m->Open();
+                      }));
 
     // The cast control, lower right within reach of the thumb; touches on it never draw.
     // Its press is answered by the cast's own sound (or "No match"), so it does not click.
@@ -123,6 +132,7 @@ Hud BuildHud(World& w, const Ref<FightDriver>& driver) {
             if (FightDriver* m = driver.get()) m->Cast();
         },
         30, ui_kit::PressSound::None);
+    handed(cast);
     Label(w, cast->transform(), "Cast Caption", "CAST", 32, {{0.5f, 0}, {0, -4}, {170, 40}, {0.5f, 1}},
           TextAnchor::MiddleCenter, kGold)
         ->outlineWidth = 2;
@@ -148,9 +158,11 @@ Hud BuildHud(World& w, const Ref<FightDriver>& driver) {
 namespace {
 
 // Top right, beside the pause control; shown while talent points (or gifts of them) wait to be spent.
-void BuildTalentButton(World& w, Transform& canvas, const Ref<SurvivalMotor>& motor, const Ref<Arcwyn::UI::GiftBag>& gifts) {
+void BuildTalentButton(World& w, Transform& canvas, const Ref<SurvivalMotor>& motor, const Ref<Arcwyn::UI::GiftBag>& gifts,
+                       Arcwyn::UI::HandedLayout& handed) {
     const Vec2 size{240, hud_kit::kTouch};
     GameObject* holder = ui_kit::Panel(w, canvas, "Talent Control", {{1, 1}, {-136, -16}, size, {1, 1}});
+    handed.Add(*holder->GetComponent<RectTransform>());
     auto* control = holder->AddComponent<TalentButton>();
     control->gifts = gifts;
     Button* button = hud_kit::Button(w, holder->transform(), "TalentButton", "Talents", "button_gold",
@@ -171,7 +183,7 @@ SurvivalMotor* BuildWaveDriver(World& w, const Hud& hud) {
     const EnemyTemplates foes = BuildEnemyTemplates(w);
     for (GameObject* kind : foes.kinds) motor->enemies.push_back(kind);
     motor->boss = foes.boss;
-    BuildTalentButton(w, hud.canvas->transform(), motor, hud.gifts);
+    BuildTalentButton(w, hud.canvas->transform(), motor, hud.gifts, *hud.handed);
     motor->upgradeUI = BuildTalentPanel(w, hud.canvas->transform(), motor, hud.gifts);
     return motor;
 }
@@ -189,18 +201,23 @@ Window* BuildTalentPanel(World& w, Transform& canvas, const Ref<SurvivalMotor>& 
     talents->talentPoints =
         Label(w, p, "TalentPoints", "", 30, {{0.5f, 1}, {0, -80}, {700, 40}, {0.5f, 1}}, TextAnchor::MiddleCenter, kCream);
 
-    // Two cards: the spell's icon, the talent's name and what it does, and its Choose button.
+    // Two cards: the spell's icon beside the talent's name, what it does under them (five lines
+    // of room, the longest text takes four), and its Choose button a gap below the text. The
+    // row starts under the card frame's top rule.
     auto slotView = [&](const std::string& n, float x) {
-        Image* card = Picture(w, p, "Slot" + n, HudSprite("slot"), {{0.5f, 1}, {x, -126}, {440, 422}, {0.5f, 1}});
+        constexpr float kCardHeight = 422, kRowTop = 34, kIcon = 64, kChooseBottom = 14, kGapAboveChoose = 14;
+        Image* card = Picture(w, p, "Slot" + n, HudSprite("slot"), {{0.5f, 1}, {x, -126}, {440, kCardHeight}, {0.5f, 1}});
         auto* view = card->gameObject().AddComponent<UISlotMono>();
         Transform& t = card->transform();
-        view->slot.spellImg = Picture(w, t, "SpellIcon" + n, "", {{0.5f, 1}, {0, -18}, {96, 96}, {0.5f, 1}});
+        view->slot.spellImg = Picture(w, t, "SpellIcon" + n, "", {{0, 1}, {28, -kRowTop}, {kIcon, kIcon}, {0, 1}});
         view->slot.spellImg->preserveAspect = true;
-        view->slot.name = Label(w, t, "SlotName" + n, "", 32, {{0.5f, 1}, {0, -118}, {410, 44}, {0.5f, 1}},
-                                TextAnchor::MiddleCenter, kGold);
-        view->slot.desc = Label(w, t, "SlotDesc" + n, "", 29, {{0.5f, 1}, {0, -164}, {404, 140}, {0.5f, 1}},
+        view->slot.name = Label(w, t, "SlotName" + n, "", 32, {{0, 1}, {28 + kIcon + 14, -kRowTop}, {318, kIcon}, {0, 1}},
+                                TextAnchor::MiddleLeft, kGold);
+        const float descTop = kRowTop + kIcon + 8;
+        const float descHeight = kCardHeight - descTop - kChooseBottom - touch - kGapAboveChoose;
+        view->slot.desc = Label(w, t, "SlotDesc" + n, "", 29, {{0.5f, 1}, {0, -descTop}, {404, descHeight}, {0.5f, 1}},
                                 TextAnchor::UpperCenter, kCream);
-        hud_kit::Button(w, t, "Choose" + n, "Choose", "button_green", {{0.5f, 0}, {0, 14}, {300, touch}, {0.5f, 0}},
+        hud_kit::Button(w, t, "Choose" + n, "Choose", "button_green", {{0.5f, 0}, {0, kChooseBottom}, {300, touch}, {0.5f, 0}},
                         [manager, n] {
                             if (TalentManager* m = manager.get()) m->Choose(n);
                         }, 34);
@@ -261,6 +278,8 @@ GameOverPanel BuildGameOverPanel(World& w, Transform& canvas, const Ref<FightDri
                                   TextAnchor::MiddleLeft, Color::Rgb(30, 20, 40));
     g.name->placeholder = Label(w, field->transform(), "Name Placeholder", "Tap to type your name", 32,
                                 {{0.5f, 0.5f}, {0, 0}, {480, 60}}, TextAnchor::MiddleLeft, Color::Rgb(120, 110, 130));
+    // The name the last score went under, so that one tap on Send will do.
+    g.name->SetText(SentScores::LastName());
     hud_kit::Button(w, p, "Submit", "Send score", "button_gold", {{0.5f, 1}, {270, -200}, {300, touch}, {0.5f, 1}}, [driver] {
         if (FightDriver* m = driver.get()) m->PostScore();
     }, 34);

@@ -1,7 +1,7 @@
 #pragma once
 // The survival fight's screen furniture: the HUD (health, score, level, combo, messages,
-// cooldown icons, pause and cast controls), the talent panel and the game-over panel. They
-// serve either fight driver.
+// cooldown icons, pause and cast controls, which swap sides for a left-handed player), the
+// talent panel and the game-over panel. They serve either fight driver.
 #include "engine/core/world.h"
 
 namespace Arcwyn::UI {
@@ -9,6 +9,10 @@ class GiftBag;
 }
 class FightDriver;
 class SurvivalMotor;
+
+namespace Arcwyn::UI {
+class HandedLayout;
+}
 
 namespace engine {
 class InputField;
@@ -20,6 +24,8 @@ namespace survival {
 
 struct Hud {
     engine::GameObject* canvas = nullptr;
+    // The pieces that swap sides for a left-handed player; a scene adds its own HUD pieces.
+    Arcwyn::UI::HandedLayout* handed = nullptr;
     engine::Text* levelInfo = nullptr;
     engine::GameObject* damageNumber = nullptr;  // template of the floating damage number
     engine::Ref<Arcwyn::UI::GiftBag> gifts;      // what the fight's gifts brought (survival_gifts.h)

@@ -46,8 +46,7 @@ void MainMenu::OnCreate() {
 
 void MainMenu::OnApplicationPause(bool /*paused*/) {
     // Leaving the app and coming back counts twice: the flag is not looked at.
-    const int starts = Prefs::HasKey(kAppStarts) ? Prefs::GetInt(kAppStarts) + 1 : 1;
-    Prefs::SetInt(kAppStarts, starts);
+    const int starts = Prefs::Increment(kAppStarts);
     Log("Quiting" + std::to_string(starts));
 }
 

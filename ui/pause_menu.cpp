@@ -4,6 +4,8 @@
 #include "engine/core/scene_api.h"
 #include "engine/input/input.h"
 #include "engine/replay/black_box.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
 #include "modes/fight_driver.h"
@@ -15,6 +17,10 @@ void PauseMenu::VisitRefs(engine::RefVisitor& v) {
     v(settingsPanel);
     v(driver);
     v(reportStatus);
+    v(leavePanel);
+    v(leaveLine);
+    v(endRunControl);
+    v(keepPlayingControl);
 }
 
 namespace {
@@ -30,9 +36,13 @@ void Show(const engine::Ref<engine::Window>& window) {
 }
 }  // namespace
 
-bool PauseMenu::isOpen() const { return IsOpen(panel) || IsOpen(settingsPanel); }
+bool PauseMenu::isOpen() const { return IsOpen(panel) || IsOpen(settingsPanel) || IsOpen(leavePanel); }
 
 bool PauseMenu::showsSettings() const { return IsOpen(settingsPanel); }
+
+bool PauseMenu::asksToLeave() const { return IsOpen(leavePanel); }
+
+std::string PauseMenu::LeaveWithScore(int score) { return "Your score of " + std::to_string(score) + " is lost if you leave."; }
 
 void PauseMenu::Open() {
     if (!panel || isOpen()) return;
@@ -47,6 +57,7 @@ void PauseMenu::Resume() {
     if (!isOpen()) return;
     Close(panel);
     Close(settingsPanel);
+    Close(leavePanel);
     if (FightDriver* d = driver.get(); d && d->pause) d->Pause();
 }
 
@@ -57,12 +68,51 @@ void PauseMenu::ShowSettings() {
 }
 
 void PauseMenu::ShowFirstPage() {
-    if (!IsOpen(settingsPanel)) return;
+    if (!IsOpen(settingsPanel) && !IsOpen(leavePanel)) return;
     Close(settingsPanel);
+    Close(leavePanel);
     Show(panel);
 }
 
-void PauseMenu::Menu() { engine::LoadScene("Menu"); }
+void PauseMenu::Menu() {
+    if (!IsOpen(panel)) return;
+    if (!leavePanel) {
+        Leave();
+        return;
+    }
+    const auto* player = Characters::Player::Instance.get();
+    const int score = player ? player->score : 0;
+    if (engine::Text* line = leaveLine.get()) line->text = score > 0 ? LeaveWithScore(score) : kLeaveWithoutScore;
+    if (engine::GameObject* control = endRunControl.get()) control->SetActive(score > 0);
+    PlaceKeepPlaying(score > 0);
+    Close(panel);
+    Show(leavePanel);
+}
+
+// Without End run, Keep playing takes its place, so that the two answers stand together over
+// the panel's foot.
+void PauseMenu::PlaceKeepPlaying(bool withEndRun) {
+    engine::GameObject* endRun = endRunControl.get();
+    engine::GameObject* keep = keepPlayingControl.get();
+    auto* endRunRect = endRun ? endRun->GetComponent<engine::RectTransform>() : nullptr;
+    auto* keepRect = keep ? keep->GetComponent<engine::RectTransform>() : nullptr;
+    if (!endRunRect || !keepRect) return;
+    if (!slotsRead_) {
+        endRunSlot_ = endRunRect->anchoredPosition;
+        keepPlayingSlot_ = keepRect->anchoredPosition;
+        slotsRead_ = true;
+    }
+    keepRect->anchoredPosition = withEndRun ? keepPlayingSlot_ : endRunSlot_;
+}
+
+void PauseMenu::Leave() { engine::LoadScene("Menu"); }
+
+void PauseMenu::EndRun() {
+    if (!IsOpen(leavePanel)) return;
+    Resume();
+    // The run ends as a fall ends: the player character falls and its game-over panel opens.
+    if (auto* player = Characters::Player::Instance.get(); player && !player->IsDead()) player->Die();
+}
 
 void PauseMenu::ReportProblem() {
     if (!IsOpen(panel)) return;
@@ -76,7 +126,7 @@ void PauseMenu::ReportProblem() {
 void PauseMenu::OnUpdate() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
     if (!isOpen()) Open();
-    else if (showsSettings()) ShowFirstPage();
+    else if (showsSettings() || asksToLeave()) ShowFirstPage();
     else Resume();
 }
 

@@ -143,7 +143,7 @@ void Training::OnUpdate() {
     if (!InDrawArea(virtualKeyPosition) || !canDraw) return;
     const Press press = ReadPress(platform);
     if (press.down) {
-        if (recognized) StartDrawingAgain();
+        if (recognized || freshAfterLearn_) StartDrawingAgain();
         ++strokeId;
         StartStroke();
     }
@@ -153,6 +153,7 @@ void Training::OnUpdate() {
 void Training::StartDrawingAgain() {
     strokeId = -1;
     recognized = false;
+    freshAfterLearn_ = false;
     points.clear();
     for (const Ref<LineRenderer>& line : gestureLinesRenderer) {
         if (LineRenderer* l = line.get()) {
@@ -200,6 +201,7 @@ Training::Layout Training::PanelLayout() {
     l.back = {w - wide, l.learn.y + high + gap, wide, high};
     l.message = {edge, h - 50 * k, 500 * k, 44 * k};
     l.hint = {edge, l.message.y - 46 * k, static_cast<float>(DrawWidth()) - 2 * edge, 44 * k};
+    l.spell = {edge, 56 * k, static_cast<float>(DrawWidth()) - 2 * edge, 44 * k};  // under the box's title
     l.fontSize = static_cast<int>(std::lround(30 * k));
     return l;
 }
@@ -218,6 +220,7 @@ void Training::OnGui() {
     if (Gui::Button(layout.learn, "Learn")) Learn();
     if (Gui::Button(layout.back, "Back")) Back();
     Gui::Label(layout.hint, hint);
+    if (!recordingFor.empty()) Gui::Label(layout.spell, RecordingLine(recordingFor));
 }
 
 void Training::Recognize() {
@@ -266,6 +269,7 @@ void Training::Learn() {
     RebuildTrainingSet();
     hint = "Saved for " + newGestureName;
     newGestureName.clear();
+    freshAfterLearn_ = true;
 }
 
 void Training::Back() {
@@ -277,6 +281,12 @@ void Training::ShowDrawPanel() {
     const SkillsMenu* book = menu.get();
     const Arcwyn::Spells::BaseSpells* spell = book ? book->FindSpellByID(book->currentSkill) : nullptr;
     newGestureName = spell ? spell->SpellName() : std::string();
+    recordingFor = newGestureName;
+    // A drawing left from an earlier visit of the panel (perhaps for another spell) would be
+    // stored with this one's strokes.
+    StartDrawingAgain();
+    message.clear();
+    hint.clear();
     canDraw = true;
     if (TrainingUI* ui = UiHandler.get()) ui->ToggleSkills();
 }

@@ -5,7 +5,9 @@
 // and the line above it says whether a fight would cast the drawing) and stores it for the
 // spell shown in the book ("Learn") as "<data folder>/<spell name>.xml". The
 // stored drawings join the fights' gestures under their spell's gesture name; a drawing learned
-// or deleted here counts in Recognize at once. Learning a spell again replaces its drawing.
+// or deleted here counts in Recognize at once. Learning a spell again replaces its drawing. The
+// panel names the spell it records for; it opens on a clean drawing, and after Learn the drawing
+// stays in sight until the next press starts a new one.
 #include <string>
 #include <vector>
 
@@ -45,6 +47,8 @@ public:
     std::string hint;     // the line above it: what a fight makes of the drawing, or what Learn saved
     bool recognized = false;
     std::string newGestureName;
+    // The spell the open panel records for (its name, shown on the panel).
+    std::string recordingFor;
 
     void OnStart() override;
     void OnUpdate() override;
@@ -63,9 +67,12 @@ public:
     // The file a drawing for this spell name is stored in.
     static std::string GesturePath(const std::string& spellName);
 
+    // What the panel says it records for.
+    static std::string RecordingLine(const std::string& spellName) { return "Recording: " + spellName; }
+
     // The panel's rectangles (pixels from the top-left), sized for a thumb on a phone.
     struct Layout {
-        engine::Rect message, recognize, learn, back, hint;
+        engine::Rect message, recognize, learn, back, hint, spell;
         int fontSize = 0;
     };
     static Layout PanelLayout();
@@ -94,4 +101,5 @@ private:
     Arcwyn::Gestures::TrainingSet shipped_;
     std::vector<LearnedRow> learned_;  // one per listed file, in list order
     int removedToken_ = 0;
+    bool freshAfterLearn_ = false;  // the next press starts a new drawing
 };

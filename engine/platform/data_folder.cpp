@@ -124,4 +124,18 @@ bool ReadFile(const std::string& path, std::string& out) {
     return true;
 }
 
+std::string SetDamagedFileAside(const std::string& path, std::string& error) {
+    std::error_code ec;
+    std::string aside = path + ".damaged";
+    for (uint64_t n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = path + ".damaged." + std::to_string(n);
+    fs::rename(path, aside, ec);
+    if (ec) {
+        error = ec.message();
+        return {};
+    }
+    PersistFile(path);
+    PersistFile(aside);
+    return aside;
+}
+
 }  // namespace engine

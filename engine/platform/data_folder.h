@@ -29,4 +29,10 @@ bool RemoveFile(const std::string& path, std::string* error = nullptr);
 void PersistFile(const std::string& path);
 bool ReadFile(const std::string& path, std::string& out);
 
+// Moves a damaged file out of the way, to the first free name of "<path>.damaged",
+// "<path>.damaged.2", ... (never deleting it, never replacing one kept before), so that what the
+// player had is kept while the game starts afresh. The name it was kept as, or "" with `error`
+// set when it could not be moved (then it must be left alone, not overwritten).
+std::string SetDamagedFileAside(const std::string& path, std::string& error);
+
 }  // namespace engine

@@ -1,10 +1,10 @@
 #pragma once
-// HTTP client: libcurl on the desktop, the page's fetch in the browser. An asynchronous form POST
-// runs in the platform's network layer while a routine waits for it (the frame never blocks). A
-// GET awaited the same way blocks the frame on the desktop until the answer is complete, and
-// runs in the background in the browser, where nothing may block; HttpGet is the desktop's
-// blocking GET. All keep to the limits of the settings below; the desktop verifies TLS peers
-// always and speaks only http:// and https://, and the browser does both itself.
+// HTTP client: libcurl on the desktop, the page's fetch in the browser. A form POST and a GET run
+// in the platform's network layer while a routine waits for them, so the frame never blocks (a
+// phone kills an app whose main thread stops answering); HttpGet is the desktop's plain GET that
+// blocks its caller, for tools and tests. Requests carry no header of the game's own (the POST
+// its form's Content-Type). All keep to the limits of the settings below; the desktop verifies
+// TLS peers always and speaks only http:// and https://, and the browser does both itself.
 // (http_exchange.h is what the platform transports share.)
 //
 //   Routine Submit() {

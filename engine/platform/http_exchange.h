@@ -72,8 +72,7 @@ namespace http_transport {
 // Starts the form POST of `state` and returns at once; the transport fills `state->response`
 // and then sets `state->done`.
 void StartPost(std::shared_ptr<WebRequest::State> state);
-// Starts the GET of `state` the same way. The desktop's performs it at once, before it returns
-// (the download blocks, as it always has there); the browser's runs in the background.
+// Starts the GET of `state` the same way: it runs in the background on every platform.
 void StartGet(std::shared_ptr<WebRequest::State> state);
 // Performs a GET and returns when it has ended, within the limits. The desktop's only.
 void PerformGet(const std::string& url, const HttpOptions& options, ExchangeLimits& limits, HttpResponse& response);

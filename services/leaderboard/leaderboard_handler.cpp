@@ -9,8 +9,10 @@
 #include "engine/core/world.h"
 #include "engine/platform/http.h"
 #include "engine/platform/resources.h"
+#include "engine/replay/run_script.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "services/leaderboard/sent_scores.h"
 #include "services/runs/watch_request.h"
 
 using namespace engine;
@@ -104,9 +106,9 @@ void LeaderboardHandler::Retry() {
 }
 
 Routine LeaderboardHandler::GetLeaderboard() {
-    // On the desktop the download blocks the frame and is done before the first wait; in the
-    // browser it runs in the background while the screen goes on.
+    // The download runs in the background on every platform; the screen goes on meanwhile.
     downloading_ = true;
+    ShowStatus(kLoading, false);
     WebRequest www = WebRequest::Get(URL() + GET_METHOD);
     co_await www.Send();
     downloading_ = false;
@@ -149,20 +151,27 @@ Routine LeaderboardHandler::GetLeaderboard() {
 }
 
 void LeaderboardHandler::Watch(const std::string& matchId) {
-    if (downloading_ || Runs::Watching()) return;
+    if (downloading_ || loadingRun_ || Runs::Watching()) return;
     StartRoutine(GetRun(matchId));
 }
 
 Routine LeaderboardHandler::GetRun(std::string matchId) {
-    downloading_ = true;
+    loadingRun_ = true;
     ShowStatus(kLoadingRun, false);
+    // A long fight's recording is some megabytes, which a phone's network takes a while to bring.
     WebRequest www = WebRequest::Get(URL() + RUN_METHOD + PercentEncode(matchId));
+    www.AcceptCompressed();
+    www.SetTimeout(std::chrono::seconds(60));
     co_await www.Send();
-    downloading_ = false;
+    loadingRun_ = false;
     const HttpResponse& answer = www.response();
-    if (answer.networkError || answer.status != 200 || answer.body.empty()) {
-        Log("leaderboard: the run of " + matchId + " cannot be had: " +
-            (answer.networkError ? answer.error : "status " + std::to_string(answer.status)));
+    RunScript run;
+    std::string problem;
+    if (answer.networkError) problem = answer.error;
+    else if (answer.status != 200) problem = "status " + std::to_string(answer.status);
+    else if (!ParseRunScript(answer.body, run, problem)) problem = "the recording cannot be read: " + problem;
+    if (!problem.empty()) {
+        Log("leaderboard: the run of " + matchId + " cannot be had: " + problem);
         ShowStatus(kRunUnavailable, false);
         co_return;
     }
@@ -185,6 +194,7 @@ void LeaderboardHandler::AddRow(int place, const Leaderboard& entry) {
     SetChildText(*row, "mid", entry.match_id);
     SetChildText(*row, "username", entry.username);
     SetChildText(*row, "score", entry.score);
+    if (Transform* mark = row->transform().Find(kMineMark)) mark->gameObject().SetActive(SentScores::SentFromHere(entry.match_id));
     const bool verified = entry.run == kVerified;
     SetChildText(*row, "run", verified ? kVerifiedMark : "");
     // Only a verified run can be downloaded; the others show no Watch.

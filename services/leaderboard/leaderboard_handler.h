@@ -1,9 +1,11 @@
 #pragma once
 // The "Leaderboard" screen: downloads the whole board once, when created, and builds one row
 // per entry, for the first MaxRows() entries, under `container` from the row template `sample`
-// (children "place", "mid", "username", "score", each with a text; "run", a text that marks a
-// verified run, and "Watch", the control that plays it). When the board cannot be had, `status`
-// says so in one line and `retry` (a control bound to Retry) is shown; the details go to the log.
+// (children "place", "mid", "username", "score", each with a text; "Mine", shown on the rows
+// of scores sent from this device; "run", a text that marks a verified run, and "Watch", the
+// control that plays it). The download runs in the background while the screen goes on,
+// `status` saying that it is loading; when the board cannot be had, `status` says so in one line
+// and `retry` (a control bound to Retry) is shown; the details go to the log.
 //
 // Watch downloads a verified run (GET <base>run/<match id>) and asks the app to play it
 // (services/runs/watch_request.h); `status` says while it loads and when it cannot be had.
@@ -27,6 +29,7 @@ public:
     engine::Ref<engine::GameObject> retry;
 
     // The lines `status` shows.
+    static constexpr const char* kLoading = "Loading the leaderboard\xE2\x80\xA6";  // …
     static constexpr const char* kOffline = "Cannot reach the leaderboard. Check your connection.";
     static constexpr const char* kUnavailable = "The leaderboard is not answering. Try again soon.";
     static constexpr const char* kEmpty = "No scores yet. Be the first!";
@@ -34,6 +37,8 @@ public:
     static constexpr const char* kRunUnavailable = "That run cannot be loaded now. Try again soon.";
     // What "run" shows on a row whose run the server has played again and found true.
     static constexpr const char* kVerifiedMark = "\xE2\x9C\x93";  // a check mark
+    // The row's child shown on the scores this device sent.
+    static constexpr const char* kMineMark = "Mine";
 
     // The same base URL as Post::URL().
     static std::string URL();
@@ -72,6 +77,8 @@ public:
     // Bound to a verified row's Watch: downloads the run and asks the app to play it.
     void Watch(const std::string& matchId);
     void VisitRefs(engine::RefVisitor& v) override;
+    // Whether the board is being downloaded.
+    bool downloading() const { return downloading_; }
 
 private:
     engine::Routine GetLeaderboard();
@@ -82,4 +89,5 @@ private:
 
     std::vector<engine::Ref<engine::GameObject>> rows_;
     bool downloading_ = false;
+    bool loadingRun_ = false;
 };

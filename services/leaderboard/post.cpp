@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/resources.h"
 #include "engine/ui/text.h"
+#include "services/leaderboard/sent_scores.h"
 #include "services/runs/run_sender.h"
 
 using namespace engine;
@@ -14,6 +15,7 @@ using namespace engine;
 std::string Post::URL() { return Setting("leaderboard_url", ""); }
 
 void Post::SendGameData(const std::string& matchID, const std::string& username, int32_t score) {
+    SentScores::Remember(matchID, username);
     WebRequest www = WebRequest::PostForm(
         URL() + POST_METHOD, {{"match_id", matchID}, {"username", username}, {"score", std::to_string(score)}});
     const uint64_t ticket = Runs::RunSender::Shared().Submitted(matchID, username, score);

@@ -3,9 +3,10 @@
 // and shows the server's one-line answer in the text object "result". When the server cannot be
 // reached, "result" shows the request's address and the error, and the text object
 // "result hint" beside it, where the panel has one, a line for the player. Sits on the fight
-// driver's object; the game-over panel's submit button reaches it through PostScore. The
-// fight's run travels with the score: the run sender (services/runs/run_sender.h) keeps it when
-// the score is sent and uploads it once the server holds the score.
+// driver's object; the game-over panel's submit button reaches it through PostScore. Every
+// score it sends is noted as this device's (SentScores), with the name. The fight's run travels
+// with the score: the run sender (services/runs/run_sender.h) keeps it when the score is sent
+// and uploads it once the server holds the score.
 #include <cstdint>
 #include <string>
 

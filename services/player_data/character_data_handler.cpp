@@ -44,13 +44,10 @@ bool CharacterDataHandler::LoadPlayerData() {
 }
 
 bool CharacterDataHandler::SetAside(const std::string& path, const std::string& reason) {
-    std::error_code ec;
-    // The first free name of ".damaged", ".damaged.2", ".damaged.3", ...: a kept file is never replaced.
-    std::string aside = path + ".damaged";
-    for (uint64_t n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = path + ".damaged." + std::to_string(n);
-    fs::rename(path, aside, ec);
-    if (ec) {
-        engine::Log("Damaged player data " + path + " (" + reason + ") cannot be moved aside: " + ec.message());
+    std::string error;
+    const std::string aside = engine::SetDamagedFileAside(path, error);
+    if (aside.empty()) {
+        engine::Log("Damaged player data " + path + " (" + reason + ") cannot be moved aside: " + error);
         return false;
     }
     engine::Log("Damaged player data " + path + " (" + reason + ") kept as " + aside + "; starting a new record");

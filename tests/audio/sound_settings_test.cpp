@@ -39,7 +39,7 @@ protected:
 TEST_F(SoundSettingsTest, TheMenuWindowSetsVolumesAndVibrationThatSurviveARestart) {
     world.LoadSceneNow("Menu");
     Tap("Settings");
-    world.Run(0.5f);
+    WaitForPanel();
     EXPECT_EQ(ValueOf("Music"), "70%");
     EXPECT_EQ(ValueOf("Effects"), "100%");
     EXPECT_EQ(ValueOf("Vibration"), "On");
@@ -66,7 +66,7 @@ TEST_F(SoundSettingsTest, TheMenuWindowSetsVolumesAndVibrationThatSurviveARestar
     EXPECT_FALSE(Haptics::IsEnabled());
     world.LoadSceneNow("Menu");
     Tap("Settings");
-    world.Run(0.5f);
+    WaitForPanel();
     EXPECT_EQ(ValueOf("Music"), "80%");
     EXPECT_EQ(ValueOf("Effects"), "0%");
     EXPECT_EQ(ValueOf("Vibration"), "Off");

@@ -150,9 +150,9 @@ export class Phone {
     });
   }
 
-  async goto(url) {
+  async goto(url, timeoutMs = 30000) {
     this.console = [];
-    const loaded = this.nextEvent("Page.loadEventFired", 30000);
+    const loaded = this.nextEvent("Page.loadEventFired", timeoutMs);
     const { errorText } = await this.send("Page.navigate", { url });
     if (errorText) throw new Error(`cannot open ${url}: ${errorText}`);
     await loaded;

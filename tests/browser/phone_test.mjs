@@ -177,13 +177,14 @@ try {
     // The phone's Back gesture opens the pause panel instead of leaving the page.
     await phone.evaluate("history.back(), 1");
     await waitForObject(phone, "Resume", 5000);
+    await sleep(700);  // a panel takes no tap in its first moment
     await tapObject(phone, "Resume");
   });
 
   await check("3. the game-over submission reaches the server and get lists the score", async () => {
     // Without more casts the enemies win; the first level-up on the way shows the talent panel.
     await waitForObject(phone, "CloseTalents", 45000);
-    await sleep(400);
+    await sleep(700);
     await shot(phone, "talents");
     await tapObject(phone, "CloseTalents");
     await waitForObject(phone, "Submit", 90000);

@@ -2,9 +2,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/prefs.h"
@@ -63,15 +65,70 @@ TEST(Prefs, ACrashDuringAWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(Prefs::GetInt("AppStarts"), 1);
 }
 
-TEST(Prefs, ADamagedFileIsReportedAndReplacedOnTheNextWrite) {
-    const std::string dir = testing_support::MakeTempDir("prefs-bad");
+// A file that cannot be the preferences is kept aside, never lost and never read whole, and
+// the game goes on with the defaults; a second one does not replace the first kept.
+TEST(Prefs, ADamagedHugeOrDeepFileIsKeptAsideAndTheDefaultsUsed) {
+    std::string deep;  // 10,000 levels in 20 KB: written back indented, it would take 200 MB
+    for (int i = 0; i < 10000; ++i) deep += "{\"a\":";
+    deep += "1" + std::string(10000, '}');
+    struct Case { std::string what, content; uintmax_t sparseSize; };
+    for (const Case& c : std::vector<Case>{
+             {"not JSON", "{not json", 0},
+             {"no object", "[1, 2]", 0},
+             {"too deep", deep, 0},
+             {"deep inside a key", "{\"AppStarts\": 3, \"x\": " + std::string(40, '[') + std::string(40, ']') + "}", 0},
+             {"too large", "", uintmax_t{200} << 20},  // 200 MB, never read
+         }) {
+        const std::string dir = testing_support::MakeTempDir("prefs-bad");
+        SetDataFolder(dir);
+        const std::string path = dir + "/prefs.json";
+        if (c.sparseSize) {
+            std::ofstream(path) << "{";
+            std::filesystem::resize_file(path, c.sparseSize);
+        } else {
+            std::ofstream(path, std::ios::binary) << c.content;
+        }
+        LogCapture log;
+        Prefs::Reload();
+        EXPECT_FALSE(Prefs::HasKey("AppStarts")) << c.what;
+        ASSERT_TRUE(std::filesystem::exists(path + ".damaged")) << c.what;
+        if (c.sparseSize) {
+            EXPECT_EQ(std::filesystem::file_size(path + ".damaged"), c.sparseSize);
+        } else {
+            EXPECT_EQ(Slurp(path + ".damaged"), c.content) << c.what;
+        }
+        const std::string kept = "kept as " + path + ".damaged, starting with the defaults";
+        EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(),
+                                [&](const std::string& line) { return line.find(kept) != std::string::npos; }))
+            << c.what;
+        Prefs::SetInt("AppStarts", 2);
+        EXPECT_LT(std::filesystem::file_size(path), 100u) << c.what;
+        Prefs::Reload();
+        EXPECT_EQ(Prefs::GetInt("AppStarts"), 2) << c.what;
+        // Damaged again: kept beside the first.
+        std::ofstream(path) << "{not json either";
+        Prefs::Reload();
+        EXPECT_FALSE(Prefs::HasKey("AppStarts"));
+        EXPECT_EQ(Slurp(path + ".damaged.2"), "{not json either") << c.what;
+    }
+}
+
+TEST(Prefs, NumbersBeyondAnIntReadAsTheNearestAndCountersStopAtTheTop) {
+    const std::string dir = testing_support::MakeTempDir("prefs-big");
     SetDataFolder(dir);
-    std::ofstream(dir + "/prefs.json") << "{not json";
+    std::ofstream(dir + "/prefs.json") << R"({"big": 99999999999, "small": -99999999999, "huge": 18446744073709551615,
+                                            "top": 2147483647, "text": "7"})";
     Prefs::Reload();
-    EXPECT_FALSE(Prefs::HasKey("AppStarts"));
-    Prefs::SetInt("AppStarts", 2);
+    EXPECT_EQ(Prefs::GetInt("big"), 2147483647);
+    EXPECT_EQ(Prefs::GetInt("small"), -2147483647 - 1);
+    EXPECT_EQ(Prefs::GetInt("huge"), 2147483647);
+    EXPECT_EQ(Prefs::Increment("top"), 2147483647) << "saturates, never wraps";
+    EXPECT_EQ(Prefs::Increment("big"), 2147483647);
+    EXPECT_EQ(Prefs::Increment("text"), 1) << "no number: counted from nothing";
+    EXPECT_EQ(Prefs::Increment("absent"), 1);
+    EXPECT_EQ(Prefs::Increment("absent"), 2);
     Prefs::Reload();
-    EXPECT_EQ(Prefs::GetInt("AppStarts"), 2);
+    EXPECT_EQ(Prefs::GetInt("top"), 2147483647);
 }
 
 TEST(DataFolder, ListsMatchingFilesDirectlyInTheFolderByName) {

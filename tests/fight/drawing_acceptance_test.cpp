@@ -127,6 +127,7 @@ TEST_F(DrawingsInTheFight, ADrawingBegunBeforeAPauseGoesOnAfterResumeAndCastsAsO
     EXPECT_TRUE(casts.empty());
     EXPECT_EQ(main().points, before);
 
+    WaitForPanel();
     Tap("Resume");
     world.Frames(20);
     ASSERT_FALSE(main().pause);
@@ -242,12 +243,12 @@ TEST_F(DrawingsInTheFight, ThePausePanelsSettingsMatchingAndQuickCastTakeEffect)
     const Path tailedV = {{560, 520}, {660, 320}, {760, 520}, {820, 470}};
     auto inSettings = [&](auto change) {
         Tap("PauseButton");
-        world.Frames(20);
+        WaitForPanel();
         Tap("Settings");
-        world.Frames(20);
+        WaitForPanel();
         change();
         Tap("Settings Back");
-        world.Frames(20);
+        WaitForPanel();
         Tap("Resume");
         world.Frames(20);
         ASSERT_FALSE(main().pause);

@@ -47,7 +47,7 @@ struct PausePanel : testing_support::SceneTest, ::testing::WithParamInterface<co
 
 TEST_P(PausePanel, ThePauseControlHoldsTheFightUntilResume) {
     Tap("PauseButton");
-    world.Frames(20);  // the panel grows in, in unscaled time
+    WaitForPanel();  // the panel grows in, in unscaled time
     EXPECT_TRUE(menu->isOpen());
     EXPECT_TRUE(Paused());
     const float gameTime = Time::time();
@@ -65,7 +65,7 @@ TEST_P(PausePanel, ThePauseControlHoldsTheFightUntilResume) {
 
 TEST_P(PausePanel, EscapeOpensItStepsBackFromSettingsAndResumes) {
     PressEscape();
-    world.Frames(20);
+    WaitForPanel();
     ASSERT_TRUE(menu->isOpen());
     EXPECT_TRUE(Paused());
 
@@ -87,21 +87,61 @@ TEST_P(PausePanel, EscapeOpensItStepsBackFromSettingsAndResumes) {
     EXPECT_FALSE(Paused());
 }
 
-TEST_P(PausePanel, MenuLeavesTheFightWithTimeRunning) {
+// Menu asks first; Leave then leaves the fight, with time running in the menu.
+TEST_P(PausePanel, MenuAsksFirstAndLeaveLeavesTheFightWithTimeRunning) {
     Tap("PauseButton");
-    world.Frames(20);
+    WaitForPanel();
     Tap("PauseMenuButton");
+    WaitForPanel();
+    EXPECT_EQ(world.sceneName(), GetParam()) << "one tap does not leave";
+    EXPECT_TRUE(menu->asksToLeave());
+    EXPECT_TRUE(Paused());
+    EXPECT_EQ(TextOf("Leave Line"), PauseMenu::kLeaveWithoutScore);
+    EXPECT_EQ(world.Find("EndRun"), nullptr) << "no score to send";
+    Tap("LeaveFight");
     world.Frames(2);
     EXPECT_EQ(world.sceneName(), "Menu");
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
+// With a score the question offers to end the run, which ends as a fall ends: into the game-over
+// panel, where the score is sent. Keep playing and Escape go back to the first page.
+TEST_P(PausePanel, WithAScoreTheQuestionOffersToEndTheRunIntoTheGameOverPanel) {
+    Arcwyn::Characters::Player::Instance->score = 120;
+    Tap("PauseButton");
+    WaitForPanel();
+    Tap("PauseMenuButton");
+    WaitForPanel();
+    EXPECT_EQ(TextOf("Leave Line"), PauseMenu::LeaveWithScore(120));
+    ASSERT_NE(world.Find("EndRun"), nullptr);
+    Tap("KeepPlaying");
+    WaitForPanel();
+    EXPECT_NE(world.Find("Resume"), nullptr);
+    EXPECT_TRUE(Paused());
+    Tap("PauseMenuButton");
+    WaitForPanel();
+    PressEscape();
+    WaitForPanel();
+    EXPECT_NE(world.Find("Resume"), nullptr) << "Escape steps back from the question";
+
+    Tap("PauseMenuButton");
+    WaitForPanel();
+    Tap("EndRun");
+    WaitForPanel();
+    EXPECT_FALSE(menu->isOpen());
+    EXPECT_FALSE(Paused());
+    EXPECT_EQ(world.sceneName(), GetParam());
+    EXPECT_TRUE(Arcwyn::Characters::Player::Instance->IsDead());
+    EXPECT_NE(world.Find("Submit"), nullptr) << "the game-over panel, with its Send";
+    EXPECT_EQ(TextOf("Yourscore"), "Your score: 120");
+}
+
 TEST_P(PausePanel, TheShapeHintSwitchIsKeptInThePreferences) {
     EXPECT_TRUE(Arcwyn::Settings::kShapeHints.Get());  // on for a new player
     PressEscape();
-    world.Frames(20);
+    WaitForPanel();
     Tap("Settings");
-    world.Frames(20);
+    WaitForPanel();
     EXPECT_EQ(TextOf("Shape hints Value"), "On");
     Tap("Shape hints Value");
     EXPECT_EQ(TextOf("Shape hints Value"), "Off");

@@ -1,4 +1,4 @@
-// The survival fight measured as a phone shows it, at 16:9 and at 20:9. On a 6-inch 20:9 phone
+// The survival fight measured as a phone shows it, at 16:9, 19.5:9, 20:9 and 21:9. On a 6-inch 20:9 phone
 // held sideways the screen is 62.5 mm tall, and the game's 720 pixels span that height; so every
 // touch target must be at least 9 mm on its short side and every text at least 2.5 mm high. The
 // HUD is measured on its own and with each panel open in turn.
@@ -18,6 +18,9 @@
 #include "engine/ui/window.h"
 #include "modes/survival_motor.h"
 #include "modes/talent_manager.h"
+#include "spells/database/spell_database.h"
+#include "spells/database/spell_upgrade_database.h"
+#include "spells/spell_upgrade.h"
 #include "tests/support/scene_test.h"
 #include "ui/pause_menu.h"
 
@@ -43,6 +46,13 @@ const View kViews[] = {
     {"the talent panel", [](World& w) { OpenWindow(w, "UpgradeUI"); }},
     {"the game-over panel", [](World& w) { OpenWindow(w, "GameOver"); }},
     {"the pause panel", [](World& w) { w.FindObjectOfType<Arcwyn::UI::PauseMenu>()->Open(); }},
+    {"the question before leaving",
+     [](World& w) {
+         Arcwyn::Characters::Player::Instance->score = 40;
+         auto* menu = w.FindObjectOfType<Arcwyn::UI::PauseMenu>();
+         menu->Open();
+         menu->Menu();
+     }},
     {"the settings page",
      [](World& w) {
          auto* menu = w.FindObjectOfType<Arcwyn::UI::PauseMenu>();
@@ -74,7 +84,7 @@ struct PhoneSizes : testing_support::SceneTest, ::testing::WithParamInterface<Ca
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     for (const View& v : kViews)
-        for (const int width : {1280, 1600}) cases.push_back({v, width});
+        for (const int width : {1280, 1560, 1600, 1680}) cases.push_back({v, width});
     return cases;
 }
 
@@ -124,7 +134,44 @@ TEST_P(Hint, ReadsOnTheGroundClearOfTheControls) {
     EXPECT_EQ(under, nullptr) << "a drawing starting on the hint is stopped by " << (under ? under->name : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Survival, Hint, ::testing::Values(1280, 1600),
+// Every talent of the catalogue, as its card shows it: its name on one line and its text
+// within its rectangle, which ends a gap above the card's Choose control.
+struct TalentCards : testing_support::SceneTest, ::testing::WithParamInterface<int> {};
+
+TEST_P(TalentCards, EveryTalentsTextFitsAboveChoose) {
+    Screen::SetSize(GetParam(), 720);
+    world.LoadSceneNow("survival");
+    world.Frames(3);
+    TalentManager& talents = *TalentManager::Instance;
+    OpenWindow(world, "UpgradeUI");
+    world.Run(0.5f);
+    auto fits = [](const Text& text, const std::string& what) {
+        const Rect r = ScreenRectOf(text.gameObject());
+        const Vec2 scale = UiScaleOf(text.gameObject());
+        const Vec2 box{r.width / scale.x, r.height / scale.y};
+        const Vec2 extent = Fonts::Measure(Fonts::DefaultPath(), text.fontSize, text.text, text.wrap ? static_cast<int>(box.x) : 0);
+        EXPECT_LE(extent.x, box.x + 2) << what << " \"" << text.text << "\" is wider than its " << box.x << " units";
+        EXPECT_LE(extent.y, box.y) << what << " \"" << text.text << "\" is taller than its " << box.y << " units";
+    };
+    const Rect choose = ScreenRectOf(*world.Find("Choose1"));
+    int shown = 0;
+    for (const auto& upgrade : SpellUpgradeDatabase::Instance()->upgradeList) {
+        talents.slot1 = {Arcwyn::Spells::database::SpellDatabase::Instance()->FindSpellByID(upgrade->spellID), upgrade.get()};
+        talents.DisplaySlots();
+        const Text& desc = *talents.UIslot1->slot.desc;
+        fits(*talents.UIslot1->slot.name, upgrade->name + "'s name");
+        fits(desc, upgrade->name + "'s text");
+        EXPECT_GE(ScreenRectOf(desc.gameObject()).y, choose.yMax() + 8 * UiScaleOf(desc.gameObject()).y)
+            << upgrade->name << "'s text reaches down to Choose";
+        ++shown;
+    }
+    EXPECT_GT(shown, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Survival, TalentCards, ::testing::Values(1280, 1560, 1600, 1680),
+                         [](const ::testing::TestParamInfo<int>& info) { return "At" + std::to_string(info.param) + "x720"; });
+
+INSTANTIATE_TEST_SUITE_P(Survival, Hint, ::testing::Values(1280, 1560, 1600, 1680),
                          [](const ::testing::TestParamInfo<int>& info) { return "At" + std::to_string(info.param) + "x720"; });
 
 INSTANTIATE_TEST_SUITE_P(Survival, PhoneSizes, ::testing::ValuesIn(Cases()),

@@ -25,7 +25,7 @@ TEST_F(SendFailure, ShowsTheAddressAndTheErrorWithAHintAndLogsTheError) {
     world.LoadSceneNow("survival");
     world.Frames(3);
     Arcwyn::Characters::Player::Instance->TakeDamage(500);
-    world.Run(0.5f);
+    WaitForPanel();
     Tap("Submit");
     for (int i = 0; i < 600 && TextOf("result").empty(); ++i) {
         world.Frames(1);

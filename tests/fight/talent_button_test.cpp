@@ -27,7 +27,7 @@ struct TalentButtonTest : testing_support::SceneTest {
     std::string Caption() const { return Control() ? Control()->GetComponentInChildren<Text>()->text : "<hidden>"; }
     void TapAndSettle(const std::string& name) {
         Tap(name);
-        world.Run(0.4f);  // the panel's animation
+        WaitForPanel();  // the panel grows in and takes taps
     }
 };
 
@@ -35,11 +35,13 @@ TEST_F(TalentButtonTest, ReopensThePanelWhilePointsRemain) {
     world.Run(0.7f);
     ASSERT_TRUE(PanelOpen());
     EXPECT_EQ(Control(), nullptr);  // not while the panel is up
+    WaitForPanel();
     TapAndSettle("CloseTalents");
     EXPECT_EQ(Caption(), "Talents: 1");
 
     world.Run(3.2f);  // the second level-up: two points
     ASSERT_TRUE(PanelOpen());
+    WaitForPanel();
     EXPECT_EQ(TalentManager::Instance->spendablePoints, 2);
     TapAndSettle("Choose1");
     EXPECT_FALSE(PanelOpen());
@@ -58,6 +60,7 @@ TEST_F(TalentButtonTest, ReopensThePanelWhilePointsRemain) {
 
 TEST_F(TalentButtonTest, IsGoneOnceThePlayerHasFallen) {
     world.Run(0.7f);
+    WaitForPanel();
     TapAndSettle("CloseTalents");
     ASSERT_NE(Control(), nullptr);
     Arcwyn::Characters::Player::Instance->TakeDamage(500);

@@ -107,12 +107,12 @@ TEST_F(Badges, ShapeHintsOffShowTheIconsAndABadgeGoesWithItsEnemy) {
 
     // Switched off in the pause panel's settings.
     Tap("PauseButton");
-    world.Run(0.3f);
+    WaitForPanel();
     Tap("Settings");
-    world.Run(0.3f);
+    WaitForPanel();
     Tap("Shape hints Value");
     Tap("Settings Back");
-    world.Run(0.3f);
+    WaitForPanel();
     Tap("Resume");
     world.Run(0.3f);
     for (const WeaknessBadge* badge : world.FindObjectsOfType<WeaknessBadge>())

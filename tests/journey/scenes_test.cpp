@@ -128,7 +128,7 @@ TEST_F(JourneyScenes, TheFightsRestartStartsASurvivalRun) {
     world.LoadSceneNow("ingamefight");
     world.Frames(10);
     Arcwyn::Characters::Player::Instance->Die();
-    world.Run(0.5f);
+    WaitForPanel();
     Tap("Restart");
     world.Frames(1);
     EXPECT_EQ(world.sceneName(), "survival");

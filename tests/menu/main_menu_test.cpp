@@ -97,6 +97,15 @@ TEST_F(MenuFixture, EveryPauseNotificationCountsAStart) {
     EXPECT_TRUE(log.Contains("Quiting2"));
 }
 
+TEST_F(MenuFixture, TheCountStopsAtTheLargestNumberInsteadOfWrapping) {
+    Prefs::SetInt("AppStarts", 2147483647);
+    Open();
+    w.NotifyApplicationPause(true);
+    EXPECT_EQ(Prefs::GetInt("AppStarts"), 2147483647);
+    EXPECT_TRUE(log.Contains("Quiting2147483647"));
+    EXPECT_EQ(log.Count("Quiting-2147483648"), 0u);
+}
+
 TEST_F(MenuFixture, PagesSwitch) {
     MainMenu* m = Open();
     auto* page1 = m->Menu1->GetComponent<CanvasGroup>();

@@ -45,7 +45,7 @@ struct ReportProblem : testing_support::SceneTest {
     std::string Status() const { return world.Find("Report Status")->GetComponent<Text>()->text; }
     void OpenPausePanel() {
         Tap("PauseButton");
-        world.Frames(20);  // the panel grows in
+        WaitForPanel();
     }
 };
 

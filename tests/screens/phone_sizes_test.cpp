@@ -1,5 +1,6 @@
-// Every screen around the fight measured as a phone shows it, at 16:9 and at 20:9. On a 6-inch
-// 20:9 phone held sideways the screen is 62.5 mm tall and the canvas 720 units high, so every
+// Every screen around the fight measured as a phone shows it, at 16:9, 19.5:9, 20:9 and 21:9 (the
+// browser canvas takes the phone's own aspect between 16:9 and 21:9). On a 6-inch 20:9 phone held
+// sideways the screen is 62.5 mm tall and the canvas 720 units high, so every
 // touch target must be at least 9 mm (104 units) on its short side and every text at least
 // 2.5 mm (29 units) high. Besides the sizes: every touch target lies on the screen and clear of
 // the others, every text fits its rectangle, and nothing outside an open panel is drawn over it.
@@ -25,6 +26,7 @@
 #include "modes/survival_motor.h"
 #include "modes/talent_manager.h"
 #include "scenes/viewer_bar.h"
+#include "services/leaderboard/leaderboard_handler.h"
 #include "tests/support/scene_test.h"
 #include "tests/support/stub_server.h"
 #include "ui/training_ui.h"
@@ -76,6 +78,7 @@ struct PhoneSizes : SceneTest, ::testing::WithParamInterface<Case> {
     client_testing::StubServer board{[](const httplib::Request&, httplib::Response& res) {
         res.set_content(kBoard, "application/json");
     }};
+    client_testing::SilentServer silent;  // takes the connection and never answers
     std::vector<Drawn> drawn;  // what shows, in drawing order
 
     void Press(const std::string& name) { Tap(name); }
@@ -90,14 +93,21 @@ struct PhoneSizes : SceneTest, ::testing::WithParamInterface<Case> {
         SceneTest::SetUp();
         Screen::SetSize(GetParam().width, 720);
         const bool offline = GetParam().view.name.find("offline") != std::string::npos;
+        const bool loading = GetParam().view.name.find("loading") != std::string::npos;
+        const std::string local = "http://127.0.0.1:";
+        const std::string path = "/wp-json/leaderboard/v1/";
         const client_testing::ScopedEnv url{"ARCWYN_LEADERBOARD_URL",
-                                            offline ? "http://127.0.0.1:" + std::to_string(client_testing::ClosedPort()) +
-                                                          "/wp-json/leaderboard/v1/"
-                                                    : board.base()};
+                                            offline   ? local + std::to_string(client_testing::ClosedPort()) + path
+                                            : loading ? local + std::to_string(silent.port()) + path
+                                                      : board.base()};
         world.LoadSceneNow(GetParam().view.scene);
         world.Frames(3);
+        // The board comes in its own time; the loading view measures the screen while it waits.
+        if (const auto* handler = world.FindObjectOfType<LeaderboardHandler>(); handler && !loading) {
+            ASSERT_TRUE(FramesUntil([handler] { return !handler->downloading(); }));
+        }
         GetParam().view.open(*this);
-        world.Run(0.5f);  // panels finish growing in
+        WaitForPanel();  // panels finish growing in and take taps
         ForEachUiNode(world, [&](const UiNode& node) {
             if (node.group.alpha < 0.01f) return;
             const Rect shown = node.frame.rect.Intersect(node.clip);
@@ -151,6 +161,7 @@ std::vector<View> Views() {
         {"the tutorial", "training", [](PhoneSizes&) {}},
         {"the leaderboard", "Leaderboard", [](PhoneSizes&) {}},
         {"the leaderboard offline", "Leaderboard", [](PhoneSizes&) {}},
+        {"the leaderboard loading", "Leaderboard", [](PhoneSizes&) {}},
         // The viewer answers the player's touches on its bar itself (the run's own pass it by):
         // measured as the thumb meets it.
         {"the viewer's bar over a fight", "survival",
@@ -182,7 +193,7 @@ std::vector<View> Views() {
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     for (const View& v : Views())
-        for (const int width : {1280, 1600}) cases.push_back({v, width});
+        for (const int width : {1280, 1560, 1600, 1680}) cases.push_back({v, width});
     return cases;
 }
 
@@ -273,7 +284,7 @@ TEST_P(Backdrop, FillsTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, Backdrop,
                          ::testing::Combine(::testing::Values("Menu", "skills", "combos", "Leaderboard", "tips"),
-                                            ::testing::Values(1280, 1600)),
+                                            ::testing::Values(1280, 1560, 1600, 1680)),
                          [](const ::testing::TestParamInfo<std::tuple<const char*, int>>& info) {
                              return std::string(std::get<0>(info.param)) + "At" + std::to_string(std::get<1>(info.param)) + "x720";
                          });

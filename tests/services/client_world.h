@@ -2,7 +2,9 @@
 // A test world for the leaderboard client: the game-over panel's "result" text and a Post, or
 // the leaderboard screen's row template, container and handler; "Menu" is registered so Back
 // can be followed.
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -48,7 +50,7 @@ public:
         }
     }
 
-    // The leaderboard screen's parts; the handler downloads while the build ends.
+    // The leaderboard screen's parts, once the handler's download (started as the build ends) is over.
     LeaderboardHandler* BuildListing() {
         LeaderboardHandler* handler = nullptr;
         Build([&] {
@@ -61,6 +63,11 @@ public:
             handler->container = container;
             handler->sample = sample;
         });
+        // The download runs in the background: frames go on until it has ended.
+        for (int i = 0; i < 3000 && handler->downloading(); ++i) {
+            Step(1 / 60.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         Step(1 / 60.0f);
         return handler;
     }

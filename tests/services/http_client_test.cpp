@@ -1,4 +1,4 @@
-// The engine's HTTP layer: form encoding, the awaited POST inside a routine, the blocking GET,
+// The engine's HTTP layer: form encoding, the awaited POST and GET inside a routine, the blocking GET,
 // time-outs and TLS verification.
 #include <gtest/gtest.h>
 
@@ -22,7 +22,6 @@ public:
     bool done = false;
     int framesWaited = 0;
     HttpResponse response;
-    void Send(const std::string& url, const FormFields& fields) { Start(WebRequest::PostForm(url, fields)); }
     void Start(WebRequest www) { StartRoutine(Go(std::move(www))); }
     void OnUpdate() override {
         if (!done) ++framesWaited;
@@ -36,12 +35,13 @@ private:
     }
 };
 
-HttpResponse SendAndWait(const std::string& url, const FormFields& fields, int* frames = nullptr) {
+// Sends the request from a routine and steps frames until it has ended.
+HttpResponse AwaitInRoutine(WebRequest www, int* frames = nullptr) {
     testing_support::TestWorld world;
     Sender* sender = nullptr;
     world.Build([&] { sender = world.CreateObject("Sender")->AddComponent<Sender>(); });
     world.Step(1 / 60.0f);
-    sender->Send(url, fields);
+    sender->Start(std::move(www));
     for (int i = 0; i < 3000 && !sender->done; ++i) {
         world.Step(1 / 60.0f);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -49,6 +49,10 @@ HttpResponse SendAndWait(const std::string& url, const FormFields& fields, int* 
     EXPECT_TRUE(sender->done) << "the request never ended";
     if (frames) *frames = sender->framesWaited;
     return sender->response;
+}
+
+HttpResponse SendAndWait(const std::string& url, const FormFields& fields, int* frames = nullptr) {
+    return AwaitInRoutine(WebRequest::PostForm(url, fields), frames);
 }
 
 TEST(FormEncoding, EncodesEveryByteThatIsNotPlain) {
@@ -126,30 +130,47 @@ TEST(HttpGet, ReturnsTheBodyOrTheFailure) {
     EXPECT_NE(late.error.find("timed out"), std::string::npos) << late.error;
 }
 
-TEST(WebRequest, AnAwaitedGetIsDoneWithinItsRoutinesFirstRunOnTheDesktop) {
-    // The desktop's download blocks the frame (the browser's runs in the background): the
-    // routine has its answer before StartRoutine returns.
+// Steps frames until the sender's routine has its answer.
+void WaitFor(testing_support::TestWorld& world, const Sender& sender) {
+    for (int i = 0; i < 3000 && !sender.done; ++i) {
+        world.Step(1 / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(sender.done) << "the request never ended";
+}
+
+// The GET runs in the background as the POST does: a silent server holds the routine, not the
+// frames. And it carries no header of the game's own.
+TEST(WebRequest, AnAwaitedGetRunsInTheBackgroundAndSendsNoHeaderOfItsOwn) {
     StubServer stub([](const httplib::Request&, httplib::Response& res) { res.set_content("[1,2]", "application/json"); });
     testing_support::TestWorld world;
     Sender* sender = nullptr;
     world.Build([&] { sender = world.CreateObject("Sender")->AddComponent<Sender>(); });
     world.Step(1 / 60.0f);
     sender->Start(WebRequest::Get(stub.base() + "get"));
-    ASSERT_TRUE(sender->done);
+    WaitFor(world, *sender);
     EXPECT_FALSE(sender->response.networkError) << sender->response.error;
     EXPECT_EQ(sender->response.status, 200);
     EXPECT_EQ(sender->response.body, "[1,2]");
-    EXPECT_EQ(stub.last().method, "GET");
-    EXPECT_EQ(stub.last().path, "/wp-json/leaderboard/v1/get");
+    const httplib::Request seen = stub.last();
+    EXPECT_EQ(seen.method, "GET");
+    EXPECT_EQ(seen.path, "/wp-json/leaderboard/v1/get");
+    EXPECT_FALSE(seen.has_header("User-Agent")) << seen.get_header_value("User-Agent");
+    EXPECT_TRUE(seen.body.empty());
 
+    const ScopedEnv timeout("ARCWYN_HTTP_TIMEOUT_SECONDS", "0.4");
+    client_testing::SilentServer silent;
     sender->done = false;
-    sender->Start(WebRequest::Get("http://127.0.0.1:" + std::to_string(client_testing::ClosedPort()) + "/get"));
-    ASSERT_TRUE(sender->done);
+    sender->framesWaited = 0;
+    sender->Start(WebRequest::Get("http://127.0.0.1:" + std::to_string(silent.port()) + "/get"));
+    EXPECT_FALSE(sender->done) << "the frame waited for the answer";
+    WaitFor(world, *sender);
     EXPECT_TRUE(sender->response.networkError);
-    EXPECT_EQ(sender->response.status, 0);
+    EXPECT_NE(sender->response.error.find("timed out"), std::string::npos) << sender->response.error;
+    EXPECT_GT(sender->framesWaited, 10) << "frames must keep running while the download waits";
 }
 
-TEST(HttpLimits, AnAnswerPastTheCapFailsWithItsTextInBothKindsOfRequest) {
+TEST(HttpLimits, AnAnswerPastTheCapFailsWithItsTextInEveryKindOfRequest) {
     const ScopedEnv cap("ARCWYN_HTTP_MAX_ANSWER_BYTES", "65536");
     const ScopedEnv timeout("ARCWYN_HTTP_TIMEOUT_SECONDS", "20");
     StubServer stub([](const httplib::Request& req, httplib::Response& res) {
@@ -164,10 +185,11 @@ TEST(HttpLimits, AnAnswerPastTheCapFailsWithItsTextInBothKindsOfRequest) {
         EXPECT_TRUE(get.networkError) << path;
         EXPECT_EQ(get.error, tooLarge) << path;
         EXPECT_TRUE(get.body.empty()) << path;
-        const HttpResponse post = SendAndWait(stub.base() + path, {{"a", "b"}});
-        EXPECT_TRUE(post.networkError) << path;
-        EXPECT_EQ(post.error, tooLarge) << path;
-        EXPECT_TRUE(post.body.empty()) << path;
+        for (const HttpResponse& awaited : {SendAndWait(stub.base() + path, {{"a", "b"}}), AwaitInRoutine(WebRequest::Get(stub.base() + path))}) {
+            EXPECT_TRUE(awaited.networkError) << path;
+            EXPECT_EQ(awaited.error, tooLarge) << path;
+            EXPECT_TRUE(awaited.body.empty()) << path;
+        }
     }
     const HttpResponse fits = HttpGet(stub.base() + "fits");
     EXPECT_FALSE(fits.networkError) << fits.error;
@@ -181,10 +203,11 @@ TEST(HttpLimits, AnEndlessAnswerBelowTheCapEndsAtTheTimeOut) {
     EXPECT_TRUE(get.networkError);
     EXPECT_EQ(get.error, "timed out after 500 milliseconds");
     EXPECT_TRUE(get.body.empty());
-    const HttpResponse post = SendAndWait(stub.base() + "add", {{"a", "b"}});
-    EXPECT_TRUE(post.networkError);
-    EXPECT_EQ(post.error, "timed out after 500 milliseconds");
-    EXPECT_TRUE(post.body.empty());
+    for (const HttpResponse& awaited : {SendAndWait(stub.base() + "add", {{"a", "b"}}), AwaitInRoutine(WebRequest::Get(stub.base() + "get"))}) {
+        EXPECT_TRUE(awaited.networkError);
+        EXPECT_EQ(awaited.error, "timed out after 500 milliseconds");
+        EXPECT_TRUE(awaited.body.empty());
+    }
 }
 
 TEST(HttpLimits, TheDeadlineAndTheCapHoldForEveryPieceATransportHandsOver) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "services/leaderboard/leaderboard_handler.h"
 #include "engine/core/scene_registry.h"
 #include "engine/render/screen.h"
 #include "engine/ui/button.h"
@@ -37,6 +38,12 @@ struct LeaderboardScene : ::testing::Test {
         RegisterAllScenes(w);
         ASSERT_TRUE(w.LoadSceneNow("Leaderboard"));
         w.Frames(2);
+        // The download runs in the background: frames go on until it has ended.
+        for (int i = 0; i < 3000 && w.FindObjectOfType<LeaderboardHandler>()->downloading(); ++i) {
+            w.Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        w.Frames(2);  // the list lays its rows out
     }
     std::vector<GameObject*> Rows() const {
         std::vector<GameObject*> rows;
@@ -98,6 +105,11 @@ struct LeaderboardStatus : testing_support::SceneTest {
         GameObject* o = world.Find("Status");
         return o ? o->GetComponent<Text>()->text : "<none>";
     }
+    // Frames go on until the download has ended.
+    void Settle() {
+        ASSERT_TRUE(FramesUntil([&] { return !world.FindObjectOfType<LeaderboardHandler>()->downloading(); }));
+        world.Frames(1);
+    }
     size_t Rows() const {
         size_t n = 0;
         for (Transform* t : world.FindIncludingInactive("Content")->transform().children())
@@ -109,18 +121,19 @@ struct LeaderboardStatus : testing_support::SceneTest {
 TEST_F(LeaderboardStatus, OfflineSaysSoInOneLineAndRetryFetchesTheBoard) {
     PointAt("http://127.0.0.1:" + std::to_string(client_testing::ClosedPort()) + "/wp-json/leaderboard/v1/");
     ASSERT_TRUE(world.LoadSceneNow("Leaderboard"));
-    world.Frames(2);
+    Settle();
     EXPECT_EQ(Status(), "Cannot reach the leaderboard. Check your connection.");
     EXPECT_EQ(Rows(), 0u);
     ASSERT_NE(world.Find("Retry"), nullptr);
 
     Tap("Retry");  // still offline
+    Settle();
     EXPECT_EQ(Status(), "Cannot reach the leaderboard. Check your connection.");
 
     StubServer board = BoardOf(3);  // the connection is back
     PointAt(board.base());
     Tap("Retry");
-    world.Frames(1);
+    Settle();
     EXPECT_EQ(Rows(), 3u);
     EXPECT_EQ(world.Find("Status"), nullptr);
     EXPECT_EQ(world.Find("Retry"), nullptr);
@@ -130,16 +143,36 @@ TEST_F(LeaderboardStatus, AFailingOrEmptyBoardIsToldApart) {
     StubServer failing([](const httplib::Request&, httplib::Response& res) { res.status = 503; });
     PointAt(failing.base());
     ASSERT_TRUE(world.LoadSceneNow("Leaderboard"));
-    world.Frames(2);
+    Settle();
     EXPECT_EQ(Status(), "The leaderboard is not answering. Try again soon.");
     EXPECT_NE(world.Find("Retry"), nullptr);
 
     StubServer empty = BoardOf(0);
     PointAt(empty.base());
     Tap("Retry");
-    world.Frames(1);
+    Settle();
     EXPECT_EQ(Status(), "No scores yet. Be the first!");
     EXPECT_EQ(world.Find("Retry"), nullptr);
+}
+
+// A server that takes the connection and never answers holds the download, not the screen: the
+// scene loads at once and draws its frames, saying that it is loading, until the download gives
+// up at its time-out and says so.
+TEST_F(LeaderboardStatus, ASilentServerHoldsTheDownloadWhileTheScreenGoesOn) {
+    const ScopedEnv timeout("ARCWYN_HTTP_TIMEOUT_SECONDS", "0.5");
+    client_testing::SilentServer silent;
+    PointAt("http://127.0.0.1:" + std::to_string(silent.port()) + "/wp-json/leaderboard/v1/");
+    ASSERT_TRUE(world.LoadSceneNow("Leaderboard"));
+    world.Frames(1);
+    EXPECT_EQ(Status(), LeaderboardHandler::kLoading);
+    EXPECT_EQ(world.Find("Retry"), nullptr);
+    ASSERT_NE(world.Find("Back"), nullptr);
+
+    const uint64_t before = world.time().frameCount;
+    Settle();
+    EXPECT_GT(world.time().frameCount, before + 10) << "frames went on while the download waited";
+    EXPECT_EQ(Status(), LeaderboardHandler::kOffline);
+    EXPECT_TRUE(log.Contains("timed out after 500 milliseconds"));
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // presentation layer for input and UI at 1280×720, and touches fed through the real input path.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_registry.h"
@@ -13,6 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "tests/support/test_support.h"
+#include "ui/tap_guard.h"
 
 namespace testing_support {
 
@@ -36,6 +39,9 @@ protected:
         engine::Input::Script().NextFrame().Push(e);
         world.Frames(1);
     }
+    // Long enough for a panel that was just opened to grow in and take taps (its controls
+    // ignore the first moment, Arcwyn::UI::TapGuard).
+    void WaitForPanel() { world.Run(Arcwyn::UI::TapGuard::kSeconds + 0.1f); }
     // A tap in the middle of the named UI object.
     void Tap(const std::string& name) {
         const engine::Vec2 c = engine::ScreenRectOf(*world.Find(name)).center();
@@ -43,6 +49,17 @@ protected:
         Touch(engine::InputEvent::Type::TouchUp, c);
     }
     void TapCast() { Tap("CastButton"); }
+    // Steps frames, with a little real time between them, until `done()` (an answer from the
+    // network, which comes in its own time); false when it never came.
+    template <class Done>
+    bool FramesUntil(Done done, int maxFrames = 3000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            world.Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
     // The text of the named (active) UI object, or a marker when there is none.
     std::string TextOf(const std::string& name) const {
         const engine::GameObject* o = world.Find(name);

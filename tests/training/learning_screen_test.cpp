@@ -183,7 +183,7 @@ TEST_F(LearningScreenTest, PanelHidesTheBookAndBackShowsIt) {
 
     world.Frames(1);
     const std::vector<Gui::Element>& pass = Gui::lastPass();
-    ASSERT_EQ(pass.size(), 6u);
+    ASSERT_EQ(pass.size(), 7u);
     EXPECT_EQ(pass[0].kind, Gui::Element::Kind::Box);
     EXPECT_EQ(pass[0].text, "Draw Area");
     EXPECT_EQ(pass[0].rect, training->drawArea);
@@ -196,6 +196,10 @@ TEST_F(LearningScreenTest, PanelHidesTheBookAndBackShowsIt) {
     EXPECT_EQ(pass[4].text, "Back");
     EXPECT_EQ(pass[4].rect, layout.back);
     EXPECT_EQ(pass[5].rect, layout.hint);
+    // The panel says which spell it records for.
+    EXPECT_EQ(pass[6].kind, Gui::Element::Kind::Label);
+    EXPECT_EQ(pass[6].text, "Recording: " + catalogue.ById(2)->SpellName());
+    EXPECT_EQ(pass[6].rect, layout.spell);
 
     ClickGui(pass[4].rect);
     EXPECT_FALSE(training->canDraw);
@@ -345,20 +349,50 @@ TEST_F(LearningScreenTest, RecognizeFindsADrawingLearnedInTheSameVisit) {
     EXPECT_NE(training->message, expected + "0");
 }
 
-TEST_F(LearningScreenTest, StrokeNumbersRestartOnlyAfterRecognize) {
+// Strokes add up to one drawing until Recognize or Learn; the drawing stays in sight after
+// them, and the next press starts a new one at stroke 0.
+TEST_F(LearningScreenTest, StrokeNumbersRestartAfterRecognizeAndAfterLearn) {
     Screen::SetSize(1280, 720);
     Open();
     PanelFor(1);
     Stroke(kInArea, {10, 0});
     Stroke(kInArea, {0, 10});
+    EXPECT_EQ(training->strokeId, 1);
     training->Learn();
-    PanelFor(1);
+    EXPECT_EQ(training->points.size(), 14u) << "the learned drawing stays on the panel";
+    EXPECT_EQ(training->gestureLinesRenderer.size(), 2u);
     Stroke(kInArea, {10, 10});
-    EXPECT_EQ(training->strokeId, 2);  // Learn keeps the drawing going
+    EXPECT_EQ(StrokeIds(*training), std::vector<int>(7, 0)) << "a clean drawing after Learn";
+    EXPECT_EQ(training->gestureLinesRenderer.size(), 1u);
     training->Recognize();
     Stroke(kInArea, {10, 0}, 2);
     EXPECT_EQ(StrokeIds(*training), (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(training->gestureLinesRenderer.size(), 1u);
+}
+
+// Opening the panel (for this spell or another) starts a clean drawing and names its spell:
+// strokes left from an earlier visit are not stored with the new drawing.
+TEST_F(LearningScreenTest, ThePanelOpensOnACleanDrawingForTheSpellItNames) {
+    Screen::SetSize(1280, 720);
+    Open();
+    PanelFor(1);
+    Stroke(kInArea, {10, 0});
+    training->Recognize();
+    Stroke(kInArea, {10, 10});  // a new drawing, left on the panel
+    ASSERT_FALSE(training->message.empty());
+    training->Back();
+    PanelFor(2);
+    EXPECT_TRUE(training->points.empty());
+    EXPECT_TRUE(training->gestureLinesRenderer.empty());
+    EXPECT_EQ(training->message, "");
+    EXPECT_EQ(training->hint, "");
+    EXPECT_EQ(training->recordingFor, catalogue.ById(2)->SpellName());
+    Stroke(kInArea, {0, 10});
+    training->Learn();
+    const auto stored = Arcwyn::Gestures::ReadGestureDrawingFile(world.dataDir + "/" + catalogue.ById(2)->SpellName() + ".xml");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->points.size(), 7u) << "only the strokes drawn for this spell";
+    EXPECT_EQ(training->recordingFor, catalogue.ById(2)->SpellName()) << "still named after Learn";
 }
 
 // The spell's file holds one drawing, so learning the spell again replaces its drawing and its

@@ -1,5 +1,6 @@
 // The desktop transport of the HTTP client: libcurl, with one network thread carrying every
-// asynchronous POST on a curl multi handle, and the GET blocking on the calling thread.
+// asynchronous request (the form POST and the GET) on a curl multi handle, so that the frame
+// never waits for the network; PerformGet is the plain GET that blocks its caller (HttpGet).
 #include <curl/curl.h>
 #include <zlib.h>
 
@@ -75,7 +76,6 @@ bool Configure(Transfer& t, const std::string& url, const HttpOptions& options) 
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!options.extraCaFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options.extraCaFile.c_str());
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "arcwyn");
     if (options.acceptCompressed) curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip");
     // Requests are rare (one per match or screen): an idle kept-alive connection only holds a
     // server thread, so each one is closed after its answer.
@@ -189,13 +189,17 @@ private:
                 s.done.store(true, std::memory_order_release);
                 continue;
             }
-            t.headers = curl_slist_append(nullptr, ("Content-Type: " + s.contentType).c_str());
-            bool compressed = false;
-            if (s.gzip) s.body = Gzipped(s.body, compressed);  // here, off the game's thread
-            if (compressed) t.headers = curl_slist_append(t.headers, "Content-Encoding: gzip");
-            curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headers);
-            curl_easy_setopt(t.easy, CURLOPT_POSTFIELDS, s.body.c_str());
-            curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s.body.size()));
+            if (s.get) {
+                curl_easy_setopt(t.easy, CURLOPT_HTTPGET, 1L);
+            } else {
+                t.headers = curl_slist_append(nullptr, ("Content-Type: " + s.contentType).c_str());
+                bool compressed = false;
+                if (s.gzip) s.body = Gzipped(s.body, compressed);  // here, off the game's thread
+                if (compressed) t.headers = curl_slist_append(t.headers, "Content-Encoding: gzip");
+                curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headers);
+                curl_easy_setopt(t.easy, CURLOPT_POSTFIELDS, s.body.c_str());
+                curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s.body.size()));
+            }
             curl_multi_add_handle(multi_, t.easy);
             active_.push_back(std::move(a));
         }
@@ -226,10 +230,7 @@ private:
 
 void StartPost(std::shared_ptr<WebRequest::State> state) { NetworkThread::Get().Submit(std::move(state)); }
 
-void StartGet(std::shared_ptr<WebRequest::State> state) {
-    PerformGet(state->url, state->options, state->limits, state->response);
-    state->done.store(true, std::memory_order_release);
-}
+void StartGet(std::shared_ptr<WebRequest::State> state) { NetworkThread::Get().Submit(std::move(state)); }
 
 void PerformGet(const std::string& url, const HttpOptions& options, ExchangeLimits& limits, HttpResponse& response) {
     EnsureCurl();
