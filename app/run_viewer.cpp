@@ -244,6 +244,7 @@ void RunViewer::Frame() {
     }
     s.events.clear();
     if (exit && !s.leaving) {
+        if (!s.ended) Report();  // what was watched, before the rest of a fight plays unseen
         if (!s.run.theFightJustPlayed) return Finish();
         s.leaving = true;  // the rest of the fight plays unseen, then it goes on
         Audio::SetEffectsVolume(0);
@@ -267,7 +268,7 @@ void RunViewer::Frame() {
     }
     if (!s.ended && world_.time().frameCount >= s.endFrame) {
         s.ended = true;
-        Report();
+        if (!s.leaving) Report();
     }
     if (s.leaving && s.ended) {
         presentation_.SetBackend(screen);
@@ -297,7 +298,6 @@ void RunViewer::Report() {
 
 void RunViewer::Finish() {
     Session& s = *session_;
-    if (!s.ended) Report();
     s.replayer.reset();
     if (s.run.theFightJustPlayed) BackToTheFight();
     else BackToTheScreen();

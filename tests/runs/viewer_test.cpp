@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <sstream>
 #include <string>
 
@@ -41,9 +43,13 @@ Places PlacesAt1280(const std::string& base) {
     Screen::SetSize(1280, 720);
     RegisterAllScenes(w);
     w.LoadSceneNow("Leaderboard");
-    w.Frames(3);
+    const GameObject* watch = nullptr;
+    for (int i = 0; i < 500 && !(watch = w.Find("Watch")); ++i) {  // the board comes in the background
+        w.Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    w.Frames(3);  // laid out in its list
     Places p;
-    const GameObject* watch = w.Find("Watch");
     if (watch) p.watchRow1 = ScreenRectOf(*watch).center();
     const viewer_bar::Bar bar = viewer_bar::Build(w);
     w.Frames(1);
@@ -109,14 +115,17 @@ TEST(Viewer, AVerifiedRunPlaysFromTheLeaderboardToTheStateItsReplayReachesAndThe
     ASSERT_FALSE(replayed.exitLine.contains("replay_diverged_at")) << replayed.exitLine;
     const std::string state = replayed.exitLine["state"];
 
-    // Watch from frame 30; the thumb wanders over the fight, pauses, goes to 4×; Exit at the end.
+    // Watch, as soon as the board is in (it comes in the background, at a frame of the network's
+    // choosing: a headless frame takes microseconds, so a thousand of them is ample); the thumb
+    // wanders over the fight, pauses, goes to 4×; Exit after the end.
     const Places at = PlacesAt1280(board.server.base());
-    std::string script = Tap(30, at.watchRow1);
-    for (int f = 100; f < 600; f += 50) script += Tap(f, {640, 400}) + Tap(f + 10, {1190, 425}, 1);
-    script += Tap(620, at.pause) + Tap(700, at.pause) + Tap(720, at.speed4);
-    script += Tap(2200, at.exit);
+    std::string script;
+    for (int f = 30; f < 1000; f += 10) script += Tap(f, at.watchRow1);
+    for (int f = 1000; f < 1100; f += 20) script += Tap(f, {640, 400}) + Tap(f + 10, {1190, 425}, 1);
+    script += Tap(1100, at.pause) + Tap(1180, at.pause) + Tap(1200, at.speed4);
+    script += Tap(3000, at.exit);
     const std::string player = dir + "/watcher";
-    const auto watched = RunGame(GameProgram(), "--headless --scene Leaderboard --seconds 40 --input " +
+    const auto watched = RunGame(GameProgram(), "--headless --scene Leaderboard --seconds 55 --input " +
                                                     WriteScript(dir, "watch.txt", script) + " --data-dir " + player,
                                  "ARCWYN_LEADERBOARD_URL=" + board.server.base());
     ASSERT_EQ(watched.exitCode, 0);
@@ -134,6 +143,44 @@ TEST(Viewer, AVerifiedRunPlaysFromTheLeaderboardToTheStateItsReplayReachesAndThe
     std::string prefs;
     ReadFile(player + "/prefs.json", prefs);
     EXPECT_EQ(prefs.find("quick_cast"), std::string::npos) << prefs;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Viewer, TheFightJustPlayedIsWatchedFromItsGameOverPanelAndGoesOnToBeSentAsEver) {
+    const std::string dir = MakeTempDir("viewer-own");
+    const std::string data = dir + "/player";
+    const Places at = PlacesAt1280("http://127.0.0.1:" + std::to_string(client_testing::ClosedPort()) + "/");
+    // The fight to its fall; Watch on the game-over panel (across its bottom row, in the middle);
+    // 4×, then Exit long before the end; back in the fight, the name and Send.
+    std::string script = FightToTheFall();
+    script = script.substr(0, script.find("frame " + std::to_string(kSendFrame - 30)));
+    script += Tap(4700, {640, 138}) + Tap(4720, at.speed4) + Tap(4800, at.exit);
+    script += Tap(4900, {470, 398}) + "frame 4910 text \"Ann\"\n" + Tap(4928, {910, 398});
+    const std::string nowhere = "http://127.0.0.1:" + std::to_string(client_testing::ClosedPort()) + "/wp-json/leaderboard/v1/";
+    const auto played = RunGame(GameProgram(), "--headless --scene survival --seed " + std::to_string(kFallSeed) +
+                                                   " --seconds 90 --input " + WriteScript(dir, "own.txt", script) +
+                                                   " --data-dir " + data,
+                                "ARCWYN_LEADERBOARD_URL=" + nowhere);
+    ASSERT_EQ(played.exitCode, 0);
+    ASSERT_TRUE(played.exitLine.contains("watched")) << played.exitLine;
+    EXPECT_FALSE(played.exitLine["watched"].value("complete", true)) << "left before the end";
+    EXPECT_EQ(played.exitLine.value("scene", ""), "survival");
+    std::string log;
+    ReadFile(data + "/arcwyn.log", log);
+    EXPECT_EQ(log.find("came back in another state"), std::string::npos) << "the fight is back as it was left";
+
+    // The score sent after watching goes with the whole fight, which plays again to its Send.
+    const auto kept = KeptRuns(data);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]["username"], "Ann");
+    const auto again = RunGame(GameProgram(), "--headless --input " + WriteScript(dir, "run.txt", kept[0]["recording"]) +
+                                                  " --data-dir " + dir + "/replay");
+    ASSERT_EQ(again.exitCode, 0);
+    EXPECT_FALSE(again.exitLine.contains("replay_diverged_at")) << again.exitLine;
+    EXPECT_EQ(again.exitLine.value("frames", 0), 4930);
 }
 
 }  // namespace
