@@ -13,7 +13,7 @@ import { spawnSync } from "node:child_process";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { parseArgs } from "node:util";
-import { Browser, sleep, startLeaderboardServer } from "./phone.mjs";
+import { Browser, Checks, sleep, startLeaderboardServer } from "./phone.mjs";
 
 const { values: options } = parseArgs({
   options: { site: { type: "string" }, server: { type: "string" }, verifier: { type: "string" }, shots: { type: "string" } },
@@ -30,48 +30,8 @@ for (const [what, path] of [["the web build's site", join(options.site, "index.h
   }
 }
 
-const checks = [];
-async function check(name, body) {
-  const started = Date.now();
-  try {
-    await body();
-    checks.push({ name, ok: true });
-    console.log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
-  } catch (e) {
-    checks.push({ name, ok: false });
-    console.log(`FAIL ${name}: ${e.stack || e}`);
-  }
-}
-function expect(condition, what) {
-  if (!condition) throw new Error(what);
-}
-
-const call = (phone, fn, arg) => phone.evaluate(`Module.ccall(${JSON.stringify(fn)}, "string", ["string"], [${JSON.stringify(arg)}])`);
-async function rectOf(phone, name) {
-  const text = await call(phone, "arcwyn_screen_rect", name);
-  if (!text) return null;
-  const [x, y, width, height] = text.split(" ").map(Number);
-  return { x, y, width, height };
-}
-async function waitForObject(phone, name, timeoutMs = 20000) {
-  const until = Date.now() + timeoutMs;
-  for (;;) {
-    const r = await rectOf(phone, name);
-    if (r) return r;
-    if (Date.now() > until) throw new Error(`no "${name}" on the screen within ${timeoutMs} ms`);
-    await sleep(100);
-  }
-}
-async function waitForScene(phone, name, timeoutMs = 20000) {
-  await phone.waitFor(`typeof Module !== "undefined" && Module.calledRun && Module.ccall("arcwyn_scene", "string", [], []) === ${JSON.stringify(name)}`, timeoutMs);
-}
-async function tapObject(phone, name) {
-  const r = await waitForObject(phone, name);
-  await phone.tap(r.x + r.width / 2, r.y + r.height / 2);
-}
-async function gameStarted(phone) {
-  await phone.waitFor("performance.getEntriesByName('arcwyn-first-frame').length > 0", 30000);
-}
+const checks = new Checks();
+const expect = Checks.expect;
 async function shot(phone, name) {
   if (options.shots) writeFileSync(join(options.shots, `${name}.png`), await phone.screenshot());
 }
@@ -90,18 +50,18 @@ async function drawVAndCast(phone) {
   }
   await phone.touch("touchEnd", {});
   await sleep(60);
-  await tapObject(phone, "CastButton");
+  await phone.tapObject("CastButton");
 }
 
 // The game-over panel: the name typed, the score sent.
 async function sendScore(phone, name) {
-  await waitForObject(phone, "Submit", 120000);
+  await phone.waitForObject("Submit", 120000);
   await sleep(600);
-  await tapObject(phone, "username");
+  await phone.tapObject("username");
   await sleep(200);
   await phone.send("Input.insertText", { text: name });
   await sleep(200);
-  await tapObject(phone, "Submit");
+  await phone.tapObject("Submit");
 }
 
 const work = mkdtempSync(join(tmpdir(), "arcwyn-runs-"));
@@ -130,12 +90,12 @@ const fighter = `phone ${process.pid}`;
 try {
   const phone = await browser.newPhone();
 
-  await check("1. a fight played and sent from the phone is verified by the desktop verifier", async () => {
+  await checks.check("1. a fight played and sent from the phone is verified by the desktop verifier", async () => {
     // The quiet first minute passes at once; the phone then draws, casts and falls.
     await phone.goto(`${play}?scene=survival&fast-forward=40`);
-    await gameStarted(phone);
-    await waitForScene(phone, "survival");
-    await waitForObject(phone, "CastButton");
+    await phone.gameStarted();
+    await phone.waitForScene("survival");
+    await phone.waitForObject("CastButton");
     await drawVAndCast(phone);
     await phone.waitForLine(/^cast: /, 5000);
     await sendScore(phone, fighter);
@@ -147,38 +107,38 @@ try {
     expect(judged.run === "verified", `the phone's run is "${judged.run}": ${said}`);
   });
 
-  await check("2. the Leaderboard marks the verified run and Watch plays it; Back leaves the viewer", async () => {
+  await checks.check("2. the Leaderboard marks the verified run and Watch plays it; Back leaves the viewer", async () => {
     await phone.goto(`${play}?scene=Leaderboard`);
-    await gameStarted(phone);
-    await waitForScene(phone, "Leaderboard");
+    await phone.gameStarted();
+    await phone.waitForScene("Leaderboard");
     await phone.waitFor(`Module.ccall("arcwyn_text", "string", ["string"], ["username"]) === ${JSON.stringify(fighter)}`, 10000);
-    expect((await call(phone, "arcwyn_text", "run")) === "\u2713", "the verified row has no mark");
-    await tapObject(phone, "Watch");
-    await waitForObject(phone, "Viewer Exit", 15000);
-    await waitForScene(phone, "survival");
-    await tapObject(phone, "Viewer 4\u00d7");
+    expect((await phone.textOf("run")) === "\u2713", "the verified row has no mark");
+    await phone.tapObject("Watch");
+    await phone.waitForObject("Viewer Exit", 15000);
+    await phone.waitForScene("survival");
+    await phone.tapObject("Viewer 4\u00d7");
     await sleep(1500);
     await shot(phone, "runs-watching");
     await phone.waitFor(`Module.ccall("arcwyn_text", "string", ["string"], ["Viewer Clock"]).startsWith("The end")`, 60000);
     await shot(phone, "runs-watched");
     await phone.evaluate("history.back(), 1");
-    await waitForScene(phone, "Leaderboard", 10000);
-    expect(!(await rectOf(phone, "Viewer Exit")), "the viewer's bar stays after Back");
+    await phone.waitForScene("Leaderboard", 10000);
+    expect(!(await phone.rectOf("Viewer Exit")), "the viewer's bar stays after Back");
   });
 
-  await check("3. a run sent without a network waits on the phone and goes at the next launch", async () => {
+  await checks.check("3. a run sent without a network waits on the phone and goes at the next launch", async () => {
     const offline = `offline ${process.pid}`;
     // The fight falls during its first, unseen minute and a half.
     await phone.goto(`${play}?scene=survival&fast-forward=90`);
-    await gameStarted(phone);
-    await waitForScene(phone, "survival");
+    await phone.gameStarted();
+    await phone.waitForScene("survival");
     await phone.send("Network.emulateNetworkConditions", { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     await sendScore(phone, offline);
     await phone.waitForLine(/runs: .*waits to be sent again/, 20000);
     expect(!(await board()).matches.some((m) => m.username === offline), "the score reached the server without a network");
     await phone.send("Network.emulateNetworkConditions", { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     await phone.goto(play);
-    await gameStarted(phone);
+    await phone.gameStarted();
     await entryOf(offline, 15000);
     verify();
     await entryOf(offline, 5000, ["verified"]);
@@ -188,7 +148,4 @@ try {
   await browser.close();
   rmSync(work, { recursive: true, force: true });
 }
-
-const failed = checks.filter((c) => !c.ok);
-console.log(`${checks.length - failed.length} of ${checks.length} checks passed`);
-process.exit(failed.length ? 1 : 0);
+checks.finish();
