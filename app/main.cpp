@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -35,11 +36,13 @@
 #include "engine/render/window_backend.h"
 #include "engine/replay/black_box.h"
 #include "engine/replay/record_file.h"
+#include "engine/replay/run_files.h"
 #include "engine/replay/run_recorder.h"
 #include "engine/replay/run_replayer.h"
 #include "engine/replay/world_digest.h"
 #include "engine/ui/presentation.h"
 #include "engine/ui/window.h"
+#include "game/game_version.h"
 #include "game/sound_cues.h"
 #include "game/sound_settings.h"
 #include "services/runs/fight_recording.h"
@@ -207,6 +210,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Application::SetArguments(std::vector<std::string>(argv + 1, argv + argc));
+    engine::SetGameVersion(Arcwyn::GameVersion());
     engine::RunScript script;
     if (!cl->inputFile.empty()) {
         std::string text;
@@ -224,6 +228,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!cl->dataDir.empty()) engine::SetDataFolder(cl->dataDir);
+    // A recording that carries the player's files plays in a folder of its own made from them,
+    // never over this player's (unless --data-dir names the folder to play in).
+    if (cl->dataDir.empty() && !script.files.empty()) {
+        std::string folder = std::filesystem::temp_directory_path().string() + "/arcwyn-replay-XXXXXX";
+        if (!mkdtemp(folder.data()) || !engine::LayOutRunFiles(script, folder, error)) {
+            std::fprintf(stderr, "arcwyn: cannot lay out the recording's files: %s\n", error.c_str());
+            return 2;
+        }
+    }
     const std::string logPath = engine::DataFolder() + "/arcwyn.log";
     engine::SetLogFile(logPath);
     if (const auto seed = cl->seed ? cl->seed : script.seed) engine::Random::Seed(*seed);

@@ -19,9 +19,11 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/http.h"
+#include "engine/platform/network_capture.h"
 #include "engine/platform/prefs.h"
 #include "engine/render/screen.h"
 #include "engine/replay/carried_state.h"
+#include "engine/replay/run_files.h"
 #include "engine/replay/run_replayer.h"
 #include "engine/replay/run_script.h"
 #include "engine/replay/world_digest.h"
@@ -95,6 +97,7 @@ struct RunViewer::Session {
     Runs::RunToWatch run;
     uint64_t startFrame = 0, endFrame = 0;
     std::optional<RunReplayer> replayer;
+    std::optional<NetworkCapture> capture;
     viewer_bar::Bar bar;
     int speed = 1;
     bool paused = false;
@@ -157,6 +160,17 @@ bool RunViewer::Start(Runs::RunToWatch run) {
     s->run = std::move(run);
     s->startFrame = script.anchor->frame;
     s->endFrame = *script.frames;
+    // The run's own data folder: the files it carries (its settings, its drawings), never the
+    // player's.
+    s->liveDataFolder = DataFolder();
+    s->viewerFolder = MakeViewerFolder();
+    if (!LayOutRunFiles(script, s->viewerFolder, error)) {
+        Log("viewer: the run of " + s->run.matchId + " cannot be played: " + error);
+        std::error_code ec;
+        std::filesystem::remove_all(s->viewerFolder, ec);
+        SetDataFolder(s->liveDataFolder);
+        return false;
+    }
 
     // The player's session, to come back to.
     s->liveAnchor = AnchorOf(world_.time());
@@ -165,7 +179,6 @@ bool RunViewer::Start(Runs::RunToWatch run) {
     s->liveScript = Input::Script();
     s->liveReport = RunReport::All();
     s->liveScene = world_.sceneName();
-    s->liveDataFolder = DataFolder();
     if (s->run.theFightJustPlayed) {
         s->liveTexts = TextsOf(world_);
         s->liveDigest = WorldDigest(world_);
@@ -182,9 +195,7 @@ bool RunViewer::Start(Runs::RunToWatch run) {
     world_.RedirectApplicationPauses([session](bool paused) {
         if (paused) session->paused = true;
     });
-    s->viewerFolder = MakeViewerFolder();
-    SetDataFolder(s->viewerFolder);
-    Prefs::Reload();
+    s->capture.emplace();  // the network off: the run's Send makes no request
     Haptics::SetEnabled(false);
 
     // A world as empty as a new one's, the bar over it, then the run from its scene load.
@@ -299,6 +310,7 @@ void RunViewer::Report() {
 void RunViewer::Finish() {
     Session& s = *session_;
     s.replayer.reset();
+    s.capture.reset();  // the network on again (the screen coming back downloads its board)
     if (s.run.theFightJustPlayed) BackToTheFight();
     else BackToTheScreen();
 

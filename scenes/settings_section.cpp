@@ -1,13 +1,8 @@
 #include "scenes/settings_section.h"
 
-#include <charconv>
 #include <iterator>
-#include <string_view>
-#include <type_traits>
 
 #include "engine/core/game_object.h"
-#include "engine/platform/prefs.h"
-#include "engine/replay/carried_state.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_list.h"
 #include "engine/ui/text.h"
@@ -38,57 +33,6 @@ const RowSpec kSettingRows[] = {
     {"Quick cast", Arcwyn::Settings::kQuickCast},
     {"Left-handed", Arcwyn::Settings::kLeftHanded},
 };
-
-const char* KeyOf(const AnySetting& setting) {
-    return std::visit([](const auto& s) { return s.key; }, setting);
-}
-
-int ValueOf(const AnySetting& setting) {
-    return std::visit(
-        [](const auto& s) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(s)>, Arcwyn::Settings::Switch>) return s.Get() ? 1 : 0;
-            else return s.Get();
-        },
-        setting);
-}
-
-// "key=value,key=value": every setting as the player has it.
-std::string SaveSettings() {
-    std::string out;
-    for (const RowSpec& spec : kSettingRows) {
-        if (!out.empty()) out += ',';
-        out += std::string(KeyOf(spec.setting)) + "=" + std::to_string(ValueOf(spec.setting));
-    }
-    return out;
-}
-
-// Puts each known setting's value into the preferences; unknown keys and values that are not
-// numbers are passed over (a recording may come from anywhere), and Get() keeps each within
-// its range.
-void RestoreSettings(const std::string& text) {
-    for (size_t at = 0; at <= text.size();) {
-        size_t end = text.find(',', at);
-        if (end == std::string::npos) end = text.size();
-        const std::string_view pair(text.data() + at, end - at);
-        at = end + 1;
-        const size_t eq = pair.find('=');
-        if (eq == std::string_view::npos) continue;
-        const std::string_view key = pair.substr(0, eq), number = pair.substr(eq + 1);
-        int value = 0;
-        const auto [last, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-        if (error != std::errc() || last != number.data() + number.size()) continue;
-        for (const RowSpec& spec : kSettingRows) {
-            const std::string known = KeyOf(spec.setting);
-            if (key != known) continue;
-            if (!engine::Prefs::HasKey(known) || engine::Prefs::GetInt(known) != value) engine::Prefs::SetInt(known, value);
-        }
-    }
-}
-
-// The settings change what a fight does (how closely drawings must match, quick casting, the
-// badges' hints): every scene load of a recording carries them, and a replay puts them into its
-// own preferences before the scene is built, so that the fight plays again as it was played.
-const engine::CarriedState g_carriedSettings{"settings", SaveSettings, RestoreSettings};
 
 constexpr float kRowHeight = 112;  // a thumb-sized control with a little room around it
 constexpr float kRowSpacing = 8;

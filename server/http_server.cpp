@@ -262,7 +262,9 @@ private:
         requestDeadline_ = Clock::now() + server_.limits.requestTimeout;
         parser_.emplace();
         parser_->header_limit(static_cast<uint32_t>(server_.limits.maxHeaderBytes));
-        parser_->body_limit(server_.limits.maxBodyBytes);
+        // The parser refuses a stated length past its limit as it reads the header, before the
+        // path is known: it gets the largest cap, and the path's own is applied after the header.
+        parser_->body_limit(std::max(server_.limits.maxBodyBytes, server_.limits.largeBodyMax));
         request_ = HttpRequest{};
         request_.remoteAddress = peer_;
         Arm(std::min(Clock::now() + server_.limits.headerTimeout, requestDeadline_));
@@ -334,8 +336,12 @@ private:
     // to arrive at the slowest upload rate. False when refused (the refusal is on its way).
     bool AdmitLargeBody() {
         const size_t cap = server_.limits.largeBodyCap ? server_.limits.largeBodyCap(request_.method, request_.path) : 0;
-        if (cap <= server_.limits.maxBodyBytes) return true;
         const auto length = parser_->content_length();
+        if (cap <= server_.limits.maxBodyBytes) {
+            if (length && *length > server_.limits.maxBodyBytes) return Refuse(413, "The submission is too large."), false;
+            parser_->body_limit(server_.limits.maxBodyBytes);
+            return true;
+        }
         if (!length) return Refuse(411, "Send the body with its Content-Length."), false;
         if (*length > cap) return Refuse(413, "The upload is larger than the " + std::to_string(cap) + " bytes allowed."), false;
         const size_t bytes = static_cast<size_t>(*length);

@@ -48,6 +48,7 @@ struct HttpLimits {
     // received at once share largeBodyBudget bytes (past it 503, Retry-After), and each gets
     // its request deadline lengthened at kSlowestUploadBytesPerSecond.
     std::function<size_t(const std::string& method, const std::string& path)> largeBodyCap;
+    size_t largeBodyMax = 0;  // the largest cap largeBodyCap gives
     size_t largeBodyBudget = size_t{256} << 20;
 };
 

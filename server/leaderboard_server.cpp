@@ -33,6 +33,7 @@ HttpLimits LimitsFor(const ServerOptions& o) {
     limits.largeBodyCap = [runPath = o.basePath + "run", cap = o.maxRunBytes](const std::string& method, const std::string& path) {
         return method == "POST" && path == runPath ? cap : size_t{0};
     };
+    limits.largeBodyMax = o.maxRunBytes;
     limits.largeBodyBudget = std::max(size_t{256} << 20, 8 * o.maxRunBytes);
     return limits;
 }

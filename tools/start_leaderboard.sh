@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Makes sure a leaderboard server answers at the game's configured address: if nothing answers
 # there and it is a loopback http:// address, starts arcwyn-leaderboard in the background (its
-# SQLite file in the game's data folder), waits until it is healthy and prints where it is.
+# SQLite file in the game's data folder), waits until it is healthy and prints where it is; and
+# beside a server of this machine's one arcwyn-verifier, which judges the runs sent to it (a
+# second one on the same SQLite file stops at once).
 #   ARCWYN_LEADERBOARD_URL  the game's base URL (default: "leaderboard_url" in resources/settings.json)
 #   ARCWYN_LEADERBOARD_BIN  the server executable (default build/release/server/arcwyn-leaderboard)
+#   ARCWYN_VERIFIER_BIN     the verifier executable (default build/release/verifier/arcwyn-verifier)
 #   ARCWYN_DATA_DIR         the data folder shared with the game (default: the game's own)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,8 +33,18 @@ health="$scheme://$host:$port${base}health"
 
 answers() { curl -fsS --max-time 2 -o /dev/null "$health" 2>/dev/null; }
 
+# One verifier beside the local server (same default database); it waits while none runs yet.
+start_verifier() {
+  local verifier="${ARCWYN_VERIFIER_BIN:-build/release/verifier/arcwyn-verifier}"
+  [ -x "$verifier" ] || { echo "leaderboard: $verifier is not built; runs stay pending" >&2; return 0; }
+  local vlog="${TMPDIR:-/tmp}/arcwyn-verifier-$port.log"
+  nohup setsid "$verifier" >>"$vlog" 2>&1 </dev/null &
+  echo "leaderboard: a verifier judges the runs (pid $!, log $vlog)"
+}
+
 if answers; then
   echo "leaderboard: already answering at $url"
+  case "$host" in 127.0.0.1|localhost|"[::1]") start_verifier ;; esac
   exit 0
 fi
 
@@ -58,6 +71,7 @@ pid=$!
 for _ in $(seq 1 100); do
   if answers; then
     echo "leaderboard: serving $url (pid $pid, log $log, stop with: kill $pid)"
+    start_verifier
     exit 0
   fi
   if ! kill -0 "$pid" 2>/dev/null; then

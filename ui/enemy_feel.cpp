@@ -83,10 +83,9 @@ void EnemyFeel::OnStart() {
 }
 
 void EnemyFeel::Hit(Enemy& enemy, const Characters::Enemy::Hit& hit) {
-    static int spread = 0;  // blows landing together fan out a little
     const float scale = std::fabs(transform().lossyScale().y);
     const engine::Vec3 feet = transform().position();
-    const float x = feet.x + static_cast<float>(spread++ % 3 - 1) * 0.3f;
+    const float x = feet.x + static_cast<float>(spread_++ % 3 - 1) * 0.3f;
     FloatingNumber::Spawn({x, feet.y + numberHeight * scale, 0}, Amount(hit.amount), StyleFor(hit.kind, enemy.GetWeakness()));
     if (auto* flash = gameObject().GetComponent<HitFlash>()) flash->Flash(hit.kind == HitKind::Weakness ? 0.9f : 0.6f);
     Knock(KnockFor(hit.kind) * (enemy.Boss ? 0.35f : 1.0f));

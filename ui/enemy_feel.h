@@ -41,6 +41,10 @@ private:
     float recoil_ = 0;         // pushed out of place by the push (a standing enemy comes back)
     float knocked_ = 0;        // world units pushed so far in this run (tests)
     float deadFor_ = -1;       // seconds since death; negative while alive
+    // Blows landing together fan out a little. Counted per enemy, not for the process: a count
+    // carried from one fight to the next would set the next fight's numbers apart from its
+    // replay (a replay starts with none).
+    int spread_ = 0;
 };
 
 }  // namespace Arcwyn::UI

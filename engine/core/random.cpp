@@ -161,12 +161,11 @@ Rng ClockSeededGenerator() { return Rng(Random::FreshSeed()); }
 
 std::string NewGuidHex() {
     Generators& g = G();
-    // Counted alike with and without a seed, so that the state a replay compares agrees.
+    // From the run's seed with and without --seed (a run without one took its seed from the
+    // system's entropy, and its recording keeps it), so that a replay makes the same GUIDs: a
+    // survival run's match id is one, and the verifier holds the replay's to the stored score's.
     const uint64_t k = g.guidsDrawn;
     g.guidsDrawn += 2;
-    // From the run's seed with or without --seed (without it the seed is entropy, different in
-    // every run): a recording keeps the seed, so a replay makes the same identifiers (a score's
-    // match id among them).
     const uint64_t a = StreamValue(g.runSeed, kGuid, k);
     const uint64_t b = StreamValue(g.runSeed, kGuid, k + 1);
     static const char* digits = "0123456789abcdef";

@@ -7,7 +7,8 @@
 // and helper generators, each taken in call order from a stream of its own. In a run without
 // a seed the shared generator starts from the system's entropy and fresh generators from the
 // clock; the clock seeds they took can be heard (a recording keeps them) and handed back to a
-// later run (a replay uses them in the same order).
+// later run (a replay uses them in the same order). GUIDs always derive from the run's seed
+// (the entropy it took, when it has none of its own), so a replay makes them again.
 //
 // The generator and its distributions are the engine's own, so a seed gives the same numbers
 // with any compiler and standard library.

@@ -1,5 +1,7 @@
 #include "engine/input/scripted_input.h"
 
+#include <algorithm>
+
 
 namespace engine {
 
@@ -79,6 +81,15 @@ ScriptedInput& ScriptedInput::Text(const std::string& utf8) {
 
 void ScriptedInput::Append(const ScriptedInput& other) {
     for (const Timed& t : other.queue_) Queue(t);
+}
+
+void ScriptedInput::SortByFrame() {
+    if (frameOrdered_) return;
+    for (const Timed& t : queue_)
+        if (t.when != Timed::When::Frame) return;
+    std::stable_sort(queue_.begin(), queue_.end(), [](const Timed& a, const Timed& b) { return a.frame < b.frame; });
+    frameOrdered_ = true;
+    lastQueuedFrame_ = queue_.empty() ? 0 : queue_.back().frame;
 }
 
 void ScriptedInput::Clear() {

@@ -36,6 +36,9 @@ public:
     void Clear();
     // Queues every event of `other` with its timing.
     void Append(const ScriptedInput& other);
+    // When every queued event waits for a frame, puts them in the order of their frames (events of
+    // one frame keep theirs), so that each frame takes its own from the front.
+    void SortByFrame();
 
     // Moves the events due by this frame / time into `out`, in the order they were queued.
     void TakeDue(uint64_t frame, double unscaledTime, std::deque<InputEvent>& out);

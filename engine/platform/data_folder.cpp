@@ -53,6 +53,8 @@ void SetDataFolder(const std::string& path) {
     if (ec) Log("cannot create the data folder " + g_dataFolder + ": " + ec.message());
 }
 
+bool NameMatches(const std::string& name, const std::string& pattern) { return Matches(name, pattern); }
+
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern) {
     std::vector<std::string> out;
     std::error_code ec;

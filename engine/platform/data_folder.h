@@ -17,6 +17,8 @@ std::string SystemDataFolder();
 // same order on every file system and in every copy of the folder (a replay reads the same
 // training set in the same order).
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern);
+// Whether a file name matches such a pattern ('*' stands for any run of characters).
+bool NameMatches(const std::string& name, const std::string& pattern);
 
 // Writes `content` to `path` through a temporary file and a rename, so that a crash leaves
 // either the old file or the new one, never a half-written one. False on failure.

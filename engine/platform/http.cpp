@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "engine/core/world.h"
 #include "engine/platform/http_exchange.h"
+#include "engine/platform/network_capture.h"
 #include "engine/platform/resources.h"
 
 namespace engine {
@@ -104,6 +106,7 @@ WebRequest WebRequest::PostForm(const std::string& url, const FormFields& fields
     auto state = std::make_shared<State>(HttpOptionsFromSettings());
     state->url = url;
     state->body = EncodeForm(fields);
+    state->form = fields;
     state->response.url = url;
     return WebRequest(std::move(state));
 }
@@ -138,6 +141,21 @@ WebRequest WebRequest::Get(const std::string& url) {
     return WebRequest(std::move(state));
 }
 
+namespace {
+NetworkCapture* g_capture = nullptr;
+}  // namespace
+
+NetworkCapture::NetworkCapture() : previous_(g_capture) { g_capture = this; }
+NetworkCapture::~NetworkCapture() { g_capture = previous_; }
+
+bool NetworkCapture::Intercept(bool get, const std::string& url, const FormFields& form) {
+    if (!g_capture) return false;
+    ++g_capture->count_;
+    if (g_capture->requests_.size() < kMaxKept)
+        g_capture->requests_.push_back({World::Current() ? World::Current()->time().frameCount : 0, get, url, form});
+    return true;
+}
+
 WebRequest::~WebRequest() {
     // A routine that ends (or is destroyed with its component) before the answer no longer waits.
     if (state_ && state_->sent) state_->abandoned = true;
@@ -146,8 +164,10 @@ WebRequest::~WebRequest() {
 WebRequest::SendAwaiter WebRequest::Send() { return SendAwaiter{state_}; }
 
 namespace {
-// The game side's view: done when the transport is, or when the deadline has passed first.
+// The game side's view: done when the transport is, or when the deadline has passed first; a
+// captured request never is.
 bool Settled(WebRequest::State& s) {
+    if (s.captured) return false;
     if (s.gaveUp || s.done.load(std::memory_order_acquire)) return true;
     if (ExchangeLimits::Clock::now() < s.deadline) return false;
     s.gaveUp = true;
@@ -164,6 +184,7 @@ bool WebRequest::isDone() const { return state_ && Settled(*state_); }
 const HttpResponse& WebRequest::response() const { return state_->gaveUp ? state_->givenUpResponse : state_->response; }
 
 bool WebRequest::SendAwaiter::await_ready() {
+    if (!state->sent && NetworkCapture::Intercept(state->get, state->url, state->form)) state->sent = state->captured = true;
     if (!state->sent) {
         state->sent = true;
         state->limits = ExchangeLimits(state->options);  // the clock starts with the send

@@ -51,6 +51,7 @@ struct WebRequest::State {
     std::string url;
     bool get = false;  // a GET, else a POST
     std::string body;  // the encoded form, or the body as it is
+    FormFields form;   // a form POST's fields, one by one (what a capture keeps)
     std::string contentType = "application/x-www-form-urlencoded";
     bool gzip = false;  // a POST's body travels gzip-compressed
     HttpOptions options;
@@ -60,6 +61,7 @@ struct WebRequest::State {
     bool sent = false;
     ExchangeLimits::Clock::time_point deadline;
     bool gaveUp = false;          // the deadline passed before the transport finished
+    bool captured = false;        // kept by a NetworkCapture instead of sent: never settles
     HttpResponse givenUpResponse;  // what the routine sees then
 
     std::atomic<bool> abandoned{false};  // set by the game side; the transport stops at its next chance

@@ -5,7 +5,9 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/platform/data_folder.h"
 #include "engine/replay/frame_hooks.h"
+#include "engine/replay/run_files.h"
 #include "engine/render/screen.h"
 #include "engine/replay/run_script.h"
 #include "engine/replay/world_digest.h"
@@ -55,10 +57,15 @@ struct RunRecorder::Hooks {
         }
     }
 
+    // A start line and what a replay from it needs besides the input: the seed, the game's
+    // version, the data folder's files the game reads, and (at the next frame) the screen.
     void SceneLoad(const std::string& scene) {
         const TimeState& t = world->time();
         const std::string line = t.frameCount == 0 ? RunLine::Scene(scene) : RunLine::Load(scene, AnchorOf(t));
         for (RecordingSink* s : sinks) s->Start(line);
+        Line(RunLine::Seed(Random::runSeed()));
+        if (!GameVersion().empty()) Line(RunLine::Version(GameVersion()));
+        for (const auto& [name, content] : CarriedFiles::Read(DataFolder())) Line(RunLine::File(name, content));
         // The screen the scene is built for, with its load: a replay that begins here builds it
         // the same (the scene lays out and measures drawings by it).
         screenKnown = true;

@@ -1,7 +1,9 @@
 #pragma once
 // Records a run as it is played: the scene it starts in, the input that arrives in every frame,
 // the screen size, the application's pauses, the clock seeds fresh generators take and every
-// scene load, with a state digest every `checkEvery` frames. The lines (in the --input format,
+// scene load (each followed by the seed, the game's version and the carried files of
+// run_files.h, with the screen again at the next frame), with a state digest every `checkEvery`
+// frames. The lines (in the --input format,
 // run_script.h) go to sinks: the --record file and the black box.
 //
 // Create the recorder before the first scene loads, so that the recording begins with it.

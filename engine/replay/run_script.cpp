@@ -1,6 +1,8 @@
 #include "engine/replay/run_script.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <sstream>
@@ -92,7 +94,27 @@ void StripComment(std::string& line) {
     }
 }
 
-bool ParseEvent(std::istringstream& in, const std::string& device, ScriptedInput& into, std::string& why) {
+// A whole number in decimal digits only (no sign: "-1" would wrap), at most `most`.
+bool WholeNumber(const std::string& word, uint64_t most, uint64_t& out) {
+    if (word.empty() || word.size() > 20 || word.find_first_not_of("0123456789") != std::string::npos) return false;
+    uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc{} || end != word.data() + word.size() || value > most) return false;
+    out = value;
+    return true;
+}
+
+// What the parse has seen so far, for the limits that span lines.
+struct ParseState {
+    const RunScriptLimits& limits;
+    int starts = 0;             // scene and load lines: what follows the first belongs to it
+    uint64_t lastFrame = 0;     // the latest frame a line named
+    size_t eventsAtFrame = 0;   // input events at lastFrame
+    bool timed = false;         // a 'time S' line was seen
+};
+
+bool ParseEvent(std::istringstream& in, const std::string& device, ScriptedInput& into, std::string& why,
+                const RunScriptLimits& limits) {
     std::string action;
     auto point = [&](Vec2& p) { return static_cast<bool>(in >> p.x >> p.y); };
     if (device == "text") {
@@ -111,6 +133,8 @@ bool ParseEvent(std::istringstream& in, const std::string& device, ScriptedInput
         int id = 0;
         Vec2 p;
         if (!(in >> id)) return why = "touch needs a finger id", false;
+        if (id < 0 || id > limits.maxFingerId)
+            return why = "finger id " + std::to_string(id) + " is out of range (0 to " + std::to_string(limits.maxFingerId) + ")", false;
         if (action == "cancel") return into.TouchCancel(id), true;
         if (!point(p)) return why = "touch " + action + " needs FINGER X Y", false;
         if (action == "begin") return into.TouchBegin(id, p), true;
@@ -227,61 +251,138 @@ bool IsFrameFact(const std::string& word) {
     return word == "clock" || word == "check" || word == "screen" || word == "app" || word == "load";
 }
 
-bool ParseLine(const std::string& line, RunScript& into, std::string& why) {
+// A file a recording carries: a plain name in the data folder, no folders, nothing hidden.
+bool IsCarriedFileName(const std::string& name) {
+    if (name.empty() || name.size() > 255 || name[0] == '.') return false;
+    for (const char c : name) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7f || c == '/' || c == '\\') return false;
+    }
+    return true;
+}
+
+// A frame line's frame, within the limits and, for a recording, in frame order.
+bool TakeFrame(const std::string& word, ParseState& state, uint64_t& frame, std::string& why) {
+    if (!WholeNumber(word, UINT64_MAX, frame)) return why = "expected a frame number after 'frame'", false;
+    if (frame > state.limits.maxFrame)
+        return why = "frame " + word + " is past the longest run taken (" + std::to_string(state.limits.maxFrame) + " frames)", false;
+    if (state.limits.frameOrder && frame < state.lastFrame)
+        return why = "frame " + word + " comes after frame " + std::to_string(state.lastFrame) + ": a recording keeps frame order", false;
+    if (frame != state.lastFrame) state.eventsAtFrame = 0;
+    state.lastFrame = std::max(state.lastFrame, frame);
+    return true;
+}
+
+bool ParseLine(const std::string& line, RunScript& into, std::string& why, ParseState& state) {
     std::istringstream in(line);
     std::string when;
     in >> when;
+    const bool ofFirstStart = state.starts <= 1;
     if (when == "seed" || when == "frames") {
+        std::string word, extra;
         uint64_t n = 0;
-        std::string sign;
-        if (!(in >> n) || (in >> sign)) return why = "'" + when + "' needs a whole number", false;
-        (when == "seed" ? into.seed : into.frames) = n;
+        // A seed takes 64 bits; the length is judged by whoever plays it ("too long").
+        const uint64_t most = when == "seed" ? UINT64_MAX : uint64_t{1} << 62;
+        if (!(in >> word) || !WholeNumber(word, most, n) || (in >> extra))
+            return why = "'" + when + "' needs a whole number", false;
+        if (when == "frames") into.frames = n;
+        else if (ofFirstStart) into.seed = n;
+        return true;
+    }
+    if (when == "version") {
+        std::string hash, extra;
+        if (!(in >> hash) || hash.size() > 64 || hash.find_first_not_of("0123456789abcdef") != std::string::npos || (in >> extra))
+            return why = "'version' needs the game's version (lowercase hexadecimal)", false;
+        if (ofFirstStart) into.version = hash;
+        return true;
+    }
+    if (when == "file") {
+        std::string word, value, name, content, extra;
+        if (!(in >> word >> value) || !Unescaped(word, name) || !IsCarriedFileName(name) || !Unescaped(value, content) ||
+            (in >> extra))
+            return why = "'file' needs a plain file name and its %-escaped content", false;
+        if (!ofFirstStart) return true;
+        if (into.files.size() >= state.limits.maxFiles)
+            return why = "more than " + std::to_string(state.limits.maxFiles) + " files", false;
+        into.files.emplace_back(name, std::move(content));
         return true;
     }
     if (when == "scene") {
         std::string name;
         if (!(in >> name)) return why = "'scene' needs a scene name", false;
+        ++state.starts;
         if (into.scene.empty()) into.scene = name;
         return true;
     }
     if (when == "frame") {
-        long long frame = -1;
-        if (!(in >> frame) || frame < 0) return why = "expected a frame number after 'frame'", false;
-        into.input.AtFrame(static_cast<uint64_t>(frame));
+        std::string word;
+        uint64_t frame = 0;
+        if (!(in >> word)) return why = "expected a frame number after 'frame'", false;
+        if (!TakeFrame(word, state, frame, why)) return false;
+        into.input.AtFrame(frame);
         std::string device;
         in >> device;
-        if (IsFrameFact(device)) return ParseFrameFact(in, device, static_cast<uint64_t>(frame), into, why);
-        return ParseEvent(in, device, into.input, why);
+        if (device == "load") ++state.starts;
+        if (IsFrameFact(device)) return ParseFrameFact(in, device, frame, into, why);
+        if (++state.eventsAtFrame > state.limits.maxEventsPerFrame)
+            return why = "more than " + std::to_string(state.limits.maxEventsPerFrame) + " input events at frame " + word, false;
+        return ParseEvent(in, device, into.input, why, state.limits);
     }
     if (when == "time") {
+        if (state.limits.frameOrder) return why = "a recording's lines name frames, not times", false;
         double seconds = -1;
-        if (!(in >> seconds) || seconds < 0) return why = "expected seconds after 'time'", false;
+        if (!(in >> seconds) || !(seconds >= 0)) return why = "expected seconds after 'time'", false;
+        state.timed = true;
         into.input.AtTime(seconds);
         std::string device;
         in >> device;
-        return ParseEvent(in, device, into.input, why);
+        return ParseEvent(in, device, into.input, why, state.limits);
     }
-    return why = "a line starts with 'frame N', 'time S', 'seed', 'scene' or 'frames', not '" + when + "'", false;
+    return why = "a line starts with 'frame N', 'time S', 'seed', 'version', 'scene', 'file' or 'frames', not '" + when + "'", false;
 }
 
 }  // namespace
 
-bool ParseRunScript(const std::string& text, RunScript& into, std::string& error) {
+RunScriptLimits RunScriptLimits::Recording() {
+    RunScriptLimits limits;
+    limits.maxBytes = size_t{32} << 20;
+    // A phone reports a handful of fingers and a frame's events are one move each at most.
+    limits.maxEventsPerFrame = 1000;
+    limits.frameOrder = true;
+    return limits;
+}
+
+bool ParseRunScript(const std::string& text, RunScript& into, std::string& error, const RunScriptLimits& limits) {
+    if (text.size() > limits.maxBytes) {
+        error = "line 1: the script is larger than the " + std::to_string(limits.maxBytes) + " bytes taken";
+        return false;
+    }
     RunScript parsed;
-    std::istringstream lines(text);
-    std::string line;
+    ParseState state{limits};
     int number = 0;
-    while (std::getline(lines, line)) {
+    for (size_t at = 0; at < text.size();) {
         ++number;
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        // Measured before it is copied: a line of 100 MB is refused without being read into one.
+        if (end - at > limits.maxLineBytes) {
+            error = "line " + std::to_string(number) + ": longer than the " + std::to_string(limits.maxLineBytes) + " bytes a line may hold";
+            return false;
+        }
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
         StripComment(line);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
         std::string why;
-        if (!ParseLine(line, parsed, why)) {
+        if (!ParseLine(line, parsed, why, state)) {
             error = "line " + std::to_string(number) + ": " + why;
             return false;
         }
     }
+    // Events listed out of frame order are put in order once, so that every frame takes its own
+    // from the front instead of searching them all (hand-written scripts; recordings keep order).
+    if (!state.timed) parsed.input.SortByFrame();
     into = std::move(parsed);
     return true;
 }
@@ -289,7 +390,11 @@ bool ParseRunScript(const std::string& text, RunScript& into, std::string& error
 namespace RunLine {
 
 std::string Seed(uint64_t seed) { return "seed " + std::to_string(seed); }
+std::string Version(const std::string& hash) { return "version " + hash; }
 std::string Scene(const std::string& name) { return "scene " + name; }
+std::string File(const std::string& name, const std::string& content) {
+    return "file " + Escaped(name) + " " + Escaped(content);
+}
 std::string Frames(uint64_t frames) { return "frames " + std::to_string(frames); }
 
 std::string Event(uint64_t frame, const InputEvent& e) {
@@ -343,6 +448,13 @@ std::string Load(const std::string& scene, const RunAnchor& a) {
 }
 
 }  // namespace RunLine
+
+namespace {
+std::string g_gameVersion;
+}
+
+void SetGameVersion(std::string hash) { g_gameVersion = std::move(hash); }
+const std::string& GameVersion() { return g_gameVersion; }
 
 RunAnchor AnchorOf(const TimeState& t) {
     return {t.frameCount, t.time, t.fixedTime, t.unscaledTime, t.deltaTime, t.unscaledDeltaTime, Random::Save(),

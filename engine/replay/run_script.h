@@ -13,7 +13,11 @@
 //
 // What else a recording holds, so that the run plays the same again:
 //   seed N                the run's seed (--seed, or the entropy an unseeded run took)
+//   version HASH          the game's version (GameVersion()): a run is judged only by its game
 //   scene NAME            the scene the run started in
+//   file NAME VALUE       a file of the data folder as the scene found it at its start (the
+//                         preferences, learned drawings; %-escaped), so that a replay in another
+//                         data folder plays the same (LayOutRunFiles, run_files.h)
 //   frames N              the run's length: its last frame
 //   frame N screen W H DPI    the screen size the frame starts with; after a scene line or a
 //                         load line, the size the scene was built for
@@ -24,7 +28,11 @@
 //                         the scene NAME was loaded in frame N, with the clock, generators, next
 //                         instance id and carried state (values %-escaped) as they stood; a recording whose first start is such a line (a black
 //                         box that kept only its last scenes) begins there.
+// The recorder writes seed, version and file lines after every start (the first scene or a
+// load), so that a recording kept from any start line on holds them; a parser keeps those of the
+// first start.
 #include <cstdint>
+#include <cstddef>
 #include <deque>
 #include <optional>
 #include <string>
@@ -51,6 +59,21 @@ struct RunAnchor {
     bool operator==(const RunAnchor&) const = default;
 };
 
+// How much a script may hold: a recording from anyone is bounded in every dimension, so that
+// reading and playing it costs time and memory in proportion to its size and length.
+struct RunScriptLimits {
+    size_t maxBytes = SIZE_MAX;           // the whole text
+    size_t maxLineBytes = size_t{1} << 20;  // one line (a learned drawing's file is the longest)
+    uint64_t maxFrame = uint64_t{1} << 40;  // frame numbers and the length
+    size_t maxEventsPerFrame = 100000;    // input events at one frame
+    int maxFingerId = 31;                 // touch fingers are numbered from 0, the lowest free first
+    size_t maxFiles = 256;
+    bool frameOrder = false;  // lines must keep frame order and name frames only (no 'time S')
+
+    // What a recording sent by anyone may hold (the verifier's parse).
+    static RunScriptLimits Recording();
+};
+
 struct RunScript {
     struct ScreenSize {
         uint64_t frame;
@@ -68,7 +91,9 @@ struct RunScript {
 
     ScriptedInput input;
     std::optional<uint64_t> seed;
+    std::string version;             // empty: the script names none
     std::string scene;               // empty: the script names none
+    std::vector<std::pair<std::string, std::string>> files;  // name, content
     std::optional<RunAnchor> anchor; // set when the recording begins at a scene load
     std::optional<uint64_t> frames;
     std::deque<uint64_t> clockSeeds;
@@ -77,13 +102,16 @@ struct RunScript {
     std::vector<Check> checks;
 };
 
-// False with `error` ("line 3: ...") on the first bad line; `into` is left as it was then.
-bool ParseRunScript(const std::string& text, RunScript& into, std::string& error);
+// False with `error` ("line 3: ...") on the first bad line or limit passed; `into` is left as
+// it was then.
+bool ParseRunScript(const std::string& text, RunScript& into, std::string& error, const RunScriptLimits& limits = {});
 
 // The lines of a recording, without the newline.
 namespace RunLine {
 std::string Seed(uint64_t seed);
+std::string Version(const std::string& hash);
 std::string Scene(const std::string& name);
+std::string File(const std::string& name, const std::string& content);
 std::string Frames(uint64_t frames);
 std::string Event(uint64_t frame, const InputEvent& event);
 std::string Screen(uint64_t frame, int width, int height, float dpi);
@@ -92,6 +120,10 @@ std::string Clock(uint64_t frame, uint64_t seed);
 std::string Check(uint64_t frame, const std::string& digest);
 std::string Load(const std::string& scene, const RunAnchor& anchor);
 }  // namespace RunLine
+
+// The game's version, which recordings carry (set once at start by the game; empty: none).
+void SetGameVersion(std::string hash);
+const std::string& GameVersion();
 
 RunAnchor AnchorOf(const TimeState& time);
 void ApplyAnchor(const RunAnchor& anchor, TimeState& time);

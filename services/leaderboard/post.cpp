@@ -22,6 +22,25 @@ void Post::SendGameData(const std::string& matchID, const std::string& username,
     StartRoutine(Request(std::move(www), ticket));
 }
 
+std::vector<Post::SentScore> Post::SentScores(const engine::NetworkCapture& capture) {
+    std::vector<SentScore> sent;
+    const std::string url = URL() + POST_METHOD;
+    for (const auto& r : capture.requests()) {
+        if (r.get || r.url != url) continue;
+        SentScore s;
+        s.frame = r.frame;
+        // The first value of each field, as the server reads the form.
+        bool haveId = false, haveName = false, haveScore = false;
+        for (const auto& [name, value] : r.form) {
+            if (name == "match_id" && !haveId) s.matchID = value, haveId = true;
+            else if (name == "username" && !haveName) s.username = value, haveName = true;
+            else if (name == "score" && !haveScore) s.score = value, haveScore = true;
+        }
+        sent.push_back(std::move(s));
+    }
+    return sent;
+}
+
 void Post::Back() { world().LoadScene("Menu"); }
 
 Routine Post::Request(WebRequest www, uint64_t ticket) {

@@ -10,8 +10,11 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/platform/http.h"
+#include "engine/platform/network_capture.h"
 
 class Post : public engine::ComponentT<Post> {
 public:
@@ -21,6 +24,14 @@ public:
     // What "result hint" says when the server cannot be reached.
     static constexpr const char* kNotSent = "Could not send: check your connection.";
     static constexpr const char* kHintObject = "result hint";
+
+    // A submission as it would have gone out: the form's fields as sent, and the frame.
+    struct SentScore {
+        std::string matchID, username, score;
+        uint64_t frame = 0;
+    };
+    // The scores sent while the network was off (a replay), in the order they were sent.
+    static std::vector<SentScore> SentScores(const engine::NetworkCapture& capture);
 
     // Starts the submission and returns at once; the outcome appears later in "result".
     void SendGameData(const std::string& matchID, const std::string& username, int32_t score);

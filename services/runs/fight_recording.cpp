@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/replay/run_script.h"
 
@@ -77,7 +76,9 @@ void FightRecording::Begin(const std::string& scene, const std::string& loadLine
     Drop();
     scene_ = scene;
     generation_ = engine::World::Current()->sceneGeneration();
-    lines_ = "# arcwyn recording\n" + engine::RunLine::Seed(engine::Random::runSeed()) + "\n" + loadLine + "\n";
+    // What a replay needs besides follows from the recorder: the seed, the game's version, the
+    // files of the data folder the fight reads, the screen it is built for.
+    lines_ = "# arcwyn recording\n" + loadLine + "\n";
 }
 
 void FightRecording::Drop() {

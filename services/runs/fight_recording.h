@@ -5,10 +5,10 @@
 // it); the black box beside it keeps only the latest 4 MiB of the run.
 //
 // A fight begins at the load of one of kFightScenes and ends at the next scene load. Its
-// recording is the --input format (engine/replay/run_script.h): a header with the run's seed,
-// the load line with the clock, generators and carried state of the moment, then what the
-// recorder writes: the screen size the scene is built for, the fight's input, clock seeds and
-// state checks.
+// recording is the --input format (engine/replay/run_script.h): the load line with the clock,
+// generators and carried state of the moment, then what the recorder writes: the run's seed, the
+// game's version, the data folder's files the fight reads (the preferences, the learned
+// drawings), the screen size the scene is built for, the fight's input, clock seeds and checks.
 // A fight that outgrows the cap is dropped (kept(): false) and its score goes without a run.
 #include <cstddef>
 #include <cstdint>

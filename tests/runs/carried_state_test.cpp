@@ -1,5 +1,6 @@
 // A run plays again in an empty data folder as the player played it with their own settings and
-// learned drawings: the fight's recording carries them from its scene load.
+// learned drawings: the fight's recording carries them (the data folder's files) from its scene
+// load, and the game's replay lays them out in a folder of its own.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -71,8 +72,8 @@ TEST(CarriedState, ARunPlaysAgainInAnEmptyFolderWithThePlayersSettingsAndDrawing
     EXPECT_EQ(Count(againLog, "cast: Stone Fist"), Count(playedLog, "cast: Stone Fist"));
     EXPECT_TRUE(std::regex_search(againLog, std::regex("replay: [1-9][0-9]* of [0-9]+ checks matched")));
 
-    // Without what the load line carries the same input plays another fight.
-    const std::string bare = std::regex_replace(recording, std::regex(" (settings|learned_drawings)=[^ \n]*"), "");
+    // Without the files it carries the same input plays another fight.
+    const std::string bare = std::regex_replace(recording, std::regex("(^|\n)file [^\n]*"), "");
     ASSERT_NE(bare, recording);
     const auto without = RunGame(GameProgram(), "--headless --input " + WriteScript(dir, "bare.txt", bare) +
                                                     " --data-dir " + dir + "/empty2");

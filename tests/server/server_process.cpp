@@ -18,9 +18,17 @@ namespace server_testing {
 
 namespace {
 
-pid_t Spawn(const std::vector<std::string>& args, const std::string& outputPath) {
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+pid_t SpawnProgram(const std::string& binary, const std::vector<std::string>& args, const std::string& outputPath) {
     // Everything is prepared before fork: the child only redirects and executes.
-    const std::string binary = ServerBinary();
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(binary.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -34,15 +42,7 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& outputPath)
     _exit(127);
 }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Waits for the child to end, up to `timeout`; -1 when it did not.
-int WaitExit(pid_t pid, std::chrono::milliseconds timeout) {
+int WaitForExit(pid_t pid, std::chrono::milliseconds timeout) {
     const auto until = std::chrono::steady_clock::now() + timeout;
     int status = 0;
     while (std::chrono::steady_clock::now() < until) {
@@ -52,8 +52,6 @@ int WaitExit(pid_t pid, std::chrono::milliseconds timeout) {
     }
     return -1;
 }
-
-}  // namespace
 
 std::string ServerBinary() {
     // Another build may be measured with the same tests (the figures of bench/leaderboard_attack.sh).
@@ -66,7 +64,7 @@ ServerProcess::ServerProcess(std::vector<std::string> args) {
     bool hasListen = false;
     for (const auto& a : args) hasListen = hasListen || a.rfind("--listen", 0) == 0;
     if (!hasListen) args.insert(args.begin(), {"--listen", "127.0.0.1:0"});
-    pid_ = Spawn(args, outputPath_);
+    pid_ = SpawnProgram(ServerBinary(), args, outputPath_);
     const std::regex serving(R"(serving (https?)://([^/]+):(\d+)/)");
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (std::chrono::steady_clock::now() < until) {
@@ -95,7 +93,7 @@ std::string ServerProcess::Output() const { return ReadAll(outputPath_); }
 void ServerProcess::Kill() {
     if (pid_ <= 0) return;
     kill(pid_, SIGKILL);
-    WaitExit(pid_, std::chrono::seconds(10));
+    WaitForExit(pid_, std::chrono::seconds(10));
     pid_ = -1;
 }
 
@@ -105,7 +103,7 @@ void ServerProcess::Terminate() {
 
 int ServerProcess::Wait(int timeoutMs) {
     if (pid_ <= 0) return -1;
-    const int code = WaitExit(pid_, std::chrono::milliseconds(timeoutMs));
+    const int code = WaitForExit(pid_, std::chrono::milliseconds(timeoutMs));
     if (code >= 0) pid_ = -1;
     return code;
 }
@@ -113,10 +111,10 @@ int ServerProcess::Wait(int timeoutMs) {
 int ServerProcess::Stop() {
     if (pid_ <= 0) return -1;
     kill(pid_, SIGTERM);
-    int code = WaitExit(pid_, std::chrono::seconds(10));
+    int code = WaitForExit(pid_, std::chrono::seconds(10));
     if (code < 0) {
         kill(pid_, SIGKILL);
-        code = WaitExit(pid_, std::chrono::seconds(10));
+        code = WaitForExit(pid_, std::chrono::seconds(10));
     }
     pid_ = -1;
     return code;
@@ -124,11 +122,11 @@ int ServerProcess::Stop() {
 
 int RunServerToExit(const std::vector<std::string>& args, std::string& output, int timeoutSeconds) {
     const std::string path = testing_support::MakeTempDir("server-run") + "/output.txt";
-    const pid_t pid = Spawn(args, path);
-    int code = WaitExit(pid, std::chrono::seconds(timeoutSeconds));
+    const pid_t pid = SpawnProgram(ServerBinary(), args, path);
+    int code = WaitForExit(pid, std::chrono::seconds(timeoutSeconds));
     if (code < 0) {
         kill(pid, SIGKILL);
-        WaitExit(pid, std::chrono::seconds(5));
+        WaitForExit(pid, std::chrono::seconds(5));
     }
     output = ReadAll(path);
     return code;

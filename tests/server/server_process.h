@@ -3,12 +3,19 @@
 // waited for until it serves, stopped (or killed) at the end.
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 namespace server_testing {
 
 std::string ServerBinary();
+
+// Starts `binary` with `args`, its standard output and error going to `outputPath`.
+pid_t SpawnProgram(const std::string& binary, const std::vector<std::string>& args, const std::string& outputPath);
+// Waits up to `timeout` for the child to end: its exit code, 128 + the signal that ended it, or
+// -1 when it has not ended.
+int WaitForExit(pid_t pid, std::chrono::milliseconds timeout);
 
 class ServerProcess {
 public:
