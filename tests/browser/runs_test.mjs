@@ -81,7 +81,7 @@ async function entryOf(name, timeoutMs, runs = ["pending", "verified"]) {
 }
 // The desktop verifier over the server's database, until no run waits.
 function verify() {
-  const judged = spawnSync(options.verifier, ["--db", `sqlite:${join(work, "board.sqlite3")}`, "--until-idle"], { encoding: "utf8", timeout: 120000 });
+  const judged = spawnSync(options.verifier, ["--db", `sqlite:${join(work, "board.sqlite3")}`, "--once", "--quiet"], { encoding: "utf8", timeout: 120000 });
   if (judged.status !== 0) throw new Error(`the verifier ended with ${judged.status}: ${judged.stdout}${judged.stderr}`);
   return judged.stdout + judged.stderr;
 }

@@ -63,21 +63,21 @@ TEST(CarriedState, ARunPlaysAgainInAnEmptyFolderWithThePlayersSettingsAndDrawing
     ASSERT_EQ(kept.size(), 1u);
     const std::string recording = kept[0]["recording"];
 
-    // Played again where nothing of the player's is: the same fight, every check.
-    const std::string empty = dir + "/empty";
-    const auto again = RunGame(GameProgram(), "--headless --input " + WriteScript(dir, "run.txt", recording) + " --data-dir " + empty);
-    ASSERT_EQ(again.exitCode, 0);
-    EXPECT_FALSE(again.exitLine.contains("replay_diverged_at")) << again.exitLine;
-    const std::string againLog = ReadAll(empty + "/arcwyn.log");
+    // Played again where nothing of the player's is but what the recording carries: the same
+    // fight (the learned drawing casts, quick cast is on), every check.
+    const auto again = ReplayAlone(recording, dir + "/alone");
+    EXPECT_FALSE(again.contains("replay_diverged_at")) << again;
+    EXPECT_EQ(again.value("frames", 0), kSendFrame) << again;
+    EXPECT_EQ(again.value("score", -1), played.exitLine.value("score", -2));
+    const std::string againLog = ReadAll(dir + "/alone/arcwyn.log");
     EXPECT_EQ(Count(againLog, "cast: Stone Fist"), Count(playedLog, "cast: Stone Fist"));
     EXPECT_TRUE(std::regex_search(againLog, std::regex("replay: [1-9][0-9]* of [0-9]+ checks matched")));
 
     // Without the files it carries the same input plays another fight.
     const std::string bare = std::regex_replace(recording, std::regex("(^|\n)file [^\n]*"), "");
     ASSERT_NE(bare, recording);
-    const auto without = RunGame(GameProgram(), "--headless --input " + WriteScript(dir, "bare.txt", bare) +
-                                                    " --data-dir " + dir + "/empty2");
-    EXPECT_TRUE(without.exitLine.contains("replay_diverged_at")) << without.exitLine;
+    const auto without = ReplayAlone(bare, dir + "/bare");
+    EXPECT_TRUE(without.contains("replay_diverged_at")) << without;
 }
 
 }  // namespace

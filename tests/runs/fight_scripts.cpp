@@ -5,6 +5,9 @@
 #include <sstream>
 
 #include "engine/platform/data_folder.h"
+#include "engine/replay/run_files.h"
+#include "engine/replay/run_script.h"
+#include "tests/support/test_support.h"
 #include "services/runs/run_outbox.h"
 
 namespace runs_testing {
@@ -31,6 +34,35 @@ std::string WriteScript(const std::string& dir, const std::string& name, const s
     const std::string path = dir + "/" + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
+}
+
+nlohmann::json ReplayAlone(const std::string& recording, const std::string& folder) {
+    engine::RunScript script;
+    std::string error;
+    if (!engine::ParseRunScript(recording, script, error)) return {{"error", error}};
+    std::filesystem::create_directories(folder);
+    const std::string here = engine::DataFolder();
+    const bool laidOut = engine::LayOutRunFiles(script, folder, error);
+    engine::SetDataFolder(here);
+    if (!laidOut) return {{"error", error}};
+    const std::string path = WriteScript(folder, "run.txt", recording);
+    return testing_support::RunGame(testing_support::GameProgram(), "--headless --input " + path + " --data-dir " + folder).exitLine;
+}
+
+namespace {
+std::string Verifier() { return std::string(ARCWYN_BINARY_DIR) + "/verifier/arcwyn-verifier"; }
+}  // namespace
+
+nlohmann::json VerifierCheck(const std::string& recording, const nlohmann::json& entry, const std::string& dir) {
+    const std::string name = entry.value("username", "");
+    return testing_support::RunGame(Verifier(), "--check " + WriteScript(dir, "checked.txt", recording) + " --match-id " +
+                                                    entry.value("match_id", "") + " --username '" + name + "' --score " +
+                                                    entry.value("score", "0"))
+        .exitLine;
+}
+
+int VerifyWaitingRuns(const std::string& sqliteFile) {
+    return testing_support::RunGame(Verifier(), "--db sqlite:" + sqliteFile + " --once --quiet").exitCode;
 }
 
 std::vector<nlohmann::json> KeptRuns(const std::string& dataDir) {

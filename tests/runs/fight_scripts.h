@@ -24,6 +24,16 @@ std::string WriteScript(const std::string& dir, const std::string& name, const s
 // the recording under "recording".
 std::vector<nlohmann::json> KeptRuns(const std::string& dataDir);
 
+// Plays `recording` again as the verifier does: alone, headless, in a data folder of its own
+// (`folder`) holding only the files the recording carries. The game's exit line.
+nlohmann::json ReplayAlone(const std::string& recording, const std::string& folder);
+
+// The real arcwyn-verifier: `--check` of a recording (its verdict line: "run", "state", ...), and
+// the runs waiting in a server's SQLite database judged once (its exit code).
+// `entry`: the board's entry the run is for (match id, name, score).
+nlohmann::json VerifierCheck(const std::string& recording, const nlohmann::json& entry, const std::string& dir);
+int VerifyWaitingRuns(const std::string& sqliteFile);
+
 // The leaderboard server's base address of a server origin.
 inline std::string BaseOf(const std::string& origin) { return origin + "/wp-json/leaderboard/v1/"; }
 

@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine/platform/http.h"
 #include "engine/replay/run_script.h"
@@ -35,23 +37,58 @@ struct RoadOfARun : ::testing::Test {
     static nlohmann::json Board(const std::string& base) {
         return nlohmann::json::parse(engine::HttpGet(base + "get").body, nullptr, false);
     }
+    // The board once its first entry's run reads `state` (the server renders the board at most
+    // once a second), or as it is after five seconds.
+    static nlohmann::json BoardOnceTheRunIs(const std::string& base, const std::string& state) {
+        nlohmann::json board;
+        for (int i = 0; i < 50; ++i) {
+            board = Board(base);
+            if (board.value("matches", nlohmann::json::array()).size() == 1 && board["matches"][0]["run"] == state) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return board;
+    }
 };
 
-TEST_F(RoadOfARun, TheScoreGoesAsAlwaysAndThenItsRunWhichTheServerKeeps) {
-    server_testing::ServerProcess server({"--db", "sqlite:" + dir + "/lb.sqlite3"});
+TEST_F(RoadOfARun, TheScoreGoesAsAlwaysThenItsRunWhichTheVerifierFindsTrueAndWhichPlaysAsTheVerifierSawIt) {
+    const std::string db = dir + "/lb.sqlite3";
+    server_testing::ServerProcess server({"--db", "sqlite:" + db});
     ASSERT_TRUE(server.started()) << server.Output();
     const std::string base = BaseOf(server.origin());
     const auto run = PlayTheFight(base);
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_TRUE(run.exitLine.value("player_dead", false)) << run.exitLine;
 
-    const nlohmann::json board = Board(base);
+    nlohmann::json board = Board(base);
     ASSERT_EQ(board["matches"].size(), 1u) << board;
-    const nlohmann::json& entry = board["matches"][0];
+    const nlohmann::json entry = board["matches"][0];
     EXPECT_EQ(entry["username"], "Ann & Bo");
     EXPECT_EQ(entry["score"], std::to_string(run.exitLine.value("score", -1)));
     EXPECT_EQ(entry["run"], "pending") << "the run is stored and waits for its verdict";
     EXPECT_TRUE(KeptRuns(data).empty()) << "nothing waits once the server has it";
+
+    ASSERT_EQ(VerifyWaitingRuns(db), 0);
+    board = BoardOnceTheRunIs(base, "verified");
+    ASSERT_EQ(board["matches"].size(), 1u) << board;
+    EXPECT_EQ(board["matches"][0]["run"], "verified") << board;
+
+    // Watched from the Leaderboard screen (Watch on the first row, as soon as the board is in;
+    // Exit after the end), the run plays to the state the verifier's replay reached.
+    const auto recording = engine::HttpGet(base + "run/" + entry["match_id"].get<std::string>());
+    ASSERT_EQ(recording.status, 200);
+    const nlohmann::json verdict = VerifierCheck(recording.body, entry, dir);
+    ASSERT_EQ(verdict.value("run", ""), "verified") << verdict;
+    std::string watch;
+    for (int f = 30; f < 5000; f += 10) watch += "frame " + std::to_string(f) + " touch begin 0 1100 512\nframe " +
+                                                 std::to_string(f + 2) + " touch end 0 1100 512\n";
+    watch += "frame 11000 touch begin 0 1060 70\nframe 11002 touch end 0 1060 70\n";  // Exit
+    const auto watched = RunGame(GameProgram(), "--headless --scene Leaderboard --seconds 190 --input " +
+                                                    WriteScript(dir, "watch.txt", watch) + " --data-dir " + dir + "/watcher",
+                                 "ARCWYN_LEADERBOARD_URL=" + base);
+    ASSERT_TRUE(watched.exitLine.contains("watched")) << watched.exitLine;
+    EXPECT_TRUE(watched.exitLine["watched"].value("complete", false)) << watched.exitLine;
+    EXPECT_EQ(watched.exitLine["watched"].value("state", ""), verdict.value("state", "?")) << watched.exitLine << verdict;
+    EXPECT_EQ(watched.exitLine.value("scene", ""), "Leaderboard");
 }
 
 TEST_F(RoadOfARun, ARunTheNetworkCouldNotTakeIsKeptAndGoesAtTheNextLaunch) {
@@ -79,6 +116,8 @@ TEST_F(RoadOfARun, ARunTheNetworkCouldNotTakeIsKeptAndGoesAtTheNextLaunch) {
     EXPECT_EQ(board["matches"][0]["username"], "Ann & Bo");
     EXPECT_EQ(board["matches"][0]["run"], "pending");
     EXPECT_TRUE(KeptRuns(data).empty());
+    ASSERT_EQ(VerifyWaitingRuns(dir + "/lb.sqlite3"), 0);
+    EXPECT_EQ(BoardOnceTheRunIs(base, "verified")["matches"][0]["run"], "verified") << "the run sent late is the fight as it was played";
 }
 
 }  // namespace

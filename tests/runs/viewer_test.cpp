@@ -109,23 +109,22 @@ TEST(Viewer, AVerifiedRunPlaysFromTheLeaderboardToTheStateItsReplayReachesAndThe
     board.recording = kept["recording"];
 
     // The run as a verifier plays it: alone, headless, in an empty folder.
-    const auto replayed = RunGame(GameProgram(), "--headless --input " + WriteScript(dir, "run.txt", board.recording) +
-                                                     " --data-dir " + dir + "/replay");
-    ASSERT_EQ(replayed.exitCode, 0);
-    ASSERT_FALSE(replayed.exitLine.contains("replay_diverged_at")) << replayed.exitLine;
-    const std::string state = replayed.exitLine["state"];
+    const nlohmann::json replayed = ReplayAlone(board.recording, dir + "/replay");
+    ASSERT_TRUE(replayed.contains("state")) << replayed;
+    ASSERT_FALSE(replayed.contains("replay_diverged_at")) << replayed;
+    const std::string state = replayed["state"];
 
     // Watch, as soon as the board is in (it comes in the background, at a frame of the network's
-    // choosing: a headless frame takes microseconds, so a thousand of them is ample); the thumb
-    // wanders over the fight, pauses, goes to 4×; Exit after the end.
+    // choosing: a headless frame of this screen takes some microseconds, so five thousand of
+    // them are ample); the thumb wanders over the fight, pauses, goes to 4×; Exit after the end.
     const Places at = PlacesAt1280(board.server.base());
     std::string script;
-    for (int f = 30; f < 1000; f += 10) script += Tap(f, at.watchRow1);
-    for (int f = 1000; f < 1100; f += 20) script += Tap(f, {640, 400}) + Tap(f + 10, {1190, 425}, 1);
-    script += Tap(1100, at.pause) + Tap(1180, at.pause) + Tap(1200, at.speed4);
-    script += Tap(3000, at.exit);
+    for (int f = 30; f < 5000; f += 10) script += Tap(f, at.watchRow1);
+    for (int f = 5000; f < 5100; f += 20) script += Tap(f, {640, 400}) + Tap(f + 10, {1190, 425}, 1);
+    script += Tap(5100, at.pause) + Tap(5180, at.pause) + Tap(5200, at.speed4);
+    script += Tap(9000, at.exit);
     const std::string player = dir + "/watcher";
-    const auto watched = RunGame(GameProgram(), "--headless --scene Leaderboard --seconds 55 --input " +
+    const auto watched = RunGame(GameProgram(), "--headless --scene Leaderboard --seconds 170 --input " +
                                                     WriteScript(dir, "watch.txt", script) + " --data-dir " + player,
                                  "ARCWYN_LEADERBOARD_URL=" + board.server.base());
     ASSERT_EQ(watched.exitCode, 0);
@@ -133,7 +132,7 @@ TEST(Viewer, AVerifiedRunPlaysFromTheLeaderboardToTheStateItsReplayReachesAndThe
     const nlohmann::json& w = watched.exitLine["watched"];
     EXPECT_EQ(w.value("match_id", ""), board.id);
     EXPECT_TRUE(w.value("complete", false)) << w;
-    EXPECT_EQ(w.value("frames", 0u), replayed.exitLine.value("frames", 1u));
+    EXPECT_EQ(w.value("frames", 0u), replayed.value("frames", 1u));
     EXPECT_EQ(w.value("state", ""), state) << "the state the run's replay reached, bar or no bar";
     EXPECT_FALSE(w.contains("replay_diverged_at")) << w;
     EXPECT_EQ(watched.exitLine.value("scene", ""), "Leaderboard") << "Exit comes back to the screen";
@@ -176,11 +175,9 @@ TEST(Viewer, TheFightJustPlayedIsWatchedFromItsGameOverPanelAndGoesOnToBeSentAsE
     const auto kept = KeptRuns(data);
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0]["username"], "Ann");
-    const auto again = RunGame(GameProgram(), "--headless --input " + WriteScript(dir, "run.txt", kept[0]["recording"]) +
-                                                  " --data-dir " + dir + "/replay");
-    ASSERT_EQ(again.exitCode, 0);
-    EXPECT_FALSE(again.exitLine.contains("replay_diverged_at")) << again.exitLine;
-    EXPECT_EQ(again.exitLine.value("frames", 0), 4930);
+    const nlohmann::json again = ReplayAlone(kept[0]["recording"], dir + "/replay");
+    EXPECT_FALSE(again.contains("replay_diverged_at")) << again;
+    EXPECT_EQ(again.value("frames", 0), 4930) << again;
 }
 
 }  // namespace

@@ -84,9 +84,9 @@ TEST_F(RecordedWorld, TheFightIsKeptFromItsLoadWithTheStateAReplayNeedsAndGoesAt
     EXPECT_GE(script.checks.size(), 2u);
     EXPECT_GE(script.input.pending(), 22u);
     bool settingsCarried = false;
-    for (const auto& [name, value] : script.anchor->carried)
-        if (name == "settings") settingsCarried = value.find("matching=2") != std::string::npos;
-    EXPECT_TRUE(settingsCarried) << "the load line carries the player's settings";
+    for (const auto& [name, content] : script.files)
+        if (name == "prefs.json") settingsCarried = content.find("\"matching\": 2") != std::string::npos;
+    EXPECT_TRUE(settingsCarried) << "the recording carries the player's settings";
 
     world.LoadSceneNow("Menu");
     EXPECT_FALSE(fight.kept());
