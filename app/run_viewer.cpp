@@ -120,11 +120,12 @@ struct RunViewer::Session {
     uint64_t screenFrames = 0;  // frames of the screen while watching
 
     Control pressed = Control::None;  // the control a touch or a click began on
-    uint64_t touchedAt = 0;           // the screen frame of the player's last touch or click
+    uint64_t touchedAt = 0;           // the screen frame of the player's last touch or click (or of the end)
 
-    // Whole while paused, at the end or touched lately; fading out while the run plays untouched.
+    // Whole while paused or touched lately; fading out untouched, also at the run's end, so that
+    // the end shows whole (the game-over panel's foot lies where the bar is).
     float BarAlpha() const {
-        if (paused || ended || leaving) return 1;
+        if (paused || leaving) return 1;
         const uint64_t idle = screenFrames - touchedAt;
         if (idle <= kBarIdleFrames) return 1;
         if (idle >= kBarIdleFrames + kBarFadeFrames) return 0;
@@ -279,6 +280,7 @@ void RunViewer::Frame() {
     }
     if (!s.ended && world_.time().frameCount >= s.endFrame) {
         s.ended = true;
+        s.touchedAt = s.screenFrames;  // the bar says "The end" for a while
         if (!s.leaving) Report();
     }
     if (s.leaving && s.ended) {

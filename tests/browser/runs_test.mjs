@@ -53,13 +53,38 @@ async function drawVAndCast(phone) {
   await phone.tapObject("CastButton");
 }
 
+// Waits for the fight's end, putting off every talent offered on the way (the talent panel holds
+// the enemies back while it is open).
+async function waitForTheFall(phone, timeoutMs = 120000) {
+  const until = Date.now() + timeoutMs;
+  while (!(await phone.rectOf("Submit"))) {
+    if (Date.now() > until) throw new Error(`the fight did not end within ${timeoutMs} ms`);
+    const later = await phone.rectOf("CloseTalents");
+    if (later) {
+      await sleep(600);  // past the panel's tap guard
+      await phone.tap(later.x + later.width / 2, later.y + later.height / 2);
+    }
+    await sleep(250);
+  }
+}
+
 // The game-over panel: the name typed, the score sent.
 async function sendScore(phone, name) {
-  await phone.waitForObject("Submit", 120000);
+  await waitForTheFall(phone);
   await sleep(600);
   await phone.tapObject("username");
   await sleep(200);
+  // The field offers the name the last score went under: it goes first, a Backspace a letter.
+  const offered = await phone.textOf("Name Text");
+  for (let i = 0; i < [...offered].length; ++i) {
+    for (const type of ["rawKeyDown", "keyUp"])
+      await phone.send("Input.dispatchKeyEvent", { type, key: "Backspace", code: "Backspace", windowsVirtualKeyCode: 8 });
+    await sleep(40);
+  }
+  await phone.waitFor(`Module.ccall("arcwyn_text", "string", ["string"], ["Name Text"]) === ""`, 5000);
   await phone.send("Input.insertText", { text: name });
+  await phone.waitFor(`Module.ccall("arcwyn_text", "string", ["string"], ["Name Text"]) === ${JSON.stringify(name)}`, 5000)
+    .catch(async (e) => { throw new Error(`${e.message}: the field reads "${await phone.textOf("Name Text")}"`); });
   await sleep(200);
   await phone.tapObject("Submit");
 }
@@ -96,6 +121,11 @@ try {
     await phone.gameStarted();
     await phone.waitForScene("survival");
     await phone.waitForObject("CastButton");
+    // The talent offered at the first minute's level-up is put off, then a V is cast.
+    const later = await phone.waitForObject("CloseTalents", 5000);
+    await sleep(600);
+    await phone.tap(later.x + later.width / 2, later.y + later.height / 2);
+    await sleep(300);
     await drawVAndCast(phone);
     await phone.waitForLine(/^cast: /, 5000);
     await sendScore(phone, fighter);
@@ -103,7 +133,8 @@ try {
     const sent = await entryOf(fighter, 15000);
     expect(/^mid[0-9a-f]{32}$/.test(sent.match_id), `odd match id ${sent.match_id}`);
     const said = verify();
-    const judged = await entryOf(fighter, 5000, ["verified", "failed", "other version", "pending", "none"]);
+    // (The server renders its board at most once a second.)
+    const judged = await entryOf(fighter, 5000, ["verified", "failed", "other version", "none"]);
     expect(judged.run === "verified", `the phone's run is "${judged.run}": ${said}`);
   });
 
@@ -114,7 +145,11 @@ try {
     await phone.waitFor(`Module.ccall("arcwyn_text", "string", ["string"], ["username"]) === ${JSON.stringify(fighter)}`, 10000);
     expect((await phone.textOf("run")) === "\u2713", "the verified row has no mark");
     await phone.tapObject("Watch");
-    await phone.waitForObject("Viewer Exit", 15000);
+    try {
+      await phone.waitForObject("Viewer Exit", 15000);
+    } catch (e) {
+      throw new Error(`${e.message}; the last lines:\n  ${phone.console.slice(-12).join("\n  ")}`);
+    }
     await phone.waitForScene("survival");
     await phone.tapObject("Viewer 4\u00d7");
     await sleep(1500);

@@ -81,7 +81,9 @@ TEST_F(RoadOfARun, TheScoreGoesAsAlwaysThenItsRunWhichTheVerifierFindsTrueAndWhi
     std::string watch;
     for (int f = 30; f < 5000; f += 10) watch += "frame " + std::to_string(f) + " touch begin 0 1100 512\nframe " +
                                                  std::to_string(f + 2) + " touch end 0 1100 512\n";
-    watch += "frame 11000 touch begin 0 1060 70\nframe 11002 touch end 0 1060 70\n";  // Exit
+    // Exit: the first tap brings the bar back (it steps aside untouched), the second is on Exit.
+    watch += "frame 11000 touch begin 0 1060 70\nframe 11002 touch end 0 1060 70\n";
+    watch += "frame 11010 touch begin 0 1060 70\nframe 11012 touch end 0 1060 70\n";
     const auto watched = RunGame(GameProgram(), "--headless --scene Leaderboard --seconds 190 --input " +
                                                     WriteScript(dir, "watch.txt", watch) + " --data-dir " + dir + "/watcher",
                                  "ARCWYN_LEADERBOARD_URL=" + base);

@@ -122,7 +122,7 @@ TEST(Viewer, AVerifiedRunPlaysFromTheLeaderboardToTheStateItsReplayReachesAndThe
     for (int f = 30; f < 5000; f += 10) script += Tap(f, at.watchRow1);
     for (int f = 5000; f < 5100; f += 20) script += Tap(f, {640, 400}) + Tap(f + 10, {1190, 425}, 1);
     script += Tap(5100, at.pause) + Tap(5180, at.pause) + Tap(5200, at.speed4);
-    script += Tap(9000, at.exit);
+    script += Tap(9000, at.exit) + Tap(9010, at.exit);  // the first brings the bar back
     const std::string player = dir + "/watcher";
     const auto watched = RunGame(GameProgram(), "--headless --scene Leaderboard --seconds 170 --input " +
                                                     WriteScript(dir, "watch.txt", script) + " --data-dir " + player,
