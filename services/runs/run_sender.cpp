@@ -10,6 +10,7 @@
 #include "engine/platform/http.h"
 #include "services/leaderboard/post.h"
 #include "services/runs/fight_recording.h"
+#include "services/runs/watch_request.h"
 
 namespace Runs {
 
@@ -69,6 +70,7 @@ RunSender::~RunSender() = default;
 uint64_t RunSender::Submitted(const std::string& matchId, const std::string& username, int32_t score) {
     FightRecording* fight = FightRecording::Current();
     engine::World* world = engine::World::Current();
+    if (Watching()) return 0;  // a run being watched sends nothing (its network is off as well)
     if (!fight || !world || fight->generation() != world->sceneGeneration()) {
         engine::Log("runs: this fight has no recording to send; the score goes alone");
         return 0;
