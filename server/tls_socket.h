@@ -44,14 +44,14 @@ public:
     template <class MutableBuffers, class Token>
     auto async_read_some(const MutableBuffers& buffers, Token&& token) {
         return boost::asio::async_initiate<Token, void(ErrorCode, size_t)>(
-            [this](auto handler, boost::asio::mutable_buffer buffer) { Read(std::move(handler), buffer, true); }, token,
+            [this](auto handler, boost::asio::mutable_buffer buffer) { this->Read(std::move(handler), buffer, true); }, token,
             First<boost::asio::mutable_buffer>(buffers));
     }
 
     template <class ConstBuffers, class Token>
     auto async_write_some(const ConstBuffers& buffers, Token&& token) {
         return boost::asio::async_initiate<Token, void(ErrorCode, size_t)>(
-            [this](auto handler, boost::asio::const_buffer buffer) { Write(std::move(handler), buffer, true); }, token,
+            [this](auto handler, boost::asio::const_buffer buffer) { this->Write(std::move(handler), buffer, true); }, token,
             First<boost::asio::const_buffer>(buffers));
     }
 
@@ -108,7 +108,7 @@ private:
         ErrorCode ec;
         const Step step = ReadStep(buffer, n, ec);
         if (step == Step::Done || step == Step::Failed) return Finish(std::move(handler), ec, n, initiating);
-        Await(step, std::move(handler), [this, buffer](auto h) { Read(std::move(h), buffer, false); });
+        Await(step, std::move(handler), [this, buffer](auto h) { this->Read(std::move(h), buffer, false); });
     }
 
     template <class Handler>
@@ -117,7 +117,7 @@ private:
         ErrorCode ec;
         const Step step = WriteStep(buffer, n, ec);
         if (step == Step::Done || step == Step::Failed) return Finish(std::move(handler), ec, n, initiating);
-        Await(step, std::move(handler), [this, buffer](auto h) { Write(std::move(h), buffer, false); });
+        Await(step, std::move(handler), [this, buffer](auto h) { this->Write(std::move(h), buffer, false); });
     }
 
     Socket socket_;

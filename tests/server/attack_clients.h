@@ -12,6 +12,23 @@
 
 namespace server_testing {
 
+// Built with AddressSanitizer, a server is several times slower and keeps freed memory in
+// quarantine: its figures under attack (the normal client's wait, the resident size) are only
+// held to their bounds in an optimised build; the sanitised one checks what it is for.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+#else
+inline constexpr bool kSanitized = false;
+#endif
+// How long the normal client waits for each answer: a second, as a player would.
+inline constexpr std::chrono::milliseconds kNormalWait{kSanitized ? 10000 : 1000};
+
 // Lets this process open as many sockets as the system allows.
 void RaiseDescriptorLimit();
 // The process's resident memory in kB (-1 when it is gone).

@@ -22,7 +22,6 @@
 #include "tests/server/server_process.h"
 
 using namespace std::chrono_literals;
-using server_testing::ParseResponses;
 using server_testing::RawConnection;
 using server_testing::ServerProcess;
 
@@ -122,17 +121,7 @@ protected:
     std::string database_;
 };
 
-// An add sent from the loopback address `source`, with `extraHeaders`; the answer's JSON.
-nlohmann::json AddFrom(int port, const char* source, const std::string& extraHeaders = "") {
-    RawConnection c(port, source);
-    const std::string body = "match_id=mid" + engine::NewGuidHex() + "&username=far&score=1";
-    c.Send("POST " + kBase + "add HTTP/1.1\r\nHost: t\r\nConnection: close\r\n"
-           "Content-Type: application/x-www-form-urlencoded\r\n" + extraHeaders +
-           "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
-    c.AwaitResponses(1, 5000ms);
-    const auto answers = ParseResponses(c.received());
-    return answers.empty() ? nlohmann::json() : nlohmann::json::parse(answers[0].body, nullptr, false);
-}
+using server_testing::AddFrom;
 
 TEST_F(BehindProxyTest, EachMatchIsSavedOnceAndEveryAcknowledgedScoreSurvivesAKilledServer) {
     auto a = StartServer({"--posts-per-minute", "0", "--board-size", "100000"});

@@ -10,11 +10,13 @@
 
 #include "engine/core/random.h"
 #include "tests/support/test_support.h"
+#include "tests/server/attack_clients.h"
 #include "tests/server/raw_http.h"
 #include "tests/server/server_process.h"
 
 using namespace std::chrono_literals;
 using server_testing::ParseResponses;
+using server_testing::ResidentKilobytes;
 using server_testing::RawConnection;
 using server_testing::RawExchange;
 using server_testing::RawResponse;
@@ -40,14 +42,6 @@ std::string Chunked(const std::string& body, size_t piece) {
         out += std::string(size) + "\r\n" + part + "\r\n";
     }
     return out + "0\r\n\r\n";
-}
-
-long ResidentKilobytes(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
 }
 
 class HostileClientsTest : public ::testing::Test {

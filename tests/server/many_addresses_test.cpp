@@ -16,10 +16,13 @@
 #include "tests/server/attack_clients.h"
 #include "tests/server/raw_http.h"
 #include "tests/server/server_process.h"
+#include "tests/server/stalled_disk.h"
 #include "tests/support/test_support.h"
 
 using namespace std::chrono_literals;
 using server_testing::HangingClients;
+using server_testing::kNormalWait;
+using server_testing::kSanitized;
 using server_testing::ParseResponses;
 using server_testing::RawConnection;
 using server_testing::ResidentKilobytes;
@@ -87,13 +90,15 @@ TEST_F(ManyAddressesTest, SlowHeadsFromFortyAddressesNeverKeepANormalClientOut) 
     std::this_thread::sleep_for(2s);  // every attacker is connected and trickling
     VisitRecord record;
     const long peak = PeakResidentKilobytes(server->pid(), [&] {
-        record = VisitRepeatedly(server->port(), kNormalClient, kHealth, 6s, 100ms, 1000ms);
+        record = VisitRepeatedly(server->port(), kNormalClient, kHealth, 6s, 100ms, kNormalWait);
     });
     attack.Stop();
     Report("slow heads", record, peak, attack.closedByServer());
     EXPECT_EQ(record.served, record.visits) << "refused or too slow: " << ::testing::PrintToString(record.statuses);
     EXPECT_GT(attack.closedByServer(), 0u) << "the table was full, so attackers made room";
-    EXPECT_LT(peak, 64 * 1024) << "kB";
+    if (!kSanitized) {
+        EXPECT_LT(peak, 64 * 1024) << "kB";
+    }
 }
 
 // The same with TLS handshakes that stall after the ClientHello, each closed after its own
@@ -111,13 +116,15 @@ TEST_F(ManyAddressesTest, StalledTlsHandshakesFromFortyAddressesNeverKeepANormal
         std::this_thread::sleep_for(2s);
         VisitRecord record;
         const long peak = PeakResidentKilobytes(server->pid(), [&] {
-            record = VisitRepeatedly(server->port(), kNormalClient, kHealth, 6s, 100ms, 1000ms, true);
+            record = VisitRepeatedly(server->port(), kNormalClient, kHealth, 6s, 100ms, kNormalWait, true);
         });
         attack.Stop();
         Report("stalled TLS handshakes, table " + table, record, peak, attack.closedByServer());
         EXPECT_EQ(record.served, record.visits) << "refused or too slow: " << ::testing::PrintToString(record.statuses);
         EXPECT_GT(attack.closedByServer(), 0u) << "the handshakes ran out of time, or made room";
-        EXPECT_LT(peak, 192 * 1024) << "kB";
+        if (!kSanitized) {
+            EXPECT_LT(peak, 192 * 1024) << "kB";
+        }
     }
 }
 
@@ -196,8 +203,47 @@ TEST_F(ManyAddressesTest, AFifoInTheWebRootHoldsNoThread) {
         ASSERT_TRUE(reader->AwaitResponses(1, 2000ms)) << "answered, not held";
         EXPECT_EQ(ParseResponses(reader->received()).front().status, 404);
     }
-    const VisitRecord health = VisitRepeatedly(server->port(), kNormalClient, kHealth, 1s, 50ms, 1000ms);
+    const VisitRecord health = VisitRepeatedly(server->port(), kNormalClient, kHealth, 1s, 50ms, kNormalWait);
     EXPECT_EQ(health.served, health.visits);
+}
+
+// A web root on a disk that stalls: the reads of the stalled file hold the file threads, and
+// only them; health and the leaderboard answer as before.
+TEST_F(ManyAddressesTest, AStalledDiskUnderTheWebRootDelaysOnlyTheRequestsThatNeedIt) {
+    std::string unavailable;
+    const std::string why = server_testing::InPrivateMounts([&] {
+        server_testing::StalledDisk disk({{"index.html", "<!DOCTYPE html>"}, {"arcwyn.wasm", std::string(1 << 20, 'w')}},
+                                         "arcwyn.wasm");
+        if (!disk.failure().empty()) {
+            unavailable = disk.failure();
+            return;
+        }
+        const auto server = Start({"--web-root", disk.folder()});
+        ASSERT_TRUE(server->started());
+        EXPECT_EQ(server_testing::RawExchange(server->port(), "GET /play/ HTTP/1.1\r\nHost: t\r\nConnection: close\r\n\r\n").body,
+                  "<!DOCTYPE html>") << "the disk answers until the stall";
+        std::vector<std::unique_ptr<RawConnection>> downloads;
+        for (int i = 0; i < 12; ++i) {  // more than the file threads
+            downloads.push_back(std::make_unique<RawConnection>(server->port()));
+            downloads.back()->Send("GET /play/arcwyn.wasm HTTP/1.1\r\nHost: t\r\n\r\n");
+        }
+        for (int i = 0; i < 100 && disk.waitingReads() < 4; ++i) std::this_thread::sleep_for(30ms);
+        EXPECT_GE(disk.waitingReads(), 4u) << "every file thread waits on the disk";
+        const VisitRecord health = VisitRepeatedly(server->port(), kNormalClient, kHealth, 2s, 50ms, kNormalWait);
+        EXPECT_EQ(health.served, health.visits) << ::testing::PrintToString(health.statuses);
+        const VisitRecord board = VisitRepeatedly(server->port(), kNormalClient,
+                                                  "GET /wp-json/leaderboard/v1/get HTTP/1.1\r\nHost: t\r\nConnection: close\r\n\r\n",
+                                                  500ms, 50ms, kNormalWait);
+        EXPECT_EQ(board.served, board.visits);
+        // The stall ends in errors: a download under way is cut off, one still waiting is answered.
+        disk.Release();
+        for (auto& d : downloads) {
+            const bool ended = d->AwaitResponses(1, 5000ms) || d->WaitClosed(100ms);
+            EXPECT_TRUE(ended) << d->received().substr(0, 200);
+        }
+    });
+    if (!why.empty()) GTEST_SKIP() << why;
+    if (!unavailable.empty()) GTEST_SKIP() << unavailable;
 }
 
 }  // namespace

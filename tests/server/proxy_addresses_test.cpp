@@ -13,33 +13,23 @@
 #include <cstdlib>
 #include <thread>
 
-#include "engine/core/random.h"
 #include "tests/server/raw_http.h"
 #include "tests/server/server_process.h"
 #include "tests/support/test_support.h"
 
 using namespace std::chrono_literals;
-using server_testing::ParseResponses;
-using server_testing::RawConnection;
 using server_testing::ServerProcess;
 
 namespace {
 
-const std::string kBase = "/wp-json/leaderboard/v1/";
 constexpr const char* kProxy = "127.0.0.3";
 constexpr const char* kTooMany = "Too many scores sent from your address; please wait a minute.";
 
 // An add from the loopback address `source` with these X-Forwarded-For lines; the answer's message.
 std::string AddFrom(int port, const char* source, const std::vector<std::string>& forwardedFor) {
-    RawConnection c(port, source);
-    const std::string body = "match_id=mid" + engine::NewGuidHex() + "&username=far&score=1";
-    std::string head = "POST " + kBase + "add HTTP/1.1\r\nHost: t\r\nConnection: close\r\n"
-                       "Content-Type: application/x-www-form-urlencoded\r\n";
-    for (const auto& line : forwardedFor) head += "X-Forwarded-For: " + line + "\r\n";
-    c.Send(head + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
-    c.AwaitResponses(1, 5000ms);
-    const auto answers = ParseResponses(c.received());
-    const auto json = answers.empty() ? nlohmann::json() : nlohmann::json::parse(answers[0].body, nullptr, false);
+    std::string lines;
+    for (const auto& line : forwardedFor) lines += "X-Forwarded-For: " + line + "\r\n";
+    const auto json = server_testing::AddFrom(port, source, lines);
     return json.is_object() ? json.value("message", "") : "";
 }
 

@@ -9,6 +9,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "engine/core/random.h"
+
 namespace server_testing {
 
 RawConnection::RawConnection(int port, const char* source) {
@@ -119,6 +121,17 @@ RawResponse RawExchange(int port, const std::string& request, std::chrono::milli
     connection.AwaitResponses(1, wait);
     const auto responses = ParseResponses(connection.received(), request.rfind("HEAD ", 0) == 0);
     return responses.empty() ? RawResponse{} : responses.front();
+}
+
+nlohmann::json AddFrom(int port, const char* source, const std::string& extraHeaders) {
+    RawConnection c(port, source);
+    const std::string body = "match_id=mid" + engine::NewGuidHex() + "&username=far&score=1";
+    c.Send("POST /wp-json/leaderboard/v1/add HTTP/1.1\r\nHost: t\r\nConnection: close\r\n"
+           "Content-Type: application/x-www-form-urlencoded\r\n" + extraHeaders +
+           "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+    c.AwaitResponses(1, std::chrono::milliseconds(5000));
+    const auto answers = ParseResponses(c.received());
+    return answers.empty() ? nlohmann::json() : nlohmann::json::parse(answers[0].body, nullptr, false);
 }
 
 }  // namespace server_testing

@@ -3,6 +3,7 @@
 // send: traversal paths, slow or oversized headers, pipelining, conflicting lengths.
 #include <chrono>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ struct RawResponse {
 // The complete responses at the start of a stream (bodies sized by Content-Length; none for
 // 304, nor for any when they answer HEAD requests).
 std::vector<RawResponse> ParseResponses(const std::string& stream, bool answersHead = false);
+
+// An add of a fresh match sent from the loopback address `source` with `extraHeaders` ("Name:
+// value\r\n" lines); the answer's JSON (null when none came).
+nlohmann::json AddFrom(int port, const char* source, const std::string& extraHeaders = "");
 
 // One request on a fresh connection; its first complete answer (empty if none came within `wait`).
 // A request that starts with "HEAD " expects no body.
