@@ -71,7 +71,8 @@ uint64_t RunSender::Submitted(const std::string& matchId, const std::string& use
     FightRecording* fight = FightRecording::Current();
     engine::World* world = engine::World::Current();
     if (Watching()) return 0;  // a run being watched sends nothing (its network is off as well)
-    if (!fight || !world || fight->generation() != world->sceneGeneration()) {
+    if (!fight || !world) return 0;  // a program that records no fights (a replay, a test)
+    if (fight->generation() != world->sceneGeneration()) {
         engine::Log("runs: this fight has no recording to send; the score goes alone");
         return 0;
     }
