@@ -151,8 +151,8 @@ bool RunViewer::active() const { return session_ != nullptr; }
 bool RunViewer::Start(Runs::RunToWatch run) {
     RunScript script;
     std::string error;
-    if (!ParseRunScript(run.recording, script, error) || !script.anchor || !script.frames || script.scene.empty() ||
-        !world_.HasScene(script.scene)) {
+    const bool readable = ParseRunScript(run.recording, script, error, RunScriptLimits::Recording());
+    if (!readable || !script.anchor || !script.frames || script.scene.empty() || !world_.HasScene(script.scene)) {
         Log("viewer: the run of " + run.matchId + " cannot be played: " +
             (error.empty() ? "it does not begin at a scene load of this game" : error));
         return false;

@@ -169,7 +169,8 @@ Routine LeaderboardHandler::GetRun(std::string matchId) {
     std::string problem;
     if (answer.networkError) problem = answer.error;
     else if (answer.status != 200) problem = "status " + std::to_string(answer.status);
-    else if (!ParseRunScript(answer.body, run, problem)) problem = "the recording cannot be read: " + problem;
+    else if (!ParseRunScript(answer.body, run, problem, RunScriptLimits::Recording()))
+        problem = "the recording cannot be read: " + problem;
     if (!problem.empty()) {
         Log("leaderboard: the run of " + matchId + " cannot be had: " + problem);
         ShowStatus(kRunUnavailable, false);
