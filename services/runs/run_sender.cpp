@@ -124,6 +124,9 @@ void RunSender::ScoreAnswered(uint64_t ticket, ScoreAnswer answer) {
 }
 
 void RunSender::Poll() {
+    // A press whose answer is long overdue (its scene was left) lives on in the outbox alone.
+    const auto now = Clock::now();
+    std::erase_if(presses_, [&](const auto& p) { return now > p.second.at + kAnswerWait; });
     if (inFlight_) {
         if (inFlight_->request.isDone()) Finish();
         return;

@@ -51,18 +51,23 @@ nlohmann::json ReplayAlone(const std::string& recording, const std::string& fold
 
 namespace {
 std::string Verifier() { return std::string(ARCWYN_BINARY_DIR) + "/verifier/arcwyn-verifier"; }
+// The fights here are long (80 s): judged on a slow build too (the sanitizers' replays run at
+// some ten game seconds per CPU second), the verdict as strict in everything else.
+const std::string kSlowBuildsToo = " --min-speed 2";
 }  // namespace
 
 nlohmann::json VerifierCheck(const std::string& recording, const nlohmann::json& entry, const std::string& dir) {
     const std::string name = entry.value("username", "");
+    const nlohmann::json& score = entry.contains("score") ? entry["score"] : nlohmann::json("0");
+    const std::string scoreText = score.is_string() ? score.get<std::string>() : score.dump();
     return testing_support::RunGame(Verifier(), "--check " + WriteScript(dir, "checked.txt", recording) + " --match-id " +
                                                     entry.value("match_id", "") + " --username '" + name + "' --score " +
-                                                    entry.value("score", "0"))
+                                                    scoreText + kSlowBuildsToo)
         .exitLine;
 }
 
 int VerifyWaitingRuns(const std::string& sqliteFile) {
-    return testing_support::RunGame(Verifier(), "--db sqlite:" + sqliteFile + " --once --quiet").exitCode;
+    return testing_support::RunGame(Verifier(), "--db sqlite:" + sqliteFile + " --once --quiet" + kSlowBuildsToo).exitCode;
 }
 
 std::vector<nlohmann::json> KeptRuns(const std::string& dataDir) {

@@ -1,5 +1,5 @@
 // Watching runs in the real game: a verified run from the Leaderboard screen plays as it was
-// played to the state its verifier found, whatever the player touches meanwhile and however fast
+// played to the state the verifier found, whatever the player touches meanwhile and however fast
 // they watch it, and the screen is back after it; the fight just played can be watched from its
 // game-over panel, and the fight goes on afterwards and is sent as ever.
 #include <gtest/gtest.h>
@@ -108,11 +108,10 @@ TEST(Viewer, AVerifiedRunPlaysFromTheLeaderboardToTheStateItsReplayReachesAndThe
     board.id = kept["match_id"];
     board.recording = kept["recording"];
 
-    // The run as a verifier plays it: alone, headless, in an empty folder.
-    const nlohmann::json replayed = ReplayAlone(board.recording, dir + "/replay");
-    ASSERT_TRUE(replayed.contains("state")) << replayed;
-    ASSERT_FALSE(replayed.contains("replay_diverged_at")) << replayed;
-    const std::string state = replayed["state"];
+    // The run as the verifier judges it.
+    const nlohmann::json verdict = VerifierCheck(board.recording, kept, dir);
+    ASSERT_EQ(verdict.value("run", ""), "verified") << verdict;
+    const std::string state = verdict["state"];
 
     // Watch, as soon as the board is in (it comes in the background, at a frame of the network's
     // choosing: a headless frame of this screen takes some microseconds, so five thousand of
@@ -132,8 +131,8 @@ TEST(Viewer, AVerifiedRunPlaysFromTheLeaderboardToTheStateItsReplayReachesAndThe
     const nlohmann::json& w = watched.exitLine["watched"];
     EXPECT_EQ(w.value("match_id", ""), board.id);
     EXPECT_TRUE(w.value("complete", false)) << w;
-    EXPECT_EQ(w.value("frames", 0u), replayed.value("frames", 1u));
-    EXPECT_EQ(w.value("state", ""), state) << "the state the run's replay reached, bar or no bar";
+    EXPECT_EQ(w.value("frames", 0), verdict.value("frames", 1));
+    EXPECT_EQ(w.value("state", ""), state) << "the state the verifier's replay reached, bar or no bar";
     EXPECT_FALSE(w.contains("replay_diverged_at")) << w;
     EXPECT_EQ(watched.exitLine.value("scene", ""), "Leaderboard") << "Exit comes back to the screen";
     EXPECT_EQ(board.Posts(), 0) << "a watched run sends nothing";
