@@ -96,7 +96,19 @@ void WaitForTheSound(uint64_t framesDone) {
 void OpenSound(engine::World& world, bool headless) {
     Arcwyn::SoundSettings::Apply();
     engine::Window::SetMoveListener([](bool opening) { opening ? Arcwyn::Sound::WindowOpened() : Arcwyn::Sound::WindowClosed(); });
-    world.AddPauseHook([](bool paused) { engine::Audio::SetInBackground(paused); });
+    // Silent while the app is in the background or the player looks away; both must be back.
+    struct Away {
+        bool background = false, lookingAway = false;
+    };
+    auto away = std::make_shared<Away>();
+    world.AddPauseHook([away](bool paused) {
+        away->background = paused;
+        engine::Audio::SetInBackground(away->background || away->lookingAway);
+    });
+    world.AddFocusHook([away](bool focused) {
+        away->lookingAway = !focused;
+        engine::Audio::SetInBackground(away->background || away->lookingAway);
+    });
     world.AddFrameHook(engine::FramePhase::Draw, [] {
         engine::Audio::SetMusicDucked(engine::Time::timeScale() == 0.0f);
         engine::Audio::Update();
@@ -155,7 +167,9 @@ int RunWindowed(engine::World& world, const FrameStep& step, engine::Presentatio
     window.UseRenderScale(cl.renderScale);
     engine::RunReport::Set("renderer", window.rendererName());
     presentation.SetBackend(&window);
-    auto last = Clock::now();
+    // --seconds counts the time shown on the window, from its first frame.
+    const auto shown = Clock::now();
+    auto last = shown;
     engine::FramePacer pacer;
     int code = 0;
     engine::RunFrames(
@@ -170,7 +184,7 @@ int RunWindowed(engine::World& world, const FrameStep& step, engine::Presentatio
                 step();
             }
             presentation.SetBackend(&window);
-            if (cl.seconds > 0 && std::chrono::duration<double>(Clock::now() - start).count() >= cl.seconds)
+            if (cl.seconds > 0 && std::chrono::duration<double>(Clock::now() - shown).count() >= cl.seconds)
                 return std::nullopt;
             return pacer.untilNextFrame();
         },

@@ -192,9 +192,13 @@ bool RunViewer::Start(Runs::RunToWatch run) {
     Input::Reset();
     Session* session = s.get();
     Input::SetFeedRedirect([session](const InputEvent& e) { session->events.push_back(e); });
-    // The player leaving the app pauses the viewer, not the run (whose own pauses are recorded).
+    // The player leaving the app or looking away pauses the viewer, not the run (whose own pauses
+    // and looks away are recorded).
     world_.RedirectApplicationPauses([session](bool paused) {
         if (paused) session->paused = true;
+    });
+    world_.RedirectApplicationFocus([session](bool focused) {
+        if (!focused) session->paused = true;
     });
     s->capture.emplace();  // the network off: the run's Send makes no request
     Haptics::SetEnabled(false);
@@ -321,6 +325,7 @@ void RunViewer::Finish() {
     Screen::SetDpi(s.dpi);
     Input::SetFeedRedirect(nullptr);
     world_.RedirectApplicationPauses(nullptr);
+    world_.RedirectApplicationFocus(nullptr);
     Input::Reset();
     Input::Script().Append(s.liveScript);
     std::error_code ec;

@@ -42,6 +42,7 @@ Bar Build(World& w) {
     w.Build([&] {
         bar.root = ui_kit::Canvas(w, "Viewer Bar", 1000);
         bar.root->DontDestroyOnLoad();
+        bar.root->LeaveOutOfStateDigest();
         // The run's own touches pass it; the viewer answers the player's touches on it itself.
         bar.group = bar.root->AddComponent<CanvasGroup>();
         bar.group->blocksRaycasts = false;

@@ -2,11 +2,11 @@
 // The viewer's bar: what a player watching a run has in hand (pause, 1×, 2×, 4×, Exit, and the
 // time into the run), along the bottom of the screen over the replayed fight.
 //
-// The bar stands outside the replayed world's state: it survives scene loads (so the digest,
-// which covers the scene, leaves it out, and the run's own loads keep it), takes its instance
-// ids from a range of its own (kFirstInstanceId) so the run's objects get the ids they had, and
-// its canvas group does not block pointer rays, so the run's recorded touches pass it as if it
-// were not there. The viewer (app/run_viewer.h) answers the player's own touches on it with
+// The bar stands outside the replayed world's state: the state digest leaves it out
+// (GameObject::LeaveOutOfStateDigest), it survives scene loads (the run's own loads keep it), it
+// takes its instance ids from a range of its own (kFirstInstanceId) so the run's objects get the
+// ids they had, and its canvas group does not block pointer rays, so the run's recorded touches
+// pass it as if it were not there. The viewer (app/run_viewer.h) answers the player's own touches on it with
 // ControlAt.
 #include <string>
 

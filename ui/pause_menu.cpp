@@ -123,6 +123,14 @@ void PauseMenu::ReportProblem() {
         status->text = saved ? "Report saved. Thank you!" : "The report could not be saved";
 }
 
+void PauseMenu::OnApplicationPause(bool paused) {
+    if (paused) Open();
+}
+
+void PauseMenu::OnApplicationFocus(bool focused) {
+    if (!focused) Open();
+}
+
 void PauseMenu::OnUpdate() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
     if (!isOpen()) Open();

@@ -7,8 +7,10 @@
 // and, when the run has a score, End run: the fight ends as a fall ends, into the game-over
 // panel, where the score is sent (and the run stays one the game itself ended). "Report a
 // problem" writes the run's black box and the end of the log to the data folder's reports, for
-// the developers to play the run again, and says on the panel whether it could. Once the
-// player has fallen the game-over panel is the way out and the pause panel stays shut.
+// the developers to play the run again, and says on the panel whether it could. When the player
+// looks away (the app in the background, the page hidden, the phone turned upright, the window
+// without the focus) the panel opens as the pause control opens it, and waits there on return.
+// Once the player has fallen the game-over panel is the way out and the pause panel stays shut.
 #include <string>
 
 #include "engine/core/component.h"
@@ -56,6 +58,8 @@ public:
     bool asksToLeave() const;
 
     void OnUpdate() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
     void VisitRefs(engine::RefVisitor& v) override;
 
 private:

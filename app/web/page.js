@@ -1,12 +1,38 @@
-// The page around the game: starts it with the page's own settings, forwards its log to the
-// console, keeps the browser's own touch gestures off the game, goes full screen on the first
-// touch and installs the service worker that lets the game start without a network.
+// The page around the game: starts it with the page's own settings, fits its picture to the
+// screen's aspect, forwards its log to the console, keeps the browser's own touch gestures off
+// the game, tells it when the player looks away, goes full screen on the first touch and
+// installs the service worker that lets the game start without a network.
 "use strict";
 
 (function () {
   const canvas = document.getElementById("canvas");
+  const stage = document.getElementById("stage");
   const loading = document.getElementById("loading");
   const status = document.getElementById("status");
+  const game = () => window.Module && window.Module.calledRun;
+
+  // The stage is the screen inside its safe area (page.css pads it by the insets of notches
+  // and rounded corners), in CSS pixels.
+  function stageBox() {
+    const r = stage.getBoundingClientRect();
+    const s = getComputedStyle(stage);
+    const px = (v) => parseFloat(v) || 0;
+    return {
+      width: r.width - px(s.paddingLeft) - px(s.paddingRight),
+      height: r.height - px(s.paddingTop) - px(s.paddingBottom),
+    };
+  }
+
+  // The picture the game draws: 720 game pixels high and as wide as the stage's aspect, between
+  // 16:9 and 21:9 (the widths the game's screens are laid out for), so a 19.5:9 or 20:9 phone is
+  // filled to its edges. An address's --size keeps its own.
+  const addressSize = new URLSearchParams(location.search).has("size");
+  function pictureSize() {
+    const box = stageBox();
+    const aspect = box.width > 0 && box.height > 0 ? box.width / box.height : 16 / 9;
+    return { width: Math.round(720 * Math.min(21 / 9, Math.max(16 / 9, aspect))), height: 720 };
+  }
+  let picture = pictureSize();
 
   // The query string holds game flags: ?scene=survival&seed=3&autoplay gives
   // --scene survival --seed 3 --autoplay.
@@ -16,6 +42,7 @@
       args.push("--" + key);
       if (value !== "") args.push(value);
     });
+    if (!addressSize) args.push("--size", `${picture.width}x${picture.height}`);
     return args;
   }
 
@@ -35,6 +62,7 @@
     setStatus: (text) => { if (text) status.textContent = text.replace(/\(.*\)/, "").trim() || "Loading…"; },
     onFirstFrame: () => {
       loading.classList.add("done");
+      if (upright.matches) tellFocus();  // started upright: the player is not looking yet
       performance.mark("arcwyn-first-frame");
       history.pushState({ arcwyn: "back" }, "");
     },
@@ -42,17 +70,28 @@
     onAbort: () => show("Arcwyn stopped with an error. Reload the page to play again."),
   };
 
-  // The canvas fills the screen with its aspect kept (1280 x 720 unless the address gives
-  // another --size); page.css does the same for 16:9 before the game starts.
+  // The canvas fills the stage with its aspect kept; when the stage's aspect changes (the phone
+  // turned, the window resized) the game is asked for a picture of the new aspect.
   function fit() {
-    const view = window.visualViewport || { width: innerWidth, height: innerHeight };
-    const scale = Math.min(view.width / canvas.width, view.height / canvas.height);
+    const box = stageBox();
+    const scale = Math.min(box.width / canvas.width, box.height / canvas.height);
+    if (!(scale > 0)) return;
     canvas.style.width = `${Math.floor(canvas.width * scale)}px`;
     canvas.style.height = `${Math.floor(canvas.height * scale)}px`;
   }
+  function refit() {
+    // Held upright the game is covered (page.css) and keeps the picture it had sideways.
+    if (window.matchMedia("(orientation: portrait)").matches) return;
+    const wanted = pictureSize();
+    if (!addressSize && game() && (wanted.width !== picture.width || wanted.height !== picture.height)) {
+      picture = wanted;
+      window.Module.ccall("arcwyn_picture_size", null, ["number", "number"], [picture.width, picture.height]);
+    }
+    fit();
+  }
   new MutationObserver(fit).observe(canvas, { attributes: true, attributeFilter: ["width", "height"] });
-  window.addEventListener("resize", fit);
-  if (window.visualViewport) window.visualViewport.addEventListener("resize", fit);
+  window.addEventListener("resize", refit);
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", refit);
   fit();
 
   // The phone's keyboard: while the game wants text, a text field of the page (out of sight)
@@ -113,10 +152,22 @@
 
   // A hidden page is the game in the background (it pauses, and counts the leaving); the page's
   // last events come before it goes, when no frame will follow.
-  const pageShown = (shown) => { if (window.Module.calledRun) window.Module.ccall("arcwyn_page_shown", null, ["number"], [shown ? 1 : 0]); };
+  const pageShown = (shown) => { if (game()) window.Module.ccall("arcwyn_page_shown", null, ["number"], [shown ? 1 : 0]); };
   document.addEventListener("visibilitychange", () => pageShown(document.visibilityState === "visible"));
   window.addEventListener("pagehide", () => pageShown(false));
   window.addEventListener("pageshow", () => pageShown(true));
+
+  // The player looks away when the page loses the focus (another window, the browser's own
+  // controls) or the phone is held upright (the turn-your-phone screen covers the game): the
+  // fight pauses and waits.
+  const upright = window.matchMedia("(orientation: portrait)");
+  let pageFocused = true;
+  const tellFocus = () => {
+    if (game()) window.Module.ccall("arcwyn_page_focused", null, ["number"], [pageFocused && !upright.matches ? 1 : 0]);
+  };
+  window.addEventListener("blur", () => { pageFocused = false; tellFocus(); });
+  window.addEventListener("focus", () => { pageFocused = true; tellFocus(); });
+  if (upright.addEventListener) upright.addEventListener("change", tellFocus);
 
   // The phone's Back gesture: away from the main menu it is the game's Back (a fight's pause
   // panel), and the page stays; on the main menu it leaves the page as usual.

@@ -41,6 +41,8 @@ public:
     virtual void OnClick() {}
     virtual void OnGui() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // The player looks away (false: the window lost the focus, the phone is held upright) or back.
+    virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnDestroy() {}
 
     // Deep copy for templates; the copy has no owner yet.

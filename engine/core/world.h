@@ -105,6 +105,12 @@ public:
     void RedirectApplicationPauses(std::function<void(bool paused)> to);
     // A pause that is part of the run itself (a replay plays its recorded pauses): never redirected.
     void DeliverApplicationPause(bool paused);
+    // The same for the player looking away from the game and back (OnApplicationFocus), also
+    // redirected while a redirect is set; a replay delivers the run's own.
+    void AddFocusHook(std::function<void(bool focused)> hook);
+    void NotifyApplicationFocus(bool focused);
+    void RedirectApplicationFocus(std::function<void(bool focused)> to);
+    void DeliverApplicationFocus(bool focused);
 
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
@@ -194,10 +200,11 @@ private:
 
     std::vector<std::function<void()>> beginHooks_, inputHooks_, drawHooks_, endHooks_;
     std::vector<std::function<void(const std::string&)>> sceneLoadHooks_;
-    std::vector<std::function<void(bool)>> pauseHooks_;
-    std::function<void(bool)> pauseRedirect_;
+    std::vector<std::function<void(bool)>> pauseHooks_, focusHooks_;
+    std::function<void(bool)> pauseRedirect_, focusRedirect_;
 
     TimeState time_;
+    bool stepping_ = false;  // inside Step
     std::vector<SystemEntry> systems_;
     World* previousCurrent_ = nullptr;
 };

@@ -8,7 +8,8 @@
 // the picture keeps the size the game asked for in game pixels (the page scales the canvas to
 // the screen), the canvas may hold fewer pixels than the picture (the render scale, chosen from
 // the time between drawn frames), the keyboard is the page's text field, and the page tells when
-// it is hidden or shown again.
+// it is hidden or shown again, and when the player looks away (the page lost the focus, the phone
+// is held upright) or back.
 #include <cstdint>
 #include <functional>
 
@@ -32,5 +33,14 @@ double FrameClockSeconds();
 // left) or shown again (true), also when no frame will follow; null stops. The desktop has no
 // page: the window's own events say it.
 void SetShownListener(std::function<void(bool shown)> listener);
+
+// Hears the player look away from the game (false) or back (true) where the page says it; null
+// stops. The desktop has no page: the window's focus events say it (WindowEventsTellFocus).
+void SetFocusListener(std::function<void(bool focused)> listener);
+bool WindowEventsTellFocus();
+
+// Hears the picture size the page asks for, in game pixels (the page fits the canvas to the
+// screen's aspect); null stops. The desktop's picture is the window's own pixels.
+void SetPictureSizeListener(std::function<void(int width, int height)> listener);
 
 }  // namespace engine::window_side

@@ -49,10 +49,14 @@ WindowBackend::WindowBackend(const std::string& title, int width, int height)
     // The on-screen keyboard follows input focus.
     Input::SetTextInputListener(window_side::ShowKeyboard);
     window_side::SetShownListener([this](bool shown) { SetPaused(!shown); });
+    window_side::SetFocusListener([this](bool focused) { SetFocused(focused); });
+    window_side::SetPictureSizeListener([this](int w, int h) { SetPictureSize(w, h); });
 }
 
 WindowBackend::~WindowBackend() {
     window_side::SetShownListener(nullptr);
+    window_side::SetFocusListener(nullptr);
+    window_side::SetPictureSizeListener(nullptr);
     Input::SetTextInputListener(nullptr);
     ReleaseTextures();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -136,6 +140,22 @@ void WindowBackend::SetPaused(bool paused) {
     world_->NotifyApplicationPause(paused);
 }
 
+void WindowBackend::SetPictureSize(int width, int height) {
+    // Within the sizes the command line's --size takes.
+    constexpr int kLeast = 64, kMost = 8192;
+    if (!window_side::KeepsPictureSize() || width < kLeast || height < kLeast || width > kMost || height > kMost) return;
+    if (width == pictureWidth_ && height == pictureHeight_) return;
+    pictureWidth_ = width;
+    pictureHeight_ = height;
+    ApplyRenderScale(renderScale_);
+}
+
+void WindowBackend::SetFocused(bool focused) {
+    if (focused == focused_ || !world_) return;
+    focused_ = focused;
+    world_->NotifyApplicationFocus(focused);
+}
+
 bool WindowBackend::PumpEvents(World& world) {
     world_ = &world;
     SDL_Event ev;
@@ -167,6 +187,10 @@ bool WindowBackend::PumpEvents(World& world) {
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
                 if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
                 if (ev.window.event == SDL_WINDOWEVENT_RESTORED) SetPaused(false);
+                if (window_side::WindowEventsTellFocus()) {
+                    if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetFocused(false);
+                    if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocused(true);
+                }
                 break;
             default:
                 ForwardInput(ev);

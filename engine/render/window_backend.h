@@ -53,6 +53,11 @@ public:
     // Tells the world the application went to the background (true) or came back (false), once
     // per change.
     void SetPaused(bool paused);
+    // Tells the world the player looked away (false) or back (true), once per change.
+    void SetFocused(bool focused);
+    // The browser's picture takes another size in game pixels (a phone turned, the page
+    // resized); the desktop's picture is the window's own pixels.
+    void SetPictureSize(int width, int height);
 
 private:
     void UpdateSize();
@@ -71,6 +76,7 @@ private:
     bool capture_ = false;
     bool closed_ = false;
     bool paused_ = false;
+    bool focused_ = true;
     World* world_ = nullptr;  // the world the events are pumped for
     Image2D lastFrame_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/random.h"
+#include "engine/core/wall_clock.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/data_folder.h"
@@ -85,11 +86,17 @@ RunRecorder::RunRecorder(World& world, uint64_t checkEvery) : hooks_(std::make_s
     world.AddPauseHook([live](bool paused) {
         if (Hooks* h = live()) h->Line(RunLine::AppPause(h->frame(), paused));
     });
+    world.AddFocusHook([live](bool focused) {
+        if (Hooks* h = live()) h->Line(RunLine::AppFocus(h->frame(), focused));
+    });
     Input::SetArrivalListener([live](uint64_t f, const std::deque<InputEvent>& events) {
         if (Hooks* h = live()) h->Arrived(f, events);
     });
     Random::SetClockSeedListener([live](uint64_t seed) {
         if (Hooks* h = live()) h->Line(RunLine::Clock(h->frame(), seed));
+    });
+    WallClock::SetDateListener([live](const std::string& date) {
+        if (Hooks* h = live()) h->Line(RunLine::Date(h->frame(), date));
     });
 }
 
@@ -97,6 +104,7 @@ RunRecorder::~RunRecorder() {
     hooks_->world = nullptr;
     Input::SetArrivalListener(nullptr);
     Random::SetClockSeedListener(nullptr);
+    WallClock::SetDateListener(nullptr);
 }
 
 void RunRecorder::AddSink(RecordingSink* sink) { hooks_->sinks.push_back(sink); }

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/wall_clock.h"
 #include "engine/core/run_report.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -14,7 +15,7 @@ namespace engine {
 struct RunReplayer::Hooks {
     World* world = nullptr;  // null once the replayer is gone
     RunScript script;
-    size_t nextScreen = 0, nextPause = 0, nextCheck = 0;
+    size_t nextScreen = 0, nextPause = 0, nextFocus = 0, nextCheck = 0;
     uint64_t matched = 0, diverged = 0;
 
     // The screen sizes recorded up to frame `f`, the latest in force.
@@ -31,6 +32,8 @@ struct RunReplayer::Hooks {
         ApplyScreens(f);
         for (; nextPause < script.pauses.size() && script.pauses[nextPause].frame <= f; ++nextPause)
             world->DeliverApplicationPause(script.pauses[nextPause].paused);
+        for (; nextFocus < script.focuses.size() && script.focuses[nextFocus].frame <= f; ++nextFocus)
+            world->DeliverApplicationFocus(script.focuses[nextFocus].focused);
     }
 
     void End() {
@@ -60,6 +63,7 @@ RunReplayer::RunReplayer(World& world, RunScript script) : hooks_(std::make_shar
     // before the scene is loaded.
     hooks_->ApplyScreens(s.anchor ? s.anchor->frame : 0);
     Random::QueueReplaySeeds(std::move(s.clockSeeds));
+    WallClock::QueueReplayDates(std::move(s.dates));
     Input::Script().Append(s.input);
     HookFrameEnds(world, hooks_);
 }

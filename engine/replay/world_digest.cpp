@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 void HashObject(StateDigest& h, const GameObject& obj) {
-    if (obj.destroyRequested()) return;
+    if (obj.destroyRequested() || !obj.inStateDigest()) return;
     h.Text(obj.name);
     h.Text(obj.tag);
     h.Value(obj.layer);
@@ -40,8 +40,11 @@ std::string WorldDigest(const World& world) {
     h.Value(time.fixedTime);
     h.Value(time.timeScale);
     h.Value(Random::Save());
-    for (const auto& root : world.roots())
-        if (!root->survivesLoads()) HashObject(h, *root);
+    // The scene's roots in their order, then those kept across loads: a replay that begins at a
+    // later load makes such a root again while it builds the scene, after the scene's own.
+    for (const bool kept : {false, true})
+        for (const auto& root : world.roots())
+            if (root->survivesLoads() == kept) HashObject(h, *root);
     char out[17];
     std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h.hash()));
     return out;

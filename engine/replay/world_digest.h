@@ -9,9 +9,8 @@
 // that went alike have equal digests frame for frame; the first frame whose digests differ is
 // where a run went its own way. Sixteen hexadecimal digits.
 //
-// Objects that survive scene loads (the advert manager, the viewer's bar) are the process's,
-// not the scene's, and stay out: a replay that begins at a scene load, in a world that has none
-// of them, or others, sees the same digests as the run did.
+// An object left out of it (GameObject::LeaveOutOfStateDigest: the viewer's bar over a watched
+// run) is not part of the run's state.
 #include <string>
 
 namespace engine {

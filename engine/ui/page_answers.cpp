@@ -70,8 +70,15 @@ void PressBack() {
     }
 }
 
+std::string ScreenSize() { return std::to_string(Screen::width()) + " " + std::to_string(Screen::height()); }
+
+std::string GameTime() {
+    const World* world = World::Current();
+    return world ? std::to_string(world->time().time) : "";
+}
+
 }  // namespace
 
-PageAnswers TheGamesPageAnswers() { return {SceneName, ScreenRect, TextOf, TypeText, PressBack}; }
+PageAnswers TheGamesPageAnswers() { return {SceneName, ScreenRect, TextOf, TypeText, PressBack, ScreenSize, GameTime}; }
 
 }  // namespace engine

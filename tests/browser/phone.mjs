@@ -7,6 +7,7 @@ import { tmpdir } from "node:os";
 import { join, delimiter } from "node:path";
 import { inflateSync } from "node:zlib";
 
+// 844 x 390 CSS pixels: a 19.5:9 phone held sideways.
 export const PHONE = { width: 844, height: 390, scale: 3 };
 
 // The browser: ARCWYN_CHROMIUM, else chromium (or chrome) on PATH.
@@ -152,6 +153,7 @@ export class Phone {
 
   async goto(url, timeoutMs = 30000) {
     this.console = [];
+    this.forgetLayout();
     const loaded = this.nextEvent("Page.loadEventFired", timeoutMs);
     const { errorText } = await this.send("Page.navigate", { url });
     if (errorText) throw new Error(`cannot open ${url}: ${errorText}`);
@@ -160,6 +162,7 @@ export class Phone {
 
   async reload() {
     this.console = [];
+    this.forgetLayout();
     const loaded = this.nextEvent("Page.loadEventFired", 30000);
     await this.send("Page.reload", { ignoreCache: false });
     await loaded;
@@ -252,10 +255,28 @@ export class Phone {
       return { x: r.left, y: r.top, width: r.width, height: r.height }; })()`);
   }
 
-  // A game pixel (1280 x 720, from the top-left) as a point on the page.
+  // The picture's size in game pixels (720 high, as wide as the screen's aspect).
+  async pictureSize() {
+    const text = await this.evaluate(`Module.ccall("arcwyn_screen_size", "string", [], [])`);
+    const [width, height] = text.split(" ").map(Number);
+    return { width, height };
+  }
+
+  // After the screen changed (turned, resized), where the canvas and the picture are is read
+  // again.
+  forgetLayout() { this.layout = null; }
+
+  // A game pixel (of the picture, from the top-left) as a point on the page.
   async pagePoint(gx, gy) {
-    const box = this.box || (this.box = await this.canvasBox());
-    return { x: box.x + (gx * box.width) / 1280, y: box.y + (gy * box.height) / 720 };
+    const layout = this.layout || (this.layout = { box: await this.canvasBox(), picture: await this.pictureSize() });
+    const { box, picture } = layout;
+    return { x: box.x + (gx * box.width) / picture.width, y: box.y + (gy * box.height) / picture.height };
+  }
+
+  // Holds the phone sideways (false) or upright (true), as the same phone turned in the hand.
+  async turn(upright) {
+    await this.setUp(upright);
+    this.forgetLayout();
   }
 
   // Touches: `fingers` maps finger ids to page points; every call sends the whole set of

@@ -1,16 +1,20 @@
-// The browser build on a phone: headless Chromium emulating a phone held sideways (844 x 390 CSS
-// pixels, device scale 3, touch) plays the game served by the real leaderboard server.
+// The browser build on a phone: headless Chromium emulating a 19.5:9 phone held sideways (844 x
+// 390 CSS pixels, device scale 3, touch) plays the game served by the real leaderboard server.
 //   node phone_test.mjs --site DIR --server BIN [--shots DIR]
-// 1. the page loads and draws the menu, whose buttons answer a tap; sound starts on the first
-//    touch, as phones' browsers allow it;
+// 1. the page loads and draws the menu, whose buttons answer a tap; the canvas fills the whole
+//    19.5:9 screen (the picture takes the screen's aspect); sound starts on the first touch, as
+//    phones' browsers allow it;
 // 2. in the survival fight a "V" drawn with one finger, CAST tapped by a second finger while the
-//    first is still down, casts the V's spell and buzzes the phone; the phone's Back opens the
-//    pause panel;
-// 3. the game-over submission reaches the server, the score is listed by get and on the game's
+//    first is still down, casts the V's spell and buzzes the phone; a hook is "No match"; the
+//    phone's Back opens the pause panel;
+// 3. the fight's clock stands while the phone is held upright and while the page is hidden, ten
+//    seconds each, and the pause panel waits on return;
+// 4. the game-over submission reaches the server, the score is listed by get and on the game's
 //    Leaderboard screen;
-// 4. after a reload the launch counter has advanced and a gesture recorded on the learning
-//    screen is still there; with the network gone the game still starts from its service worker;
-// 5. a phone held upright shows the turn-your-phone screen.
+// 5. a hook recorded on the learning screen casts its spell in the survival fight; after a reload
+//    the launch counter has advanced, the drawing is still listed and still casts its spell; with
+//    the network gone the game still starts from its service worker;
+// 6. a phone held upright shows the turn-your-phone screen.
 import { existsSync, mkdtempSync, rmSync, writeFileSync, mkdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -89,26 +93,54 @@ async function gameStarted(phone) {
   await phone.waitFor("performance.getEntriesByName('arcwyn-first-frame').length > 0", 30000);
 }
 
-// A circle drawn with one finger around a game pixel.
-async function drawCircle(phone, cx, cy, radius) {
-  const at = (a) => phone.pagePoint(cx + radius * Math.cos(a), cy + radius * Math.sin(a));
-  await phone.touch("touchStart", { 0: await at(0) });
+// One stroke through the corners (game pixels from the top-left), a move about every 12 pixels.
+async function stroke(phone, corners) {
+  const points = [corners[0]];
+  for (let i = 1; i < corners.length; ++i) {
+    const [ax, ay] = corners[i - 1], [bx, by] = corners[i];
+    const steps = Math.max(1, Math.round(Math.hypot(bx - ax, by - ay) / 12));
+    for (let k = 1; k <= steps; ++k) points.push([ax + ((bx - ax) * k) / steps, ay + ((by - ay) * k) / steps]);
+  }
+  await phone.touch("touchStart", { 0: await phone.pagePoint(...points[0]) });
   await sleep(40);
-  for (let i = 1; i <= 24; ++i) {
-    await phone.touch("touchMove", { 0: await at((i / 24) * 2 * Math.PI) });
+  for (const p of points.slice(1)) {
+    await phone.touch("touchMove", { 0: await phone.pagePoint(...p) });
     await sleep(25);
   }
   await phone.touch("touchEnd", {});
-  await sleep(60);
+  await sleep(80);
 }
+// A hook, which no shipped shape is like, with its top-left corner at (x, y).
+const hook = (x, y) => [[x, y], [x, y + 260], [x + 180, y + 260], [x + 180, y + 140], [x + 90, y + 180]];
+const castLines = (phone) => phone.console.filter((l) => l.startsWith("cast: "));
+// The hook drawn in the middle of the fight and cast with CAST: the spell it cast, or "".
+async function castAHook(phone) {
+  const { width } = await phone.pictureSize();
+  const before = castLines(phone).length;
+  await stroke(phone, hook(width * 0.42, 180));
+  await tapObject(phone, "CastButton");
+  await sleep(400);
+  const after = castLines(phone);
+  return after.length > before ? after[after.length - 1].slice(6) : "";
+}
+// Play from the menu into a survival fight whose first enemy has come.
+async function playSurvival(phone) {
+  await waitForScene(phone, "Menu");
+  await tapObject(phone, "Play");
+  await waitForScene(phone, "survival");
+  await waitForObject(phone, "CastButton");
+  await sleep(1500);
+}
+const gameTime = (phone) => phone.evaluate(`Number(Module.ccall("arcwyn_game_time", "string", [], []))`);
 
 // A "V" drawn by finger 0 in the field, CAST tapped by finger 1 while finger 0 is still down.
 async function drawVAndCastWithSecondFinger(phone) {
   const cast = await waitForObject(phone, "CastButton");
   const at = (gx, gy) => phone.pagePoint(gx, gy);
+  const left = (await phone.pictureSize()).width * 0.4;
   const points = [];
-  for (let i = 0; i <= 10; ++i) points.push([480 + 12 * i, 260 + 26 * i]);
-  for (let i = 1; i <= 10; ++i) points.push([600 + 12 * i, 520 - 26 * i]);
+  for (let i = 0; i <= 10; ++i) points.push([left + 12 * i, 260 + 26 * i]);
+  for (let i = 1; i <= 10; ++i) points.push([left + 120 + 12 * i, 520 - 26 * i]);
   await phone.touch("touchStart", { 0: await at(...points[0]) });
   await sleep(40);
   for (const p of points.slice(1)) {
@@ -140,8 +172,17 @@ try {
     await phone.goto(`${play}?render-scale=0.65`);
     await gameStarted(phone);
     await waitForScene(phone, "Menu");
+    // The picture takes the 19.5:9 screen's aspect: 720 game pixels high and as wide, filling
+    // the screen to its edges, with no bars.
+    const picture = await phone.pictureSize();
+    const wide = Math.round((720 * PHONE.width) / PHONE.height);
+    expect(picture.width === wide && picture.height === 720, `the picture is ${picture.width}x${picture.height}, not ${wide}x720`);
+    const box = await phone.canvasBox();
+    expect(Math.abs(box.x) <= 1 && Math.abs(box.y) <= 1 && Math.abs(box.width - PHONE.width) <= 1 && Math.abs(box.height - PHONE.height) <= 1,
+      `the canvas covers ${JSON.stringify(box)} of the ${PHONE.width}x${PHONE.height} screen`);
     const canvasSize = await phone.evaluate(`(() => { const c = document.getElementById("canvas"); return c.width + "x" + c.height; })()`);
-    expect(canvasSize === "832x468", `the canvas holds ${canvasSize} pixels, not 0.65 of 1280x720`);
+    const scaled = `${Math.round(wide * 0.65)}x${Math.round(720 * 0.65)}`;
+    expect(canvasSize === scaled, `the canvas holds ${canvasSize} pixels, not 0.65 of ${wide}x720 (${scaled})`);
     await waitForObject(phone, "Play");
     await sleep(500);
     const image = await shot(phone, "menu");
@@ -174,6 +215,9 @@ try {
     await phone.waitFor("buzzes.includes(25)", 2000);
     await sleep(300);
     await shot(phone, "fight");
+    // A hook is no shape of the game's until the player records one.
+    expect((await castAHook(phone)) === "", "a hook cast a spell before any drawing was recorded");
+    expect((await textOf(phone, "AIText")) === "No match", `after the hook the HUD says "${await textOf(phone, "AIText")}"`);
     // The phone's Back gesture opens the pause panel instead of leaving the page.
     await phone.evaluate("history.back(), 1");
     await waitForObject(phone, "Resume", 5000);
@@ -181,7 +225,38 @@ try {
     await tapObject(phone, "Resume");
   });
 
-  await check("3. the game-over submission reaches the server and get lists the score", async () => {
+  await check("3. the fight stands still while the phone is upright and while the page is hidden", async () => {
+    // Upright: the turn-your-phone screen covers the game, which pauses as its pause control does.
+    const before = await gameTime(phone);
+    await phone.turn(true);
+    await sleep(10000);
+    const upright = await gameTime(phone);
+    expect(Math.abs(upright - before) < 0.1, `upright for 10 s the fight's clock went from ${before} to ${upright}`);
+    await shot(phone, "upright-fight");
+    await phone.turn(false);
+    await sleep(700);
+    expect(await rectOf(phone, "Resume"), "no pause panel waiting after the phone turned back");
+    await shot(phone, "turned-back");
+    expect(Math.abs((await gameTime(phone)) - before) < 0.1, "the fight went on under the pause panel");
+    await tapObject(phone, "Resume");
+    await sleep(500);
+    expect((await gameTime(phone)) > before + 0.2, "the fight did not go on after Resume");
+
+    // A hidden page (another app in front): the page's own events, as a phone's browser sends them.
+    const hide = (hidden) => phone.evaluate(`Object.defineProperty(document, "visibilityState", { value: "${hidden ? "hidden" : "visible"}", configurable: true });
+      document.dispatchEvent(new Event("visibilitychange")), 1`);
+    const shown = await gameTime(phone);
+    await hide(true);
+    await sleep(10000);
+    const hidden = await gameTime(phone);
+    expect(Math.abs(hidden - shown) < 0.1, `hidden for 10 s the fight's clock went from ${shown} to ${hidden}`);
+    await hide(false);
+    await sleep(700);
+    expect(await rectOf(phone, "Resume"), "no pause panel waiting after the page came back");
+    await tapObject(phone, "Resume");
+  });
+
+  await check("4. the game-over submission reaches the server and get lists the score", async () => {
     // Without more casts the enemies win; the first level-up on the way shows the talent panel.
     await waitForObject(phone, "CloseTalents", 45000);
     await sleep(700);
@@ -214,23 +289,33 @@ try {
     await waitForScene(phone, "Menu");
   });
 
-  await check("4. after a reload the launch counter has advanced and a recorded gesture is kept", async () => {
-    // Record a drawing for the spell the book opens on, on the learning screen.
+  await check("5. a recorded hook casts its spell, also after a reload; the launch counter advances", async () => {
+    // Record the hook for the spell the book opens on, on the learning screen.
     await tapObject(phone, "More");
     await tapObject(phone, "Spell book");
     await waitForScene(phone, "skills");
     expect(!(await rectOf(phone, "Row(Clone)")), "the learning screen lists a drawing before one was recorded");
     await tapObject(phone, "Record");
     await waitForObject(phone, "gui:Learn");
-    await drawCircle(phone, 420, 380, 150);
+    await stroke(phone, hook(200, 200));
     await tapObject(phone, "gui:Learn");
     await waitForObject(phone, "Row(Clone)");
     const recorded = await textOf(phone, "Row(Clone)");
     expect(recorded !== "", "the recorded drawing's row has no name");
+    await shot(phone, "learned");
     await tapObject(phone, "gui:Back");
     await tapObject(phone, "Back");
-    await waitForScene(phone, "Menu");
     expect(!phone.console.some((l) => l.startsWith("COUNT:")), "a fresh phone already counted a launch");
+    // The fight casts the recorded drawing's spell with it.
+    await playSurvival(phone);
+    const cast = await castAHook(phone);
+    expect(cast === recorded, `the recorded hook cast "${cast}" in the fight, not ${recorded}`);
+    await tapObject(phone, "PauseButton");
+    await sleep(700);
+    await tapObject(phone, "PauseMenuButton");
+    await sleep(700);
+    await tapObject(phone, "LeaveFight");
+    await waitForScene(phone, "Menu");
 
     // Leaving the page (a reload) counts as leaving the app while the menu is open.
     await phone.reload();
@@ -245,6 +330,14 @@ try {
     const kept = await textOf(phone, "Row(Clone)");
     expect(kept === recorded, `after the reload the learning screen lists "${kept}", not "${recorded}"`);
     await tapObject(phone, "Back");
+    await playSurvival(phone);
+    const castAgain = await castAHook(phone);
+    expect(castAgain === recorded, `after the reload the recorded hook cast "${castAgain}", not ${recorded}`);
+    await tapObject(phone, "PauseButton");
+    await sleep(700);
+    await tapObject(phone, "PauseMenuButton");
+    await sleep(700);
+    await tapObject(phone, "LeaveFight");
     await waitForScene(phone, "Menu");
 
     // Without a network the service worker still starts the game; only the leaderboard fails.
@@ -258,7 +351,7 @@ try {
     await phone.send("Network.emulateNetworkConditions", { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
   });
 
-  await check("5. a phone held upright shows the turn-your-phone screen", async () => {
+  await check("6. a phone held upright shows the turn-your-phone screen", async () => {
     const upright = await browser.newPhone({ upright: true });
     await upright.goto(play);
     const shown = await upright.evaluate(`getComputedStyle(document.getElementById("turn")).display !== "none"

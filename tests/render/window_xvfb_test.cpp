@@ -40,8 +40,9 @@ struct LeakCheckPause {
 
 class PauseWatch : public ComponentT<PauseWatch> {
 public:
-    std::vector<bool> seen;
+    std::vector<bool> seen, focus;
     void OnApplicationPause(bool paused) override { seen.push_back(paused); }
+    void OnApplicationFocus(bool focused) override { focus.push_back(focused); }
 };
 
 }  // namespace
@@ -89,7 +90,8 @@ TEST(WindowUnderXvfb, ShowsTheSceneAndCapturesTheFrame) {
         EXPECT_NEAR(corner.b, 80 / 255.0f, 0.02f);
         EXPECT_EQ(presentation.framesDrawn(), 5u);
 
-        // Events from the system: going to the background pauses, a touch is a touch only.
+        // Events from the system: going to the background pauses, the window losing the focus is
+        // the player looking away (once per change), a touch is a touch only.
         auto* pauses = world.CreateObject("watch")->AddComponent<PauseWatch>();
         world.Step(1 / 60.0f);
         SDL_Event ev{};
@@ -109,9 +111,17 @@ TEST(WindowUnderXvfb, ShowsTheSceneAndCapturesTheFrame) {
         ev = {};
         ev.type = SDL_APP_DIDENTERFOREGROUND;
         SDL_PushEvent(&ev);
+        for (const Uint8 change : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+            ev = {};
+            ev.type = SDL_WINDOWEVENT;
+            ev.window.event = change;
+            ev.window.windowID = SDL_GetWindowID(window.sdlWindow());
+            SDL_PushEvent(&ev);
+        }
         EXPECT_TRUE(window.PumpEvents(world));
         world.Step(1 / 60.0f);
         EXPECT_EQ(pauses->seen, (std::vector<bool>{true, false}));
+        EXPECT_EQ(pauses->focus, (std::vector<bool>{false, true}));
         ASSERT_EQ(Input::touchCount(), 1);
         EXPECT_EQ(Input::GetTouch(0).position, (Vec2{160, 180}));
         EXPECT_FALSE(Input::GetMouseButtonDown(0));

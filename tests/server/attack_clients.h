@@ -26,8 +26,11 @@ inline constexpr bool kSanitized = false;
 #else
 inline constexpr bool kSanitized = false;
 #endif
-// How long the normal client waits for each answer: a second, as a player would.
-inline constexpr std::chrono::milliseconds kNormalWait{kSanitized ? 10000 : 1000};
+// How long the normal client waits for each answer before it counts the visit as refused. The
+// faults these tests catch are refusals (503) and answers that never come, so the wait is far
+// longer than a healthy answer takes (tens of milliseconds) and holds on a loaded machine too;
+// how fast the normal client is served is measured by bench/leaderboard_attack.sh.
+inline constexpr std::chrono::milliseconds kNormalWait{kSanitized ? 15000 : 5000};
 
 // Lets this process open as many sockets as the system allows.
 void RaiseDescriptorLimit();

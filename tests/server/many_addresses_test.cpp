@@ -1,6 +1,6 @@
 // The server under attackers from many addresses: thousands of connections that only hang on
 // (slow heads, stalled TLS handshakes), slow readers, and a web root that blocks whoever opens
-// or reads it. A normal client from another address is served every time, within a second.
+// or reads it. A normal client from another address is served every time.
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -25,4 +25,9 @@ double FrameClockSeconds() {
 
 void SetShownListener(std::function<void(bool)>) {}
 
+void SetFocusListener(std::function<void(bool)>) {}
+bool WindowEventsTellFocus() { return true; }
+
+void SetPictureSizeListener(std::function<void(int, int)>) {}
+
 }  // namespace engine::window_side

@@ -40,6 +40,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void arcwyn_type_text(const char* text) {
     if (const auto& type = engine::CurrentPageAnswers().typeText) type(text);
 }
 
+// "width height" of the picture in game pixels (the page scales the canvas to the screen).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* arcwyn_screen_size() { return Answer(engine::CurrentPageAnswers().screenSize); }
+
+// The game time in seconds, which a paused fight holds still.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* arcwyn_game_time() { return Answer(engine::CurrentPageAnswers().gameTime); }
+
 // The phone's Back gesture (a fight opens or closes its pause panel).
 extern "C" EMSCRIPTEN_KEEPALIVE void arcwyn_press_back() {
     if (const auto& press = engine::CurrentPageAnswers().pressBack) press();

@@ -11,6 +11,14 @@ std::function<void(bool)>& ShownListener() {
     static std::function<void(bool)> listener;
     return listener;
 }
+std::function<void(bool)>& FocusListener() {
+    static std::function<void(bool)> listener;
+    return listener;
+}
+std::function<void(int, int)>& PictureSizeListener() {
+    static std::function<void(int, int)> listener;
+    return listener;
+}
 }  // namespace
 
 // The page's own size follows the screen; the canvas does not.
@@ -28,6 +36,12 @@ double FrameClockSeconds() { return emscripten_get_now() / 1000.0; }
 
 void SetShownListener(std::function<void(bool)> listener) { ShownListener() = std::move(listener); }
 
+void SetFocusListener(std::function<void(bool)> listener) { FocusListener() = std::move(listener); }
+// The page says it (arcwyn_page_focused), for the phone held upright as well as the focus.
+bool WindowEventsTellFocus() { return false; }
+
+void SetPictureSizeListener(std::function<void(int, int)> listener) { PictureSizeListener() = std::move(listener); }
+
 }  // namespace engine::window_side
 
 // The page hidden (another tab or app in front, the screen off, the page being left) or shown
@@ -35,4 +49,16 @@ void SetShownListener(std::function<void(bool)> listener) { ShownListener() = st
 // which come even when no frame will follow.
 extern "C" EMSCRIPTEN_KEEPALIVE void arcwyn_page_shown(int shown) {
     if (const auto& listener = engine::window_side::ShownListener()) listener(shown != 0);
+}
+
+// The player looks at the game (1: the page has the focus and the phone is held sideways) or
+// away from it (0). page.js calls it from the page's own events.
+extern "C" EMSCRIPTEN_KEEPALIVE void arcwyn_page_focused(int focused) {
+    if (const auto& listener = engine::window_side::FocusListener()) listener(focused != 0);
+}
+
+// The picture's size in game pixels for the screen's aspect (page.js: 720 high, as wide as the
+// screen between 16:9 and 21:9), after the phone turned or the window changed.
+extern "C" EMSCRIPTEN_KEEPALIVE void arcwyn_picture_size(int width, int height) {
+    if (const auto& listener = engine::window_side::PictureSizeListener()) listener(width, height);
 }
