@@ -3,6 +3,7 @@
 #include "engine/core/float_text.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/core/scene_api.h"
 #include "engine/core/state_digest.h"
 #include "engine/core/time.h"
@@ -31,6 +32,9 @@ using Constant::Constants;
 using engine::FormatFloat;
 
 engine::Ref<Player> Player::Instance;
+namespace {
+const engine::ProcessReset kResetPlayer{"Player::Instance", [] { Player::Instance = nullptr; }};
+}  // namespace
 
 namespace {
 

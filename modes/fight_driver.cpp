@@ -6,6 +6,7 @@
 
 #include "characters/player.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/core/random.h"
 #include "engine/core/run_report.h"
 #include "engine/core/scene_api.h"
@@ -20,8 +21,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
 #include "game/constants.h"
-#include "game/sound_cues.h"
 #include "game/settings.h"
+#include "game/sound_cues.h"
 #include "gesture/gesture_file.h"
 #include "modes/drawing_fizzle.h"
 #include "modes/fight_gestures.h"
@@ -104,6 +105,9 @@ std::string Describe(const Player* p) {
 }  // namespace
 
 Ref<Window> FightDriver::widget;
+namespace {
+const engine::ProcessReset kResetWidget{"FightDriver::widget", [] { FightDriver::widget = nullptr; }};
+}  // namespace
 
 void FightDriver::ShowMessage(const std::string& message) {
     GameObject* ui = Find("UI");

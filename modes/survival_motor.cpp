@@ -8,6 +8,7 @@
 #include "characters/player.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_api.h"
 #include "engine/core/state_digest.h"
@@ -50,6 +51,12 @@ void SurvivalMotor::DigestState(engine::StateDigest& digest) const {
 
 engine::Ref<SurvivalMotor> SurvivalMotor::Instance;
 std::string SurvivalMotor::matchID;
+namespace {
+const engine::ProcessReset kResetSurvivalMotor{"SurvivalMotor::Instance", [] {
+    SurvivalMotor::Instance = nullptr;
+    SurvivalMotor::matchID.clear();
+}};
+}  // namespace
 
 void SurvivalMotor::OnCreate() {
     EnemyPause::OnCreate();

@@ -9,6 +9,7 @@
 #include "characters/enemy/enemy.h"
 #include "characters/player.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/core/random.h"
 #include "engine/core/run_report.h"
 #include "engine/core/scene_api.h"
@@ -36,6 +37,10 @@ namespace autoplay {
 namespace {
 bool g_requested = false;
 std::optional<Handicap> g_handicap;
+const ProcessReset kResetRequested{"autoplay requested", [] {
+    g_requested = false;
+    g_handicap.reset();
+}};
 constexpr int kTouch = 0;
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 }  // namespace

@@ -190,6 +190,7 @@ private:
     std::vector<std::function<void(bool)>> pauseHooks_, focusHooks_;
 
     TimeState time_;
+    bool stepping_ = false;  // inside Step
     std::vector<SystemEntry> systems_;
     World* previousCurrent_ = nullptr;
 };

@@ -21,6 +21,7 @@
 #include "server/store/run_queue.h"
 #include "server/store/sqlite_db.h"
 #include "server/store/submission.h"
+#include "tests/server/own_postgres.h"
 #include "tests/server/raw_http.h"
 #include "tests/server/server_process.h"
 #include "tests/support/test_support.h"
@@ -48,8 +49,8 @@ class RunsTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         if (GetParam() == "postgresql") {
-            const char* url = std::getenv("ARCWYN_TEST_POSTGRES_URL");
-            if (!url || !*url) GTEST_SKIP() << "ARCWYN_TEST_POSTGRES_URL is not set (tools/ci_postgres.sh starts one)";
+            const std::string url = server_testing::SharedPostgresUrl();
+            ASSERT_FALSE(url.empty()) << server_testing::kNoSharedPostgres;
             database_ = url;
             // The cases judge every waiting run of the shared database (JudgeAll): one at a time.
             queueLock_ = ::open((std::filesystem::temp_directory_path() / "arcwyn-runs-test-queue.lock").c_str(),

@@ -45,6 +45,7 @@ public:
     }
     int SendRun(const std::string& mid, const std::string& recording, bool gzip = true) {
         httplib::Client client(server_->origin());
+        client.set_read_timeout(120, 0);  // a hostile run of 100 MB is unpacked and hashed first
         httplib::Headers headers;
         if (gzip) headers.emplace("Content-Encoding", "gzip");
         const auto r = client.Post((kBase + "run?match_id=" + mid).c_str(), headers,
@@ -56,9 +57,11 @@ public:
         ASSERT_EQ(Add(mid, name, score), 200) << mid;
         ASSERT_EQ(SendRun(mid, recording), 200) << mid;
     }
-    // The verifier judges everything waiting, then stops.
+    // The verifier judges everything waiting, then stops. Its CPU budget is not what these
+    // tests examine: it is wide enough for the sanitizer builds, whose replays are many times
+    // slower (the misbehaving replays have limits of their own).
     Finished Judge(std::vector<std::string> extra = {}, const std::string& binary = VerifierBinary()) {
-        std::vector<std::string> args = {"--db", database_, "--once", "--work-dir", folder_ + "/work"};
+        std::vector<std::string> args = {"--db", database_, "--once", "--work-dir", folder_ + "/work", "--min-speed", "2"};
         args.insert(args.end(), extra.begin(), extra.end());
         return RunVerifier(args, 300, binary);
     }
@@ -259,9 +262,10 @@ TEST_P(Misbehaving, TheReplayIsEndedAndTheNextRunServed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replays, Misbehaving,
-                         ::testing::Values(std::pair{"crash", "the replay crashed (signal 11"},
+                         // (Under the sanitizers a crash ends in their report and exit code 1.)
+                         ::testing::Values(std::pair{"crash", "the replay crashed ("},
                                            // On a loaded machine the wall clock may run out before the CPU budget does.
                                            std::pair{"spin", "over its time: past"},
                                            std::pair{"sleep", "over its time: past the wall-clock limit"},
-                                           std::pair{"grow", "the replay crashed (signal 6"}),
+                                           std::pair{"grow", "the replay crashed ("}),
                          [](const auto& info) { return std::string(info.param.first); });
