@@ -12,7 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
@@ -214,6 +217,19 @@ GameRun RunGameUntil(const std::string& program, const std::string& arguments, c
 nlohmann::json WithoutWallTime(nlohmann::json exitLine) {
     if (exitLine.is_object()) exitLine.erase("wall_seconds");
     return exitLine;
+}
+
+std::string RecordingFromLoad(const std::string& recording, const std::string& scene) {
+    std::istringstream in(recording);
+    std::string head, kept;
+    bool started = false, fromLoad = false;
+    for (std::string line; std::getline(in, line);) {
+        started = started || line.rfind("scene ", 0) == 0 || line.find(" load ") != std::string::npos;
+        fromLoad = fromLoad || line.find(" load " + scene + " ") != std::string::npos;
+        if (fromLoad) kept += line + "\n";
+        else if (!started) head += line + "\n";
+    }
+    return fromLoad ? head + kept : std::string();
 }
 
 }  // namespace testing_support
