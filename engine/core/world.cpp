@@ -313,6 +313,7 @@ void World::RunPendingStarts() {
     for (int round = 0; round < kMaxStartRounds && !pendingStart_.empty(); ++round) {
         std::vector<Ref<Component>> batch;
         batch.swap(pendingStart_);
+        bool startedAny = false;
         for (auto& ref : batch) {
             Component* c = ref.get();
             if (!c || c->destroyRequested_) continue;
@@ -322,7 +323,11 @@ void World::RunPendingStarts() {
             }
             c->started_ = true;
             c->OnStart();
+            startedAny = true;
         }
+        // No OnStart ran, so nothing could have changed: the waiting ones go on waiting (most
+        // frames: inactive objects' components wait here).
+        if (!startedAny) break;
         // Only components created during this pass get another round.
         bool anyNew = false;
         for (auto& ref : pendingStart_)
