@@ -54,6 +54,7 @@ bool World::LoadSceneNow(const std::string& name) {
         Log("unknown scene: " + name);
         return false;
     }
+    pendingScene_.clear();  // this load takes the place of one waiting at a gate
     TearDownScene();
     sceneName_ = name;
     ++sceneGeneration_;
@@ -243,6 +244,7 @@ void World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
 void World::AddSceneLoadHook(std::function<void(const std::string&)> hook) { sceneLoadHooks_.push_back(std::move(hook)); }
 void World::AddPauseHook(std::function<void(bool)> hook) { pauseHooks_.push_back(std::move(hook)); }
 void World::AddFocusHook(std::function<void(bool)> hook) { focusHooks_.push_back(std::move(hook)); }
+void World::AddSceneGate(std::function<bool(const std::string&)> gate) { sceneGates_.push_back(std::move(gate)); }
 
 void World::Step(float realSeconds) {
     for (auto& hook : beginHooks_) hook();
@@ -260,7 +262,8 @@ void World::Step(float realSeconds) {
     RunInvocations();
     RunRoutines();
     ProcessDestroys();
-    if (!pendingScene_.empty()) {
+    if (!pendingScene_.empty() &&
+        std::all_of(sceneGates_.begin(), sceneGates_.end(), [&](const auto& gate) { return gate(pendingScene_); })) {
         const std::string next = std::exchange(pendingScene_, {});
         LoadSceneNow(next);
     }
