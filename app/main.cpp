@@ -150,7 +150,9 @@ int RunWindowed(engine::World& world, engine::Presentation& presentation, const 
     window.UseRenderScale(cl.renderScale);
     engine::RunReport::Set("renderer", window.rendererName());
     presentation.SetBackend(&window);
-    auto last = Clock::now();
+    // --seconds counts the time shown on the window, from its first frame.
+    const auto shown = Clock::now();
+    auto last = shown;
     engine::FramePacer pacer;
     int code = 0;
     engine::RunFrames(
@@ -165,7 +167,7 @@ int RunWindowed(engine::World& world, engine::Presentation& presentation, const 
                 world.Step(kFrame);
             }
             presentation.SetBackend(&window);
-            if (cl.seconds > 0 && std::chrono::duration<double>(Clock::now() - start).count() >= cl.seconds)
+            if (cl.seconds > 0 && std::chrono::duration<double>(Clock::now() - shown).count() >= cl.seconds)
                 return std::nullopt;
             return pacer.untilNextFrame();
         },

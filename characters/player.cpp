@@ -3,6 +3,7 @@
 #include "engine/core/float_text.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/core/scene_api.h"
 #include "engine/core/state_digest.h"
 #include "engine/core/time.h"
@@ -31,6 +32,9 @@ using Constant::Constants;
 using engine::FormatFloat;
 
 engine::Ref<Player> Player::Instance;
+namespace {
+const engine::ProcessReset kResetPlayer{"Player::Instance", [] { Player::Instance = nullptr; }};
+}  // namespace
 
 namespace {
 
@@ -158,7 +162,21 @@ void Player::TakeDamage(float amount) {
     }
     ShowDamageNumber(amount);
     UpdateHpBar();
-    if (hp <= 0.0f) Die();
+    if (hp <= 0.0f) FallOrRise();
+}
+
+void Player::FallOrRise() {
+    if (secondChances <= 0) {
+        Die();
+        return;
+    }
+    --secondChances;
+    hp = std::min(secondChanceHp, maxHp);
+    UpdateHpBar();
+    Sound::PlayerRose();
+    engine::Log("The player rises again with " + FormatFloat(hp) + " health (" + std::to_string(secondChances) +
+                " second chances left)");
+    OnSecondChance.Raise();
 }
 
 void Player::ShowDamageNumber(float amount) const {
@@ -188,7 +206,7 @@ void Player::UpdateHpBar() {
         if (engine::GameObject* bar = engine::Find(Constants::HP_BAR)) hpBarValue = bar->GetComponent<engine::Image>();
     if (!hpBarText) hpBarText = TextOf(Constants::M_HP_BAR_TEXT);
     if (engine::Image* bar = hpBarValue.get()) bar->SetFillAmount(hp / maxHp);
-    if (engine::Text* text = hpBarText.get()) text->text = FormatFloat(hp) + " / 100 hp";
+    if (engine::Text* text = hpBarText.get()) text->text = FormatFloat(hp) + " / " + FormatFloat(maxHp) + " hp";
 }
 
 void Player::GiveScore(int32_t points) {
@@ -236,6 +254,12 @@ void Player::TakeSpell(Spells::BaseSpells* spell, const std::vector<SpellUpgrade
         return;
     }
     if (auto* heal = dynamic_cast<Spells::Heal*>(spell)) RefillHp(heal->HealAmount());
+}
+
+void Player::StartWithHealth(float health) {
+    maxHp = health;
+    hp = health;
+    UpdateHpBar();
 }
 
 void Player::RefillHp(float amount) {

@@ -41,6 +41,10 @@ public:
     float projSpeed = 0.0f;  // set by the scene; 0 means 100
     int32_t score = 0;
     int32_t hitsTaken = 0;  // blows that hurt, for the journey's stars
+    // Falls the player rises from, each time with secondChanceHp health (the journey's shop
+    // sells one a fight); 0 in survival.
+    int32_t secondChances = 0;
+    float secondChanceHp = 50.0f;
     engine::Ref<Cast> pCast;
     Spells::BaseSpells* lastSpell = nullptr;
     engine::Ref<Spells::MessageLine> message;
@@ -56,6 +60,9 @@ public:
     engine::Multicast<> OnDied;
     // Raised with the amount whenever a blow takes health (the screen shakes, the player flashes).
     engine::Multicast<float> OnHurt;
+    // Raised when a blow that would have felled the player spends a second chance instead (the
+    // journey fight says so on the HUD).
+    engine::Multicast<> OnSecondChance;
 
     void OnStart() override;
     void VisitRefs(engine::RefVisitor& visitor) override;
@@ -70,6 +77,8 @@ public:
     int32_t GetScore() const { return score; }
     bool IsDead() const { return isDead; }
     void SetDisabled(bool value) { disabled = value; }
+    // Health and its most set to `health` (the journey shop's more health), shown at once.
+    void StartWithHealth(float health);
     void NegateProj() { projSpeed = -100.0f; }
     Cast* GetPlayerCaster() const;
 
@@ -82,6 +91,8 @@ private:
     void SetComboText(const std::string& text) const;
     void ShowDamageNumber(float amount) const;
     void UpdateHpBar();
+    // The fall, or a second chance when one is left.
+    void FallOrRise();
     void UpdateScoreText();
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/process_state.h"
 #include "engine/platform/prefs.h"
 
 namespace Arcwyn::Settings {
@@ -17,6 +18,10 @@ engine::Multicast<std::string_view>& OnSettingChanged() {
     static engine::Multicast<std::string_view> event;
     return event;
 }
+
+namespace {
+const engine::ProcessReset kResetListeners{"setting listeners", [] { OnSettingChanged().Clear(); }};
+}  // namespace
 
 bool Switch::Get() const { return engine::Prefs::GetInt(key, fallback ? 1 : 0) != 0; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/process_state.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/haptics.h"
 
@@ -22,6 +23,7 @@ const char* TypeName(int damageType) {
 
 // A live boss brings in the fight theme's rise until the boss is gone.
 int g_bossesAlive = 0;
+const engine::ProcessReset kResetBosses{"bosses alive", [] { g_bossesAlive = 0; }};
 
 }  // namespace
 
@@ -64,6 +66,12 @@ void PlayerFell() {
     g_bossesAlive = 0;
     engine::Audio::SetMusicRise(0.0f);
     engine::Audio::StopMusic();
+}
+
+void PlayerRose() {
+    PlayEffect("cast_heal");
+    PlayEffect("level_up", 0.7f);
+    engine::Haptics::Vibrate(200, 0.8f);
 }
 
 void LevelUp() { PlayEffect("level_up"); }

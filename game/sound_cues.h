@@ -15,6 +15,8 @@ void EnemyDied(bool boss, float x);
 void BossArrived();
 void PlayerHurt();
 void PlayerFell();
+// A fall turned by a second chance: the player stands again.
+void PlayerRose();
 void LevelUp();
 // A journey fight won.
 void Victory();

@@ -1,5 +1,6 @@
 #include "game/sound_settings.h"
 
+#include "engine/core/process_state.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/haptics.h"
 #include "game/settings.h"
@@ -12,14 +13,17 @@ void ApplyNow() {
     engine::Audio::SetEffectsVolume(static_cast<float>(Settings::kEffectsVolume.Get()) / 100.0f);
     engine::Haptics::SetEnabled(Settings::kVibration.Get());
 }
+
+bool g_following = false;  // the settings' changes are heard (from the first Apply on)
+// A fresh process follows nothing yet (the settings' own reset forgets every listener).
+const engine::ProcessReset kResetFollowing{"sound settings followed", [] { g_following = false; }};
 }  // namespace
 
 void Apply() {
-    static const bool following = [] {
+    if (!g_following) {
+        g_following = true;
         Settings::OnSettingChanged().Subscribe([](std::string_view) { ApplyNow(); });
-        return true;
-    }();
-    (void)following;
+    }
     ApplyNow();
 }
 

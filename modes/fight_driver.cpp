@@ -6,6 +6,7 @@
 
 #include "characters/player.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/core/random.h"
 #include "engine/core/run_report.h"
 #include "engine/core/scene_api.h"
@@ -20,8 +21,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
 #include "game/constants.h"
-#include "game/sound_cues.h"
 #include "game/settings.h"
+#include "game/sound_cues.h"
 #include "gesture/gesture_file.h"
 #include "modes/drawing_fizzle.h"
 #include "modes/fight_gestures.h"
@@ -91,21 +92,10 @@ bool AnySpellAnswers(const std::string& gestureName) {
     return db && db->FindSpellByGesture(gestureName);
 }
 
-// A drawing that casts nothing, or a save that failed, is told on the HUD's timed message line.
-void ShowMessage(const char* message) {
-    GameObject* ui = Find("UI");
-    auto* messages = ui ? ui->GetComponent<Arcwyn::Spells::MessageLine>() : nullptr;
-    if (!messages) return;
-    messages->ErrorMessage(Arcwyn::Constant::Constants::AI_MESSAGE, message, "");  // cleared after 2 s
-    // ErrorMessage writes "message{spell}"; these name no spell, so the braces go.
-    if (GameObject* line = Find(Arcwyn::Constant::Constants::AI_MESSAGE))
-        if (auto* text = line->GetComponentInChildren<Text>()) text->text = message;
-}
-
 // A drawing that casts nothing: the no-match sound and "No match" on the message line.
 void ShowMiss() {
     Arcwyn::Sound::NoMatch();
-    ShowMessage(kMissMessage);
+    FightDriver::ShowMessage(kMissMessage);
 }
 
 std::string Describe(const Player* p) {
@@ -115,6 +105,19 @@ std::string Describe(const Player* p) {
 }  // namespace
 
 Ref<Window> FightDriver::widget;
+namespace {
+const engine::ProcessReset kResetWidget{"FightDriver::widget", [] { FightDriver::widget = nullptr; }};
+}  // namespace
+
+void FightDriver::ShowMessage(const std::string& message) {
+    GameObject* ui = Find("UI");
+    auto* messages = ui ? ui->GetComponent<Arcwyn::Spells::MessageLine>() : nullptr;
+    if (!messages) return;
+    messages->ErrorMessage(Arcwyn::Constant::Constants::AI_MESSAGE, message, "");  // cleared after 2 s
+    // ErrorMessage writes "message{spell}"; these name no spell, so the braces go.
+    if (GameObject* line = Find(Arcwyn::Constant::Constants::AI_MESSAGE))
+        if (auto* text = line->GetComponentInChildren<Text>()) text->text = message;
+}
 
 void FightDriver::OnStart() {
     PrepareSetUp();

@@ -59,6 +59,9 @@ public:
     // measured on this screen in world units.
     Arcwyn::Gestures::AcceptanceRules CurrentRules() const;
 
+    // A line on the HUD's timed message line ("No match", "Second chance!"), cleared after 2 s.
+    static void ShowMessage(const std::string& message);
+
     // Bound to the scene's controls.
     void Cast();
     void Save();

@@ -1,5 +1,6 @@
 #include "modes/main.h"
 
+#include "engine/core/process_state.h"
 #include "engine/core/scene_api.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/window.h"
@@ -7,6 +8,9 @@
 using namespace engine;
 
 Ref<Main> Main::Instance;
+namespace {
+const engine::ProcessReset kResetMain{"Main::Instance", [] { Main::Instance = nullptr; }};
+}  // namespace
 
 void Main::PrepareSetUp() {
     // The panel is closed (inactive) while the fight runs.

@@ -1,5 +1,6 @@
 #include "modes/survival_motor.h"
 
+#include <algorithm>
 #include <string>
 
 #include "characters/enemy/enemy.h"
@@ -7,6 +8,7 @@
 #include "characters/player.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_api.h"
 #include "engine/core/state_digest.h"
@@ -49,6 +51,12 @@ void SurvivalMotor::DigestState(engine::StateDigest& digest) const {
 
 engine::Ref<SurvivalMotor> SurvivalMotor::Instance;
 std::string SurvivalMotor::matchID;
+namespace {
+const engine::ProcessReset kResetSurvivalMotor{"SurvivalMotor::Instance", [] {
+    SurvivalMotor::Instance = nullptr;
+    SurvivalMotor::matchID.clear();
+}};
+}  // namespace
 
 void SurvivalMotor::OnCreate() {
     EnemyPause::OnCreate();
@@ -68,7 +76,7 @@ void SurvivalMotor::OnStart() {
     if (engine::Camera* camera = engine::Camera::main())
         mapRight_ = camera->ScreenToWorldPoint({static_cast<float>(engine::Screen::width()), 0, 0});
     UpdateText();
-    matchID = "mid" + engine::NewGuidHex();
+    matchID = "mid" + (runId.empty() ? engine::NewGuidHex() : runId);
     if (engine::Window* panel = upgradeUI.get()) {
         const engine::Ref<SurvivalMotor> self(this);
         panel->onCloseFinished.AddListener([self] {
@@ -90,7 +98,7 @@ void SurvivalMotor::OnUpdate() {
         if (engine::Window* panel = upgradeUI.get(); panel && panel->isOpen()) panel->Close();
         return;
     }
-    if (AIPause() || stopped_ || !player) return;
+    if (AIPause() || stopped_ || wavesHeld_ || !player) return;
 
     const float dt = engine::Time::deltaTime();
     levelTimer_ -= dt;
@@ -99,7 +107,7 @@ void SurvivalMotor::OnUpdate() {
     waveTimer_ -= dt;
     if (waveTimer_ <= 0) {
         waveTimer_ = timeBetweenNextWave;
-        if (level_ % kBossEveryLevels != 0) {
+        if (!bossEveryFifthLevel || level_ % kBossEveryLevels != 0) {
             SpawnEnemy();
         } else {
             SpawnBoss();
@@ -116,7 +124,6 @@ void SurvivalMotor::LevelUp() {
     level_ += 1;
     wave_ = 1;
     levelTimer_ = timeBetweenNextLevel;
-    if (timeBetweenNextWave > kWaveShrinkFloor) timeBetweenNextWave -= kWaveShrinkStep;
     if (TalentManager* talents = TalentManager::Instance.get()) {
         talents->spendablePoints += 1;
         talents->RerollUpgradeables();
@@ -124,8 +131,41 @@ void SurvivalMotor::LevelUp() {
     }
     if (engine::Window* panel = upgradeUI.get()) panel->Show();
     SetAIPause(true);
-    timeBetweenNextLevel += kLevelGrowthSeconds;
+    AdvanceSchedule();
     UpdateText();
+}
+
+void SurvivalMotor::AdvanceSchedule() {
+    if (timeBetweenNextWave > kWaveShrinkFloor) timeBetweenNextWave -= kWaveShrinkStep;
+    timeBetweenNextLevel += kLevelGrowthSeconds;
+}
+
+void SurvivalMotor::StartAtLevel(int level) {
+    // A level-up gives the new level the length the schedule had before it grew.
+    for (int reached = level_; reached < level; ++reached) {
+        levelTimer_ = timeBetweenNextLevel;
+        AdvanceSchedule();
+    }
+    level_ = std::max(level_, level);
+    UpdateText();
+}
+
+void SurvivalMotor::KeepEnemyKinds(const std::vector<std::string>& names) {
+    std::vector<engine::Ref<engine::GameObject>> kept;
+    for (const std::string& name : names) {
+        bool found = false;
+        for (const auto& kind : enemies)
+            if (const engine::GameObject* t = kind.get(); t && t->name == name) {
+                kept.push_back(kind);
+                found = true;
+            }
+        if (!found) engine::Log("SurvivalMotor: there is no enemy kind \"" + name + "\"");
+    }
+    if (kept.empty()) {
+        engine::Log("SurvivalMotor: none of the enemy kinds named is here; every kind comes");
+        return;
+    }
+    enemies = std::move(kept);
 }
 
 void SurvivalMotor::SpawnEnemy() {
@@ -141,19 +181,20 @@ void SurvivalMotor::SpawnEnemy() {
     enemy->SetLevel(level_);
 }
 
-void SurvivalMotor::SpawnBoss() {
+Enemy* SurvivalMotor::SpawnBoss() {
     const engine::GameObject* original = boss.get();
     if (!original) {
         engine::Log("SurvivalMotor: no boss template to spawn");
-        return;
+        return nullptr;
     }
     engine::GameObject* copy = engine::Instantiate(*original, SpawnPoint(), engine::Quat::Identity());
     Enemy* enemy = copy->GetComponent<Enemy>();
-    if (!enemy) return;
+    if (!enemy) return nullptr;
     enemy->Boss = true;
     Arcwyn::Sound::BossArrived();
     enemy->SetHp(static_cast<float>(BossHp(level_)));
     enemy->SetLevel(level_);
+    return enemy;
 }
 
 void SurvivalMotor::Stop() {

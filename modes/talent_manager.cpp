@@ -6,6 +6,7 @@
 #include "engine/core/float_text.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/core/state_digest.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -21,6 +22,9 @@
 using Arcwyn::Characters::Player;
 
 engine::Ref<TalentManager> TalentManager::Instance;
+namespace {
+const engine::ProcessReset kResetTalentManager{"TalentManager::Instance", [] { TalentManager::Instance = nullptr; }};
+}  // namespace
 
 namespace {
 

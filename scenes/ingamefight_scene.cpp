@@ -2,7 +2,8 @@
 // player at the left, enemies from the right, levels and talents), driven by IngameMain, whose
 // gesture input InGameFight switches on in the first frame, with the chosen level's goal: the
 // HUD shows it, and reaching it opens the victory panel and keeps the result in the player
-// record. After a fall the game-over panel's Restart starts a survival run, as it does from the
+// record. What the player bought in the journey's shop goes into this fight (JourneyBoons).
+// After a fall the game-over panel's Restart starts a survival run, as it does from the
 // survival fight; "Retry level" beside it fights this level again.
 #include "characters/player.h"
 #include "engine/core/scene_api.h"
@@ -13,8 +14,11 @@
 #include "engine/ui/window.h"
 #include "game/sound_cues.h"
 #include "modes/journey/in_game_fight.h"
+#include "modes/journey/journey_boons.h"
 #include "modes/journey/ingame_main.h"
+#include "modes/journey/level_choice.h"
 #include "modes/journey/level_goal.h"
+#include "modes/journey/map_database.h"
 #include "modes/main.h"
 #include "modes/survival_motor.h"
 #include "scenes/hud_kit.h"
@@ -27,11 +31,21 @@
 #include "scenes/survival_stage.h"
 #include "services/leaderboard/post.h"
 #include "services/player_data/character_data_handler.h"
+#include "services/player_data/purchases_handler.h"
 #include "ui/ui_messages.h"
 
 using namespace engine;
 
 namespace {
+
+// Whether the level the fight is about to play ends with a boss (its goal plate has a line for it).
+bool LevelToFightHasBoss() {
+    const auto* catalogue = Arcwyn::Maps::Database::MapDatabase::Instance();
+    if (!catalogue) return false;
+    const int level = Arcwyn::Maps::PlayableLevel(Arcwyn::Maps::PeekChosenLevel(), static_cast<int>(catalogue->maps.size()));
+    const Arcwyn::Maps::Map* map = catalogue->MapOfLevel(level);
+    return map && map->boss.value_or(false);
+}
 
 // The game-over panel's Restart starts a survival run here too, as everywhere; beside it a
 // control fights this journey level again. The three stand in one row.
@@ -70,13 +84,18 @@ void BuildInGameFight(World& w) {
     const Ref<FightDriver> fightDriver = driver;
     survival::Hud hud = survival::BuildHud(w, fightDriver);
     survival::BuildGifts(w, hud);
-    const journey_fight::GoalPlate goalPlate = journey_fight::BuildGoalPlate(w, hud.canvas->transform(), *hud.handed);
+    // Under the fight's panels, which are drawn over it.
+    const journey_fight::GoalPlate goalPlate =
+        journey_fight::BuildGoalPlate(w, hud.canvas->transform(), *hud.handed, LevelToFightHasBoss());
 
     survival::BuildWaveDriver(w, hud);
 
-    // The level's goal, with the player record it keeps a win in.
+    // The level's goal, with the player record it keeps a win in, and the shop's help for the
+    // player from what was bought.
     GameObject* goalObject = w.CreateObject("Journey Goal");
     goalObject->AddComponent<CharacterDataHandler>();
+    goalObject->AddComponent<PurchasesHandler>();
+    goalObject->AddComponent<JourneyBoons>();
     auto* goal = goalObject->AddComponent<LevelGoal>();
     const Ref<LevelGoal> level = goal;
     journey_fight::ShowGoalOn(goalPlate, *goal);

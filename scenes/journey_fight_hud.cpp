@@ -18,8 +18,9 @@ using ui_kit::Label;
 
 namespace journey_fight {
 
-GoalPlate BuildGoalPlate(World& w, Transform& canvas, Arcwyn::UI::HandedLayout& handed) {
-    const Vec2 size{300, 100};
+GoalPlate BuildGoalPlate(World& w, Transform& canvas, Arcwyn::UI::HandedLayout& handed, bool withBoss) {
+    constexpr float kBossLine = 38;
+    const Vec2 size{300, withBoss ? 100 + kBossLine : 100};
     // Under the cooldown icons, so the player's own state reads down one edge.
     Image* plate = hud_kit::Plate(w, canvas, "Goal Plate", {{0, 1}, {24, -214}, size, {0, 1}});
     handed.Add(*plate->gameObject().GetComponent<RectTransform>());
@@ -27,13 +28,17 @@ GoalPlate BuildGoalPlate(World& w, Transform& canvas, Arcwyn::UI::HandedLayout& 
     GoalPlate texts;
     texts.caption = Label(w, p, "Goal Caption", "", hud_kit::kMinText, {{0.5f, 1}, {0, -6}, {284, 40}, {0.5f, 1}},
                           TextAnchor::MiddleCenter, kCream);
-    texts.progress = Label(w, p, "Goal", "", 40, {{0.5f, 0}, {0, 6}, {284, 50}, {0.5f, 0}}, TextAnchor::MiddleCenter, kGold);
+    texts.progress = Label(w, p, "Goal", "", 40, {{0.5f, 1}, {0, -44}, {284, 50}, {0.5f, 1}}, TextAnchor::MiddleCenter, kGold);
+    if (withBoss)
+        texts.boss = Label(w, p, "Goal Boss", "", hud_kit::kMinText, {{0.5f, 0}, {0, 6}, {284, kBossLine}, {0.5f, 0}},
+                           TextAnchor::MiddleCenter, kCream);
     return texts;
 }
 
 void ShowGoalOn(const GoalPlate& plate, LevelGoal& goal) {
     goal.goalCaption = plate.caption;
     goal.goalText = plate.progress;
+    goal.goalBoss = plate.boss;
 }
 
 void BuildVictoryPanel(World& w, Transform& canvas, LevelGoal& goal) {

@@ -1,7 +1,7 @@
 #pragma once
 // The journey fight's own HUD pieces, wired to its LevelGoal: the goal plate under the cooldown
-// icons ("Level 2: defeat 7" over "3 / 7") and the victory panel (the level, its stars, the
-// score and the gold, Next level and Journey).
+// icons ("Level 2: defeat 7" over "3 / 7", and on a boss's map "then the boss" under them) and
+// the victory panel (the level, its stars, the score and the gold, Next level and Journey).
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
 
@@ -18,8 +18,9 @@ namespace journey_fight {
 struct GoalPlate {
     engine::Text* caption = nullptr;
     engine::Text* progress = nullptr;
+    engine::Text* boss = nullptr;  // only on a boss's map
 };
-GoalPlate BuildGoalPlate(engine::World& w, engine::Transform& canvas, Arcwyn::UI::HandedLayout& handed);
+GoalPlate BuildGoalPlate(engine::World& w, engine::Transform& canvas, Arcwyn::UI::HandedLayout& handed, bool withBoss);
 void ShowGoalOn(const GoalPlate& plate, LevelGoal& goal);
 // Closed when built; the goal opens it at the win.
 void BuildVictoryPanel(engine::World& w, engine::Transform& canvas, LevelGoal& goal);

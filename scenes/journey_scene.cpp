@@ -1,5 +1,6 @@
 // "journey": the map journey. The character stands on the map under four windows: the main
-// window opens the shop, the character window and the level select; choosing an open level
+// window opens the shop (which sells help for the journey's fights), the character window and
+// the level select; choosing an open level
 // walks the character to the right edge, and its arrival loads that level's "ingamefight".
 // Controls are at least a thumb wide (hud_kit::kTouch) and texts at least hud_kit::kMinText.
 #include <memory>
@@ -17,12 +18,15 @@
 #include "modes/journey/in_game_ui_creator.h"
 #include "modes/journey/ingame_menu.h"
 #include "modes/journey/journey_record_view.h"
+#include "modes/journey/shop_catalogue.h"
+#include "modes/journey/shop_window.h"
 #include "scenes/hud_kit.h"
 #include "scenes/survival_characters.h"
 #include "scenes/survival_sprites.h"
 #include "scenes/survival_stage.h"
 #include "scenes/ui_kit.h"
 #include "services/player_data/character_data_handler.h"
+#include "services/player_data/purchases_handler.h"
 
 using namespace engine;
 using ui_kit::Label;
@@ -143,25 +147,58 @@ GameObject* OpenLevelTemplate(World& w, Vec2 size) {
     return t;
 }
 
-// The character window's lines and the shop's purse, from the record.
-void BuildRecordPages(World& w, const Ref<IngameMenu>& m, GameObject& journey, Window& character, Window& shop) {
+// The character window: the record's lines, then what was bought and what it gives.
+void BuildCharacterPage(World& w, const Ref<IngameMenu>& m, GameObject& journey, Window& character) {
     auto* view = character.gameObject().AddComponent<JourneyRecordView>();
     view->recordHolder = &journey;
-    auto line = [&](const char* name, float y) {
-        return Label(w, character.transform(), name, "", 34, {{0.5f, 0.5f}, {0, y}, {620, 44}});
+    // The record in two rows of two, then two lines each for what was bought and what it gives.
+    auto line = [&](const char* name, float x, float y) {
+        return Label(w, character.transform(), name, "", 34, {{0.5f, 0.5f}, {x, y}, {430, 44}});
     };
-    view->finishedText = line("Record Finished", 84);
-    view->levelText = line("Record Level", 36);
-    view->starsText = line("Record Stars", -12);
-    view->moneyText = line("Record Gold", -60);
+    view->finishedText = line("Record Finished", -220, 150);
+    view->levelText = line("Record Level", 220, 150);
+    view->starsText = line("Record Stars", -220, 100);
+    view->moneyText = line("Record Gold", 220, 100);
+    view->boughtText = Label(w, character.transform(), "Record Bought", "", 30, {{0.5f, 0.5f}, {0, 10}, {860, 84}},
+                             TextAnchor::MiddleCenter, kGoldText);
+    view->boonsText = Label(w, character.transform(), "Record Boons", "", 30, {{0.5f, 0.5f}, {0, -80}, {860, 80}},
+                            TextAnchor::MiddleCenter, kCream);
     CloseButton(w, character, m);
+}
 
-    auto* purse = shop.gameObject().AddComponent<JourneyRecordView>();
-    purse->recordHolder = &journey;
-    purse->moneyText = Label(w, shop.transform(), "Purse", "Gold: 0", 38, {{0.5f, 0.5f}, {0, 50}, {620, 52}});
-    Label(w, shop.transform(), "Shop Note", "The merchant has nothing for sale today.", 30,
-          {{0.5f, 0.5f}, {0, -26}, {620, 84}}, TextAnchor::MiddleCenter, kCream);  // two lines
-    CloseButton(w, shop, m);
+// The shop: the purse and Close in the title's row, the line that answers a tap under it, and a
+// card for each item of the shop, three a row: its name, what it does, and its Buy control.
+void BuildShopPage(World& w, const Ref<IngameMenu>& m, GameObject& journey, Window& shop, Vec2 size) {
+    auto* window = shop.gameObject().AddComponent<ShopWindow>();
+    window->recordHolder = &journey;
+    Transform& p = shop.transform();
+    window->purse = Label(w, p, "Purse", "Gold: 0", 38, {{0, 1}, {40, -24}, {320, kTouch}, {0, 1}}, TextAnchor::MiddleLeft, kGoldText);
+    CloseButton(w, shop, m, {{1, 1}, {-24, -20}, {200, kTouch}, {1, 1}});
+    window->message = Label(w, p, "Shop Message", "", 30, {{0.5f, 1}, {0, -130}, {size.x - 80, 38}, {0.5f, 1}},
+                            TextAnchor::MiddleCenter, kCream);
+
+    const Vec2 card{360, 240};
+    GameObject* cards = ui_kit::Panel(w, p, "Shop Items", {{0.5f, 0}, {0, 28}, {3 * card.x + 2 * 24, 2 * card.y + 16}, {0.5f, 0}});
+    auto* grid = cards->AddComponent<ChildGrid>();
+    grid->columns = 3;
+    grid->cellSize = card;
+    grid->spacing = {24, 16};
+    const Arcwyn::Maps::ShopCatalogue* catalogue = Arcwyn::Maps::ShopCatalogue::Instance();
+    if (!catalogue) return;
+    const Ref<ShopWindow> self = window;
+    for (const auto& item : catalogue->items) {
+        const std::string id = item->id;
+        Image* back = Picture(w, cards->transform(), "Item " + id, kSlot, {{0.5f, 0.5f}, {0, 0}, card});
+        Transform& c = back->transform();
+        Label(w, c, "Item Name " + id, item->name, 32, {{0.5f, 1}, {0, -12}, {card.x - 24, 40}, {0.5f, 1}},
+              TextAnchor::MiddleCenter, kGoldText);
+        Label(w, c, "Item Description " + id, item->description, hud_kit::kMinText,
+              {{0.5f, 1}, {0, -54}, {card.x - 24, 70}, {0.5f, 1}}, TextAnchor::UpperCenter, kCream);
+        Button* buy = TextButton(w, c, "Buy " + id, "", kGreen, {{0.5f, 0}, {0, 14}, {260, kTouch}, {0.5f, 0}}, [self, id] {
+            if (ShopWindow* s = self.get()) s->Buy(id);
+        }, 32);
+        window->cards.push_back({id, buy, buy->gameObject().GetComponentInChildren<Text>(true)});
+    }
 }
 
 // The level select: eight levels a page in two rows, the page buttons and Close under them.
@@ -205,6 +242,7 @@ void BuildJourney(World& w) {
     // record's handler comes first, so the level select finds the record loaded.
     GameObject* journey = w.CreateObject("Journey");
     journey->AddComponent<CharacterDataHandler>();
+    journey->AddComponent<PurchasesHandler>();  // after the record, whose gold it settles against
     auto* menu = journey->AddComponent<IngameMenu>();
     auto* creator = journey->AddComponent<InGameUICreator>();
     const Ref<IngameMenu> m = menu;
@@ -224,11 +262,12 @@ void BuildJourney(World& w) {
         if (IngameMenu* x = m.get()) x->Play();
     }, 40);
 
-    // Shop: the purse; the shop sells nothing yet. Character window: the player record.
-    const Vec2 small{700, 460};
-    Window* shop = Panel(w, c, "Shop", "Shop", small);
-    Window* character = Panel(w, c, Arcwyn::Constant::Constants::WINDOW, "Character", small);
-    BuildRecordPages(w, m, *journey, *character, *shop);
+    // Shop: what the gold buys. Character window: the player record and what was bought.
+    const Vec2 shopSize{1240, 700};
+    Window* shop = Panel(w, c, "Shop", "Shop", shopSize, 0);
+    BuildShopPage(w, m, *journey, *shop, shopSize);
+    Window* character = Panel(w, c, Arcwyn::Constant::Constants::WINDOW, "Character", {960, 580}, 40);
+    BuildCharacterPage(w, m, *journey, *character);
 
     BuildLevelSelect(w, c, m, *creator);
 }

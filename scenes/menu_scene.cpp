@@ -1,5 +1,6 @@
-// "Menu": the main menu. Page one starts a run and opens the leaderboard; page two holds the
-// other screens that this build has. The rating prompt waits hidden until the menu asks for it.
+// "Menu": the main menu. Page one starts a run, the day's challenge beside it, and opens the
+// leaderboard; page two holds the other screens that this build has. The rating prompt waits
+// hidden until the menu asks for it.
 #include <functional>
 #include <memory>
 #include <utility>
@@ -14,6 +15,8 @@
 #include "scenes/hud_kit.h"
 #include "scenes/settings_section.h"
 #include "scenes/ui_kit.h"
+#include "modes/daily_challenge.h"
+#include "ui/daily_panel.h"
 #include "ui/main_menu.h"
 
 using namespace engine;
@@ -65,6 +68,24 @@ GameObject* BuildTutorialMark(World& w, Transform& page, Call call, float playY)
     return mark;
 }
 
+// The daily challenge, left of Play as the tutorial's mark is right of it: its control, the
+// player's best of today and yesterday's winner under it.
+void BuildDailyCorner(World& w, Transform& page, float playY) {
+    const Vec2 size{300, kTouch};
+    GameObject* corner = ui_kit::Panel(w, page, "DailyCorner", {{0.5f, 0.5f}, {-(380 / 2.0f + 40 + size.x / 2), playY}, size});
+    ui_kit::TextButton(w, corner->transform(), "Daily", "Daily", kButton, {{0.5f, 0.5f}, {0, 0}, size},
+                       [] { Arcwyn::Daily::Play(); }, 36);
+    auto* panel = corner->AddComponent<DailyPanel>();
+    auto line = [&](const char* name, float y, float height) {
+        Text* text = ui_kit::Label(w, corner->transform(), name, "", 29, {{0.5f, 0.0f}, {0, y}, {360, height}, {0.5f, 1.0f}},
+                                   TextAnchor::UpperCenter, Color::Rgb(255, 236, 180));
+        text->outlineWidth = 2;
+        return text;
+    };
+    panel->bestLine = line("Daily Best", -6, 38);
+    panel->winnerLine = line("Daily Winner", -44, 72);  // a long name takes two lines
+}
+
 // The player's settings (sound, shape hints): the fight pause panel's settings section in a
 // window over the menu, opened from the top right corner.
 void BuildSettingsWindow(World& w, Transform& canvas) {
@@ -111,6 +132,7 @@ void BuildMenu(World& w) {
     constexpr float kPlayY = 24;
     ui_kit::TextButton(w, page1->transform(), "Play", "Play", kPrimary, {{0.5f, 0.5f}, {0, kPlayY}, buttonSize}, call(&MainMenu::Play), 40);
     if (w.HasScene("training")) menu->TutorialMark = BuildTutorialMark(w, page1->transform(), call, kPlayY);
+    BuildDailyCorner(w, page1->transform(), kPlayY);
     ui_kit::TextButton(w, page1->transform(), "Leaderboard", "Leaderboard", kButton, {{0.5f, 0.5f}, {0, 24 - kPitch}, buttonSize},
                        call(&MainMenu::Leaderboard), 34);
 

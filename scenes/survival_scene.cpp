@@ -1,16 +1,22 @@
 // "survival": the main fight. The player stands at the left and draws spells; enemies walk in
-// from the right, a boss comes every fifth level, and each level-up opens the talent panel.
+// from the right, a boss comes every fifth level, and each level-up opens the talent panel. The
+// daily challenge is this fight seeded from its day (modes/daily_challenge.h).
 #include "characters/player.h"
 #include "engine/core/scene_registry.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "engine/ui/window.h"
 #include "game/sound_cues.h"
+#include "modes/daily_challenge.h"
+#include "modes/daily_run.h"
 #include "modes/main.h"
 #include "modes/survival_motor.h"
+#include "scenes/hud_kit.h"
 #include "scenes/survival_autoplay.h"
 #include "scenes/survival_characters.h"
 #include "scenes/survival_gifts.h"
@@ -18,6 +24,7 @@
 #include "scenes/survival_report.h"
 #include "scenes/survival_sprites.h"
 #include "scenes/survival_stage.h"
+#include "scenes/ui_kit.h"
 #include "services/ads/ad_manager.h"
 #include "services/leaderboard/post.h"
 #include "ui/camera_shake.h"
@@ -92,7 +99,25 @@ GameObject* BuildTrailTemplate(World& w) {
 
 namespace {
 
+// A daily challenge's fight: its plate beside the level's, the component that keeps the best of
+// the day, and Restart, which starts the day's challenge again.
+void BuildDailyRun(World& w, const survival::Hud& hud, const survival::GameOverPanel& gameOver, SurvivalMotor& motor,
+                   const Arcwyn::Daily::Chosen& daily) {
+    motor.runId = daily.runId;
+    w.CreateObject("Daily Run")->AddComponent<DailyRun>()->day = daily.day;
+    Image* plate = hud_kit::Plate(w, hud.canvas->transform(), "Daily Plate", {{0.5f, 1}, {270, -14}, {260, 84}, {0.5f, 1}});
+    ui_kit::Label(w, plate->transform(), "Daily Caption", "Daily challenge\n" + daily.day, 30, {{0.5f, 0.5f}, {0, 0}, {250, 80}},
+                  TextAnchor::MiddleCenter, hud_kit::kGold);
+    if (Transform* restart = gameOver.window->transform().Find("Restart"))
+        if (Button* again = restart->gameObject().GetComponent<Button>()) {
+            again->onClick.RemoveAllListeners();
+            again->onClick.AddListener([] { Arcwyn::Daily::Play(); });
+        }
+}
+
 void BuildSurvival(World& w) {
+    // First of all: a daily challenge's fight draws everything from its day.
+    const std::optional<Arcwyn::Daily::Chosen> daily = Arcwyn::Daily::TakeChosenAndSeed();
     Arcwyn::Sound::FightMusic();
     survival::BuildCamera(w);
     survival::BuildScenery(w);
@@ -103,9 +128,10 @@ void BuildSurvival(World& w) {
     const Ref<Main> driver = main;
     survival::Hud hud = survival::BuildHud(w, driver);
     survival::BuildGifts(w, hud);
-    survival::BuildWaveDriver(w, hud);
+    SurvivalMotor* motor = survival::BuildWaveDriver(w, hud);
 
     const survival::GameOverPanel gameOver = survival::BuildGameOverPanel(w, hud.canvas->transform(), driver);
+    if (daily) BuildDailyRun(w, hud, gameOver, *motor, *daily);
     main->gestureOnScreenPrefab = survival::BuildTrailTemplate(w);
     main->wannaInstantiate = true;
     main->playerObject = survival::BuildPlayerTemplate(w, hud.damageNumber);

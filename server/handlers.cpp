@@ -1,6 +1,8 @@
 #include "server/handlers.h"
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <exception>
 
 #include "server/form_body.h"
@@ -35,6 +37,34 @@ HttpResponse HtmlBoard(const std::string& page) {
 bool VerifiedOnly(const HttpRequest& request) {
     const auto query = ParseFormBody(request.query);
     return query && FirstValue(*query, "verified") == "1";
+}
+
+// get?daily=DAY: the day asked for, whether it names a real date (YYYY-MM-DD) or not; nothing
+// when the query asks for no day.
+struct DailyQuery {
+    std::string day;
+    bool valid = false;
+};
+std::optional<DailyQuery> DailyOf(const HttpRequest& request) {
+    const auto query = ParseFormBody(request.query);
+    if (!query) return std::nullopt;
+    const auto day = FirstValue(*query, "daily");
+    if (!day) return std::nullopt;
+    DailyQuery q{*day, false};
+    const std::string& d = q.day;
+    const bool shape = d.size() == 10 && d[4] == '-' && d[7] == '-' &&
+                       std::all_of(d.begin(), d.end(), [](char c) { return c == '-' || std::isdigit(static_cast<unsigned char>(c)); });
+    if (shape) {
+        const std::chrono::year_month_day date{std::chrono::year(std::stoi(d.substr(0, 4))),
+                                               std::chrono::month(static_cast<unsigned>(std::stoi(d.substr(5, 2)))),
+                                               std::chrono::day(static_cast<unsigned>(std::stoi(d.substr(8, 2))))};
+        q.valid = date.ok();
+    }
+    return q;
+}
+
+HttpResponse BadDay(const std::string& day) {
+    return JsonMessage(400, true, "daily takes a date as YYYY-MM-DD, not \"" + day.substr(0, 40) + "\".");
 }
 
 std::string Lowercase(std::string text) {
@@ -92,7 +122,8 @@ LeaderboardHandlers::LeaderboardHandlers(const ServerOptions& options, ScoreStor
                                          std::function<bool()> databaseAnswers, LogSink errorLog)
     : options_(options), store_(store), databaseAnswers_(std::move(databaseAnswers)),
       limiter_(options.postsPerMinute, options.ipv6PrefixBits), board_(std::chrono::milliseconds(options.boardCacheMs)),
-      runs_(std::chrono::milliseconds(options.boardCacheMs)), errorLog_(std::move(errorLog)) {}
+      runs_(std::chrono::milliseconds(options.boardCacheMs), kKeptRuns),
+      dailyBoards_(std::chrono::milliseconds(options.boardCacheMs), kKeptDailyBoards), errorLog_(std::move(errorLog)) {}
 
 LeaderboardHandlers::Route LeaderboardHandlers::RouteOf(const HttpRequest& request) const {
     const std::string& base = options_.basePath;
@@ -114,6 +145,11 @@ std::optional<HttpResponse> LeaderboardHandlers::AnswerAtOnce(Route route, const
         case Route::SaveRun: return std::nullopt;
         case Route::WebBuild: return std::nullopt;  // files may wait on the disk
         case Route::Get:
+            if (const auto daily = DailyOf(request)) {
+                if (!daily->valid) return BadDay(daily->day);
+                if (const auto body = dailyBoards_.Peek(daily->day)) return JsonBoard(*body);
+                return std::nullopt;
+            }
             if (const auto body = board_.Peek(VerifiedOnly(request) ? BoardCache::Kind::VerifiedJson : BoardCache::Kind::Json))
                 return JsonBoard(*body);
             return std::nullopt;
@@ -235,7 +271,20 @@ HttpResponse LeaderboardHandlers::RunRecording(const HttpRequest& request) {
     }
 }
 
+HttpResponse LeaderboardHandlers::DailyBoard(const std::string& day) {
+    if (const auto body = dailyBoards_.Peek(day)) return JsonBoard(*body);
+    try {
+        auto body = std::make_shared<const std::string>(DailyBoardJson(day, store_.DailyTop(day, options_.boardSize)));
+        dailyBoards_.Keep(day, body);
+        return JsonBoard(*body);
+    } catch (const StoreError& e) {
+        if (errorLog_) errorLog_(std::string("daily board failed: ") + e.what());
+        return JsonMessage(503, true, kUnavailable);
+    }
+}
+
 HttpResponse LeaderboardHandlers::Get(const HttpRequest& request) {
+    if (const auto daily = DailyOf(request)) return daily->valid ? DailyBoard(daily->day) : BadDay(daily->day);
     const bool verified = VerifiedOnly(request);
     const BoardFilter filter = verified ? BoardFilter::VerifiedOnly : BoardFilter::NotFailed;
     try {

@@ -4,7 +4,8 @@
 //   <base>run?match_id=ID  POST the recording of that match's fight (plain, or gzip with
 //                 Content-Encoding: gzip), once per stored score -> the same JSON shape
 //   <base>get     the season's best entries as JSON, each with the state of its run ("run");
-//                 entries whose run failed are left out; ?verified=1 lists verified ones only
+//                 entries whose run failed are left out; ?verified=1 lists verified ones only;
+//                 ?daily=YYYY-MM-DD the board of that day's daily challenge (ScoreStore::DailyTop)
 //   <base>board   the same as an HTML page for people (verified rows marked)
 //   <base>run/ID  a verified run's recording (404 for any other)
 //   <base>health  and /healthz: at once, 200 while the database answers, else 503
@@ -18,8 +19,8 @@
 #include <string>
 
 #include "server/board_cache.h"
-#include "server/run_cache.h"
 #include "server/http_message.h"
+#include "server/kept_answers.h"
 #include "server/options.h"
 #include "server/rate_limiter.h"
 #include "server/store/score_store.h"
@@ -60,12 +61,15 @@ public:
 
 private:
     std::optional<HttpResponse> CachedRun(const HttpRequest& request);
+    HttpResponse DailyBoard(const std::string& day);
     const ServerOptions options_;
     ScoreStore& store_;
     std::function<bool()> databaseAnswers_;
     RateLimiter limiter_;
     BoardCache board_;
-    RunCache runs_;
+    KeptAnswers runs_;           // verified recordings
+    KeptAnswers dailyBoards_;    // daily boards as JSON, by day
+    static constexpr size_t kKeptRuns = 32, kKeptDailyBoards = 8;
     // Runs being unpacked, hashed and stored at once (each holds up to --max-run-bytes).
     std::counting_semaphore<> runSlots_{kRunSlots};
     LogSink errorLog_;

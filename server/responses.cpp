@@ -4,12 +4,27 @@
 
 namespace leaderboard {
 
-std::string BoardJson(int season, const std::vector<Entry>& entries) {
+namespace {
+
+nlohmann::ordered_json Matches(const std::vector<Entry>& entries) {
     nlohmann::ordered_json matches = nlohmann::ordered_json::array();
     for (const Entry& e : entries)
         matches.push_back({{"match_id", e.matchId}, {"username", e.username}, {"score", std::to_string(e.score)}, {"run", e.run}});
-    const nlohmann::ordered_json body = {{"current_season", season}, {"matches", std::move(matches)}};
+    return matches;
+}
+
+std::string Dump(const nlohmann::ordered_json& body) {
     return body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string BoardJson(int season, const std::vector<Entry>& entries) {
+    return Dump({{"current_season", season}, {"matches", Matches(entries)}});
+}
+
+std::string DailyBoardJson(const std::string& day, const std::vector<Entry>& entries) {
+    return Dump({{"daily", day}, {"matches", Matches(entries)}});
 }
 
 std::string MessageJson(bool error, const std::string& message) {

@@ -7,6 +7,9 @@
 #   ARCWYN_PG_DIR   cluster folder (default /tmp/arcwyn-ci-postgres)
 #   ARCWYN_PG_PORT  port on 127.0.0.1 (default 55432)
 #   tools/ci_postgres.sh stop   stops the cluster
+#   tools/ci_postgres.sh --url-file FILE   also writes the address to FILE (only its owner reads
+#                   it); with ARCWYN_TEST_POSTGRES_URL set, writes that address and starts nothing
+#                   (the tests' CTest fixture, tests/server/CMakeLists.txt)
 set -euo pipefail
 
 pg_dir="${ARCWYN_PG_DIR:-/tmp/arcwyn-ci-postgres}"
@@ -23,6 +26,16 @@ fi
 as_owner() {
   if [ "$(id -u)" = 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
 }
+
+url_file=""
+if [ "${1:-}" = --url-file ]; then
+  url_file="${2:?--url-file needs a file}"
+  if [ -n "${ARCWYN_TEST_POSTGRES_URL:-}" ]; then
+    (umask 077; printf '%s\n' "$ARCWYN_TEST_POSTGRES_URL" > "$url_file")
+    echo "ci_postgres: the tests use ARCWYN_TEST_POSTGRES_URL" >&2
+    exit 0
+  fi
+fi
 
 if [ "${1:-}" = stop ]; then
   if [ -f "$pg_dir/data/PG_VERSION" ]; then as_owner "$pg_bin/pg_ctl" -D "$pg_dir/data" -m fast stop >&2 || true; fi
@@ -56,4 +69,5 @@ done
 "$pg_bin/pg_isready" -q -h 127.0.0.1 -p "$pg_port" || { echo "ci_postgres: the cluster does not answer" >&2; exit 1; }
 
 echo "ci_postgres: PostgreSQL 15 ready on 127.0.0.1:$pg_port (folder $pg_dir)" >&2
+if [ -n "$url_file" ]; then (umask 077; printf '%s\n' "$url" > "$url_file"); fi
 echo "$url"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds Arcwyn (release with debug info) and runs every test.
-#   bash tools/test.sh            release build and tests
+#   bash tools/test.sh            release build and tests (every test on its own, then every
+#                                 test program whole with its tests shuffled)
 #   bash tools/test.sh asan       the same under AddressSanitizer + UndefinedBehaviorSanitizer
 #   bash tools/test.sh clang      the same built with clang 14
 #   bash tools/test.sh web        the browser build, played in headless Chromium as a phone
@@ -25,13 +26,10 @@ bash tools/setup.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
 
-# A throw-away PostgreSQL for the leaderboard server's tests, unless one was given.
-if [ -z "${ARCWYN_TEST_POSTGRES_URL:-}" ] && [ -x tools/ci_postgres.sh ]; then
-  if url="$(bash tools/ci_postgres.sh)"; then
-    export ARCWYN_TEST_POSTGRES_URL="$url"
-  else
-    echo "test: could not start PostgreSQL; its server tests will be skipped" >&2
-  fi
-fi
-
+# The leaderboard server's cases start the tests' PostgreSQL themselves (a CTest fixture,
+# tests/server/CMakeLists.txt): ARCWYN_PG_DIR / ARCWYN_PG_PORT choose the cluster,
+# ARCWYN_TEST_POSTGRES_URL names one of your own.
 ctest --preset "$preset" -j "$(( jobs < 8 ? jobs : 8 ))"
+# Each test program also whole in one process, its tests shuffled with a fresh seed (printed):
+# a test that leans on what another left behind fails here.
+ARCWYN_JOBS="$(( jobs < 8 ? jobs : 8 ))" bash tools/shuffled_tests.sh "$preset"

@@ -21,13 +21,6 @@ engine::Ref<Characters::Enemy::Enemy>& Announced() {
     return boss;
 }
 
-// The template's name, without the copy's "(Clone)".
-std::string BossName(const Characters::Enemy::Enemy& boss) {
-    std::string name = boss.gameObject().name;
-    if (const auto at = name.find("(Clone)"); at != std::string::npos) name.erase(at);
-    return name;
-}
-
 }  // namespace
 
 void BossWatch::Announce(Characters::Enemy::Enemy& boss) { Announced() = &boss; }
@@ -48,8 +41,8 @@ void BossWatch::OnUpdate() {
         boss_ = announced;
         fullHp_ = std::max(announced->Hp(), 1.0f);
         bannerAge_ = 0;
-        if (engine::Text* t = bannerName.get()) t->text = BossName(*announced);
-        if (engine::Text* t = barName.get()) t->text = BossName(*announced);
+        if (engine::Text* t = bannerName.get()) t->text = announced->KindName();
+        if (engine::Text* t = barName.get()) t->text = announced->KindName();
     }
 
     const FightDriver* fight = driver.get();

@@ -21,8 +21,12 @@ struct JudgeLimits {
     // Start-up and parsing, before the replay's own budget begins.
     // The wall clock allows for a loaded machine: this many times the CPU budget, plus the start.
     static constexpr double kWallPerCpu = 2;
-#ifdef ARCWYN_VERIFIER_MISBEHAVES
-    // The tests' misbehaving replays (replay_child.cpp) are ended sooner.
+#if defined(ARCWYN_VERIFIER_MISBEHAVES) && defined(__SANITIZE_ADDRESS__)
+    // The tests' misbehaving replays (replay_child.cpp) are ended sooner; the sanitizers' start
+    // takes seconds of its own.
+    static constexpr double kStartCpuSeconds = 8;
+    static constexpr double kStartWallSeconds = 6;
+#elif defined(ARCWYN_VERIFIER_MISBEHAVES)
     static constexpr double kStartCpuSeconds = 2;
     static constexpr double kStartWallSeconds = 3;
 #else

@@ -26,6 +26,7 @@
 #include "engine/ui/presentation.h"
 #include "game/game_version.h"
 #include "game/sound_settings.h"
+#include "modes/daily_run.h"
 #include "services/leaderboard/post.h"
 #include "verifier/sandbox.h"
 
@@ -153,6 +154,9 @@ int ReplayChild(const std::string& recordingPath, const std::string& dataDir, co
     report["sent"] = std::move(sent);
     report["frames"] = played;
     report["state"] = engine::WorldDigest(world);
+    // The day whose challenge the fight was, as the replay itself fought it (the game seeds a
+    // daily fight from its day): what puts the run on that day's board.
+    if (const DailyRun* daily = world.FindObjectOfType<DailyRun>()) report["daily"] = daily->day;
     report["diverged_at"] = replayer.divergedAt();
     report["checks"] = replayer.checksMatched();
     return finish("replayed", "");

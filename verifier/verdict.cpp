@@ -57,6 +57,7 @@ std::optional<Verdict> VerdictOn(const leaderboard::RunToJudge& run, const Child
     verdict.scene = Text(report, "scene");
     verdict.frames = Number(report, "frames", -1);
     verdict.state = Text(report, "state");
+    verdict.daily = Text(report, "daily");
     verdict.reason = Text(report, "reason");
     if (what == "other version") {
         verdict.status = run_state::kOtherVersion;

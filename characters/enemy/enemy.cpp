@@ -8,6 +8,7 @@
 #include "engine/core/float_text.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_api.h"
 #include "engine/core/state_digest.h"
@@ -37,6 +38,12 @@ Enemy::Enemy() {
     OnStarted.Subscribe([](Enemy&) {});
     BindMethod("StartAttacking", &Enemy::StartAttacking);
     BindMethod("DealDmg", &Enemy::DealDmg);
+}
+
+std::string Enemy::KindName() const {
+    std::string name = gameObject().name;
+    if (const auto at = name.find("(Clone)"); at != std::string::npos) name.erase(at);
+    return name;
 }
 
 void Enemy::SetLevel(int value) {
@@ -178,6 +185,10 @@ engine::Multicast<Enemy&>& Enemy::OnAnyDefeated() {
     static engine::Multicast<Enemy&> event;
     return event;
 }
+
+namespace {
+const engine::ProcessReset kResetDefeatListeners{"Enemy::OnAnyDefeated", [] { Enemy::OnAnyDefeated().Clear(); }};
+}  // namespace
 
 void Enemy::Die() { Fall(!isTraining_); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // An enemy: walks in from the right with a random weakness, runs after two seconds, stops next to
 // the player and hits for 5 every two seconds; spells of its weakness hurt it three times as much.
+#include <string>
 #include <vector>
 
 #include "characters/character.h"
@@ -47,6 +48,8 @@ public:
     Arcwyn::Spells::DamageTypes GetWeakness() const { return weakness; }
     float WalkSpeed() const { return walkSpeed; }
     float RunSpeed() const { return runSpeed; }
+    // The kind's name: the template's, without the copy's "(Clone)" ("Goblin", "Demon Lord").
+    std::string KindName() const;
     // Not moving: before set-up, next to the player, or dead.
     bool isStopped() const { return horizontal == 0; }
 

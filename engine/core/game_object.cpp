@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/core/contract.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -78,7 +79,10 @@ void GameObject::BroadcastMessage(std::string_view method, float argument) {
 }
 
 void GameObject::DontDestroyOnLoad() {
-    if (!transform_.parent_) survivesLoads_ = true;
+    static constexpr Contract kRootOnly{"GameObject::DontDestroyOnLoad",
+                                        "keep a root object across loads; a child goes with its root"};
+    if (Expect(!transform_.parent_, kRootOnly, name + " is no root object and cannot outlive its scene"))
+        survivesLoads_ = true;
 }
 
 namespace {

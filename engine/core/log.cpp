@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/process_state.h"
+
 namespace engine {
 
 namespace {
@@ -61,6 +63,15 @@ void SetLogFile(const std::string& path) {
 }
 
 void SetLogToStderr(bool on) { g_stderr = on; }
+bool LogsToStderr() { return g_stderr; }
+
+namespace {
+// No file, and stderr on; the captures belong to whoever made them.
+const ProcessReset kResetLog{"log", [] {
+    SetLogFile("");
+    g_stderr = true;
+}};
+}  // namespace
 
 LogCapture::LogCapture() { g_captures.push_back(this); }
 

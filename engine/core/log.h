@@ -21,6 +21,7 @@ void Log(std::string_view line);
 void SetLogFile(const std::string& path);
 // Silences stderr (the file and captures still receive lines).
 void SetLogToStderr(bool on);
+bool LogsToStderr();
 
 // The line as it is logged: whole when short enough, else its first kLogLineMaxBytes bytes (never
 // half a UTF-8 character) followed by " [... 123 more bytes]".

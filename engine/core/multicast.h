@@ -21,6 +21,8 @@ public:
     void Unsubscribe(Token token) {
         std::erase_if(handlers_, [token](const Entry& e) { return e.token == token; });
     }
+    // Forgets every handler (a process reset; tests).
+    void Clear() { handlers_.clear(); }
     bool empty() const { return handlers_.empty(); }
     int handlerCount() const { return static_cast<int>(handlers_.size()); }
 

@@ -1,4 +1,5 @@
 #include "engine/core/random.h"
+#include "engine/core/process_state.h"
 
 #include <chrono>
 #include <random>
@@ -37,6 +38,10 @@ Generators& G() {
     static Generators g;
     return g;
 }
+
+// A fresh process: not seeded, the shared generator from the system's entropy, nothing queued
+// or listened to.
+const ProcessReset kResetRandom{"random", [] { G() = Generators{}; }};
 
 }  // namespace
 

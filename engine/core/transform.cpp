@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/contract.h"
 #include "engine/core/game_object.h"
 
 namespace engine {
@@ -52,7 +53,13 @@ void Transform::SetForward(Vec3 dir) {
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
+    if (parent == parent_) return;
+    static constexpr Contract kNoCycle{"Transform::SetParent",
+                                       "give an object a parent outside its own tree; it stays where it is"};
+    if (!Expect(parent != this && !(parent && parent->IsChildOf(this)), kNoCycle,
+                "cannot make " + owner_->name + " a child of itself or of its own descendant " +
+                    (parent ? parent->gameObject().name : "")))
+        return;
     const Vec3 worldPos = position();
     const Quat worldRot = rotation();
     const Vec3 worldScale = lossyScale();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/contract.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -10,6 +11,17 @@ namespace engine {
 namespace {
 World* g_current = nullptr;
 constexpr int kMaxStartRounds = 16;
+
+constexpr Contract kWorldOrder{"World::~World",
+                               "end worlds in the reverse order of their making; the one made last is the current one"};
+constexpr Contract kNoReentrantStep{"World::Step",
+                                    "step the world from the main loop only, never from inside its own frame"};
+constexpr Contract kInvokeBound{"Component::Invoke",
+                                "bind the method with BindMethod before invoking it by name"};
+constexpr Contract kInvokeInterval{"Component::InvokeRepeating", "repeat at an interval of more than 0 seconds"};
+constexpr Contract kRoutineActive{"Component::StartRoutine",
+                                  "start routines on an active, enabled component (from OnStart or later)"};
+constexpr Contract kTimeWorld{"Time", "read the clock while a world is current (inside its frame or after making it)"};
 }  // namespace
 
 World::World() {
@@ -18,12 +30,22 @@ World::World() {
 }
 
 World::~World() {
+    const bool current = Expect(g_current == this, kWorldOrder, "a world ended while another was current");
     for (auto& r : routines_) r.handle.destroy();
     routines_.clear();
     roots_.clear();
     templates_.clear();
     while (!systems_.empty()) systems_.pop_back();
-    g_current = previousCurrent_;
+    if (current) {
+        g_current = previousCurrent_;
+        return;
+    }
+    // The worlds made after this one stay; the one made next now comes back to this one's.
+    for (World* w = g_current; w; w = w->previousCurrent_)
+        if (w->previousCurrent_ == this) {
+            w->previousCurrent_ = previousCurrent_;
+            break;
+        }
 }
 
 World* World::Current() { return g_current; }
@@ -247,6 +269,12 @@ void World::AddFocusHook(std::function<void(bool)> hook) { focusHooks_.push_back
 void World::AddSceneGate(std::function<bool(const std::string&)> gate) { sceneGates_.push_back(std::move(gate)); }
 
 void World::Step(float realSeconds) {
+    if (!Expect(!stepping_, kNoReentrantStep, "a frame was asked for inside a frame; it is not stepped")) return;
+    stepping_ = true;
+    struct Stepped {
+        bool& stepping;
+        ~Stepped() { stepping = false; }
+    } stepped{stepping_};
     for (auto& hook : beginHooks_) hook();
     const float dt = std::clamp(realSeconds, 0.0f, time_.maxDeltaTime);
     time_.unscaledDeltaTime = dt;
@@ -322,10 +350,11 @@ void World::RunUpdates() {
 }
 
 void World::ScheduleInvoke(Component& c, std::string_view method, double delay, double interval) {
-    if (!c.HasMethod(method)) {
-        Log("Trying to invoke method " + std::string(method) + " which this component does not have");
+    if (!Expect(c.HasMethod(method), kInvokeBound,
+                "Trying to invoke method " + std::string(method) + " which this component does not have"))
         return;
-    }
+    if (interval >= 0)  // repeating: a step of 0 would repeat every millisecond
+        Expect(interval > 0, kInvokeInterval, "InvokeRepeating of " + std::string(method) + " every 0 seconds");
     invocations_.push_back({Ref<Component>(&c), std::string(method), time_.time + std::max(0.0, delay),
                             interval, invokeSeq_++});
 }
@@ -368,8 +397,7 @@ void World::RunInvocations() {
 void World::StartRoutine(Component& c, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return;
-    if (!c.isActiveAndEnabled()) {
-        Log("a routine cannot start on an inactive component");
+    if (!Expect(c.isActiveAndEnabled(), kRoutineActive, "a routine cannot start on an inactive component")) {
         h.destroy();
         return;
     }
@@ -530,7 +558,14 @@ void World::NotifyApplicationFocus(bool focused) {
 // --- Time -----------------------------------------------------------------------------------
 
 namespace Time {
-static TimeState& S() { return World::Current()->time(); }
+// With no world the clock reads as a world's before its first frame.
+static TimeState& S() {
+    if (World* world = World::Current()) return world->time();
+    Expect(false, kTimeWorld, "the clock was read with no world");
+    static TimeState none;
+    none = TimeState{};
+    return none;
+}
 float time() { return static_cast<float>(S().inFixedStep ? S().fixedTime : S().time); }
 float deltaTime() { return S().inFixedStep ? S().fixedDeltaTime : S().deltaTime; }
 float fixedDeltaTime() { return S().fixedDeltaTime; }

@@ -198,6 +198,7 @@ private:
     std::vector<std::function<bool(const std::string&)>> sceneGates_;
 
     TimeState time_;
+    bool stepping_ = false;  // inside Step
     std::vector<SystemEntry> systems_;
     World* previousCurrent_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 
 namespace engine::Input {
 
@@ -33,6 +34,8 @@ State& S() {
     static State state;
     return state;
 }
+
+const ProcessReset kResetInput{"input", [] { Reset(); }};
 
 Touch* FindTouch(int id) {
     for (Touch& t : S().touches)

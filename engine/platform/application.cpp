@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 
 namespace engine::Application {
 
@@ -29,6 +30,8 @@ State& S() {
     static State state;
     return state;
 }
+
+const ProcessReset kResetApplication{"application", [] { S() = State{}; }};
 
 }  // namespace
 

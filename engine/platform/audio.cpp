@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/platform/resources.h"
 
 namespace engine::Audio {
@@ -94,6 +95,14 @@ State& S() {
 }
 
 std::atomic<uint64_t> g_mixedFrames{0};
+
+// An open device belongs to whoever opened it (it closes it); the rest is as a fresh process
+// has it: volumes full, no listener, nothing ducked, risen or in the background.
+const ProcessReset kResetAudio{"audio", [] {
+    if (S().open) return;
+    S() = State{};
+    g_mixedFrames = 0;
+}};
 
 // SDL2_mixer keeps its device to itself; it is the one device of ours that plays.
 SDL_AudioDeviceID FindMixerDevice() {
@@ -251,6 +260,22 @@ int FreeLoopSlot(std::string_view name) {
     return -1;
 }
 
+// Without a device the listener still hears a loop start: at a level above 0 after one of 0 (or
+// its first), as no mixer plays it on to fall silent.
+void HearSilentLoop(std::string_view name, float gain) {
+    State& s = S();
+    const int slot = FreeLoopSlot(name);
+    if (slot < 0) return;
+    LoopVoice& v = s.loops[slot];
+    if (gain <= 0.0f) {
+        v = LoopVoice{};
+    } else if (!v.running && !s.background) {
+        Notify("loop", name, gain);
+        v.name = std::string(name);
+        v.running = true;
+    }
+}
+
 void UpdateLoops(float dt, uint64_t now) {
     State& s = S();
     for (int i = 0; i < kLoopChannels; ++i) {
@@ -299,6 +324,7 @@ void UpdateMusic(float dt) {
 bool Open() {
     State& s = S();
     if (s.open) return true;
+    g_mixedFrames = 0;  // each opening counts from 0, also one that finds no device
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log(std::string("audio: no audio device (") + SDL_GetError() + "); the game plays silent");
         return false;
@@ -316,7 +342,6 @@ bool Open() {
     s.rate = frequency;
     s.device = FindMixerDevice();
     s.bytesPerFrame = std::max(1, channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8));
-    g_mixedFrames = 0;
     Mix_SetPostMix(CountMixed, nullptr);
     Mix_AllocateChannels(kChannels);
     std::fill(std::begin(s.appliedVolume), std::end(s.appliedVolume), -1);
@@ -387,7 +412,10 @@ void PlayEffect(std::string_view name, float gain, float pan) {
 
 void SetLoopLevel(std::string_view name, float gain, float pan) {
     State& s = S();
-    if (!s.open) return;
+    if (!s.open) {
+        HearSilentLoop(name, gain);
+        return;
+    }
     auto it = s.effects.find(name);
     if (it == s.effects.end() || !it->second.loop) return;
     const int slot = FreeLoopSlot(name);

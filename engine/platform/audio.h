@@ -56,14 +56,17 @@ void TakeNewFiles();
 // Once per frame: carries out fades and glides, timed by the sound actually mixed.
 void Update();
 
-// Sample frames the mixer has produced since Open, and its rate (frames per second): the
-// audio clock, for runs that keep frames in step with the sound.
+// Sample frames the mixer has produced since the last Open (0 after one that found no device;
+// after Close, what that opening played), and its rate (frames per second): the audio clock,
+// for runs that keep frames in step with the sound.
 uint64_t MixedFrames();
 int SampleRate();
 
-// Hears every effect and music request, with or without a device (tests of the game's cues).
-// An effect's or a loop's start is heard with the mixer held, so MixedFrames() read there is
-// the mixed frame its sound begins at; keep the listener short.
+// Hears every effect and music request and every start of a loop, with or without a device
+// (tests of the game's cues); without a device a loop starts at a level above 0 after a level
+// of 0 (or at its first), as nothing plays it on. An effect's or a loop's start is heard with
+// the mixer held, so MixedFrames() read there is the mixed frame its sound begins at; keep the
+// listener short.
 using CueListener = std::function<void(std::string_view kind, std::string_view name, float gain)>;
 void SetCueListener(CueListener listener);  // null: none
 

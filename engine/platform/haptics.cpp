@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/process_state.h"
 #include "engine/platform/haptics_device.h"
 
 namespace engine::Haptics {
@@ -10,6 +11,14 @@ namespace {
 bool g_enabled = true;
 bool g_opened = false;
 Vibrator g_vibrator;
+}  // namespace
+
+namespace {
+const ProcessReset kResetHaptics{"haptics", [] {
+    Close();
+    g_enabled = true;
+    g_vibrator = nullptr;
+}};
 }  // namespace
 
 void Open() {

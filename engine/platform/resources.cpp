@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/platform/data_folder.h"
 
 #ifndef ARCWYN_DEFAULT_RESOURCES
@@ -18,6 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 std::string g_root;
+const ProcessReset kResetRoot{"resources root", [] { g_root.clear(); }};  // from the environment again
 }
 
 namespace Resources {

@@ -2,12 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/core/process_state.h"
+
 namespace engine::Screen {
 
 namespace {
 int gWidth = 1280;
 int gHeight = 720;
 float gDpi = 96.0f;
+
+const ProcessReset kResetScreen{"screen", [] {
+    gWidth = 1280;
+    gHeight = 720;
+    gDpi = 96.0f;
+}};
 }  // namespace
 
 int width() { return gWidth; }

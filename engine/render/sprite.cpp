@@ -26,18 +26,20 @@ Sprite::Sprite(Image2D image, float pixelsPerUnit, Vec2 pivot)
 
 SpritePtr Sprite::Load(const std::string& path, float pixelsPerUnit) {
     auto& cache = Cache();
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    // Like other resources, a sprite may be named without its extension. The cache keeps the
+    // file, so another resources folder gives its own sprite.
+    const bool named = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
+    const std::string file = Resources::PathOf(named ? path : path + ".png");
+    if (auto it = cache.find(file); it != cache.end()) return it->second;
     Image2D image;
     std::string error;
-    // Like other resources, a sprite may be named without its extension.
-    const bool named = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
-    if (!Image2D::LoadPng(Resources::PathOf(named ? path : path + ".png"), image, &error)) {
+    if (!Image2D::LoadPng(file, image, &error)) {
         Log("cannot load sprite " + path + ": " + error);
         return nullptr;
     }
     auto sprite = std::make_shared<Sprite>(std::move(image), pixelsPerUnit, Vec2{0.5f, 0.5f});
     sprite->path_ = path;
-    cache[path] = sprite;
+    cache[file] = sprite;
     return sprite;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/random.h"
+#include "engine/core/wall_clock.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/data_folder.h"
@@ -90,12 +91,16 @@ RunRecorder::RunRecorder(World& world, uint64_t checkEvery) : hooks_(std::make_s
     Random::SetClockSeedListener([live](uint64_t seed) {
         if (Hooks* h = live()) h->Line(RunLine::Clock(h->frame(), seed));
     });
+    WallClock::SetDateListener([live](const std::string& date) {
+        if (Hooks* h = live()) h->Line(RunLine::Date(h->frame(), date));
+    });
 }
 
 RunRecorder::~RunRecorder() {
     hooks_->world = nullptr;
     Input::SetArrivalListener(nullptr);
     Random::SetClockSeedListener(nullptr);
+    WallClock::SetDateListener(nullptr);
 }
 
 void RunRecorder::AddSink(RecordingSink* sink) { hooks_->sinks.push_back(sink); }

@@ -1,13 +1,14 @@
 #pragma once
 // Records a run as it is played: the scene it starts in, the input that arrives in every frame,
-// the screen size, the application's pauses, the clock seeds fresh generators take and every
-// scene load (each followed by the seed, the game's version and the carried files of
-// run_files.h, with the screen again at the next frame), with a state digest every `checkEvery`
-// frames. The lines (in the --input format,
+// the screen size, the application's pauses, the clock seeds fresh generators take, the dates the
+// game reads and every scene load (each followed by the seed, the game's version and the carried
+// files of run_files.h, with the screen again at the next frame), with a state digest every
+// `checkEvery` frames. The lines (in the --input format,
 // run_script.h) go to sinks: the --record file and the black box.
 //
 // Create the recorder before the first scene loads, so that the recording begins with it.
-// One recorder at a time: it takes the input's arrival listener and the clock seed listener.
+// One recorder at a time: it takes the input's arrival listener, the clock seed listener and the
+// date listener.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/wall_clock.h"
 #include "engine/core/run_report.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -65,6 +66,7 @@ RunReplayer::RunReplayer(World& world, RunScript script) : hooks_(std::make_shar
     RunScript& s = hooks_->script;
     if (s.anchor) ApplyAnchor(*s.anchor, world.time());
     Random::QueueReplaySeeds(std::move(s.clockSeeds));
+    WallClock::QueueReplayDates(std::move(s.dates));
     Input::Script().Append(s.input);
     HookFrameEnds(world, hooks_);
     const auto live = LiveHooks(hooks_);

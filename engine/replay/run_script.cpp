@@ -9,6 +9,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/time.h"
+#include "engine/core/wall_clock.h"
 #include "engine/input/key_code.h"
 
 namespace engine {
@@ -216,7 +217,11 @@ bool ParseLoad(std::istringstream& in, uint64_t frame, std::string& scene, RunAn
 
 // What happens at a frame besides input.
 bool ParseFrameFact(std::istringstream& in, const std::string& what, uint64_t frame, RunScript& into, std::string& why) {
-    if (what == "clock") {
+    if (what == "date") {
+        std::string date;
+        if (!(in >> date) || !WallClock::DayNumber(date)) return why = "date needs YYYY-MM-DD", false;
+        into.dates.push_back(date);
+    } else if (what == "clock") {
         uint64_t seed = 0;
         if (!(in >> seed)) return why = "clock needs the seed", false;
         into.clockSeeds.push_back(seed);
@@ -252,7 +257,7 @@ bool ParseFrameFact(std::istringstream& in, const std::string& what, uint64_t fr
 }
 
 bool IsFrameFact(const std::string& word) {
-    return word == "clock" || word == "check" || word == "screen" || word == "app" || word == "load";
+    return word == "clock" || word == "date" || word == "check" || word == "screen" || word == "app" || word == "load";
 }
 
 // A file a recording carries: a plain name in the data folder, no folders, nothing hidden.
@@ -437,6 +442,8 @@ std::string AppFocus(uint64_t frame, bool focused) {
 std::string Clock(uint64_t frame, uint64_t seed) {
     return "frame " + std::to_string(frame) + " clock " + std::to_string(seed);
 }
+
+std::string Date(uint64_t frame, const std::string& date) { return "frame " + std::to_string(frame) + " date " + date; }
 
 std::string Check(uint64_t frame, const std::string& digest) {
     return "frame " + std::to_string(frame) + " check " + digest;

@@ -24,6 +24,7 @@
 //   frame N app blur|focus    the player looked away from the game (the window lost the focus,
 //                             the phone turned upright) / back
 //   frame N clock SEED    a fresh generator took this clock seed (runs without --seed)
+//   frame N date DATE     the game read today's date, YYYY-MM-DD (engine/core/wall_clock.h)
 //   frame N check DIGEST  the state digest at the end of the frame
 //   frame N load NAME TIME FIXED UNSCALED DELTA UNSCALED_DELTA RANDOM... NEXT_ID [KEY=VALUE...]
 //                         the scene NAME was loaded in frame N, with the clock, generators, next
@@ -107,6 +108,7 @@ struct RunScript {
     std::optional<RunAnchor> anchor; // set when the recording begins at a scene load
     std::optional<uint64_t> frames;
     std::deque<uint64_t> clockSeeds;
+    std::deque<std::string> dates;
     std::vector<ScreenSize> screens;
     std::vector<AppPause> pauses;
     std::vector<AppFocus> focuses;
@@ -130,6 +132,7 @@ std::string Screen(uint64_t frame, int width, int height, float dpi);
 std::string AppPause(uint64_t frame, bool paused);
 std::string AppFocus(uint64_t frame, bool focused);
 std::string Clock(uint64_t frame, uint64_t seed);
+std::string Date(uint64_t frame, const std::string& date);
 std::string Check(uint64_t frame, const std::string& digest);
 std::string Load(const std::string& scene, const RunAnchor& anchor);
 }  // namespace RunLine

@@ -40,7 +40,11 @@ std::string WorldDigest(const World& world) {
     h.Value(time.fixedTime);
     h.Value(time.timeScale);
     h.Value(Random::Save());
-    for (const auto& root : world.roots()) HashObject(h, *root);
+    // The scene's roots in their order, then those kept across loads: a replay that begins at a
+    // later load makes such a root again while it builds the scene, after the scene's own.
+    for (const bool kept : {false, true})
+        for (const auto& root : world.roots())
+            if (root->survivesLoads() == kept) HashObject(h, *root);
     char out[17];
     std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h.hash()));
     return out;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/game_object.h"
+#include "engine/core/process_state.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider2d.h"
@@ -40,6 +41,8 @@ State& S() {
     static State state;
     return state;
 }
+
+const ProcessReset kResetPointers{"ui pointers and focus", [] { EventSystem::Reset(); }};
 
 enum class Phase { Began, Held, Ended, Canceled };
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <tuple>
 
+#include "engine/core/process_state.h"
 #include "engine/input/input.h"
 #include "engine/render/painter.h"
 #include "engine/render/screen.h"
@@ -37,6 +38,8 @@ State& S() {
     static State state;
     return state;
 }
+
+const ProcessReset kResetGui{"immediate-mode GUI", [] { Reset(); }};
 
 Vec2 TopLeft(Vec2 p) { return {p.x, static_cast<float>(Screen::height()) - p.y}; }
 

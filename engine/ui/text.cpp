@@ -46,7 +46,7 @@ void Text::DrawUi(Painter& painter, const Rect& r, Vec2 scale) const {
 
 void Text::DigestState(StateDigest& digest) const {
     Graphic::DigestState(digest);
-    digest.Text(text);
+    digest.Text(fromOutside ? std::string_view() : std::string_view(text));
     digest.Value(fontSize);
 }
 

@@ -21,6 +21,9 @@ public:
     std::string font;  // a font file; empty: the UI font
     float outlineWidth = 0;  // canvas units; an outline keeps text readable over busy scenery
     Color outlineColor = Color::Black();
+    // What it says comes from outside the run (a server's answer, which a replay asks for again
+    // and gets at another frame): the state digest leaves its words out.
+    bool fromOutside = false;
 
     void DrawUi(Painter& painter, const Rect& pixels, Vec2 scale) const override;
     void DigestState(StateDigest& digest) const override;

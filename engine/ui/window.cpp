@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/process_state.h"
 #include "engine/core/time.h"
 #include "engine/ui/canvas_group.h"
 
@@ -24,6 +25,7 @@ void Window::OnCreate() {
 
 namespace {
 std::function<void(bool)> g_moveListener;
+const ProcessReset kResetMoveListener{"window move listener", [] { g_moveListener = nullptr; }};
 }
 
 void Window::SetMoveListener(std::function<void(bool opening)> listener) { g_moveListener = std::move(listener); }

@@ -6,7 +6,9 @@
 #include "engine/ui/text.h"
 #include "modes/journey/journey_progress.h"
 #include "modes/journey/map_database.h"
+#include "modes/journey/shop.h"
 #include "services/player_data/character_data_handler.h"
+#include "services/player_data/purchases_handler.h"
 
 void JourneyRecordView::VisitRefs(engine::RefVisitor& v) {
     v(recordHolder);
@@ -14,9 +16,11 @@ void JourneyRecordView::VisitRefs(engine::RefVisitor& v) {
     v(levelText);
     v(starsText);
     v(moneyText);
+    v(boughtText);
+    v(boonsText);
 }
 
-void JourneyRecordView::OnStart() {
+void JourneyRecordView::OnUpdate() {
     const engine::GameObject* holder = recordHolder.get();
     const CharacterDataHandler* handler = holder ? holder->GetComponent<CharacterDataHandler>() : nullptr;
     const std::shared_ptr<PlayerData> record = handler ? handler->PData() : nullptr;
@@ -32,4 +36,15 @@ void JourneyRecordView::OnStart() {
     show(starsText, "Stars: " + std::to_string(Arcwyn::Maps::TotalStars(*record)) + " of " +
                         std::to_string(maps * Arcwyn::Maps::kMaxStars));
     show(moneyText, "Gold: " + std::to_string(record->money));
+
+    const PurchasesHandler* purchases = holder->GetComponent<PurchasesHandler>();
+    const std::shared_ptr<PurchaseRecord> bought = purchases ? purchases->Purchases() : nullptr;
+    const Arcwyn::Maps::ShopCatalogue* shop = Arcwyn::Maps::ShopCatalogue::Instance();
+    if (!bought || !shop) return;
+    const Arcwyn::Maps::Boons boons = Arcwyn::Maps::BoonsOf(*bought, *shop);
+    std::string names;
+    for (const Arcwyn::Maps::ShopItem* item : boons.items) names += (names.empty() ? "" : ", ") + item->name;
+    show(boughtText, "Bought: " + (names.empty() ? std::string("nothing yet") : names));
+    show(boonsText, boons.items.empty() ? "The shop sells help for journey fights."
+                                        : "In journey fights: " + Arcwyn::Maps::DescribeBoons(boons));
 }

@@ -1,7 +1,8 @@
 #pragma once
-// A page of the player record, read from the CharacterDataHandler on the given object when its
-// window first opens: the character window shows the levels finished, the highest open level,
-// the stars and the gold; the shop shows the gold alone. A text left unset is not shown.
+// The character window's page of the player record, read from the CharacterDataHandler and the
+// PurchasesHandler on the given object while it is open: the levels finished, the highest open
+// level, the stars, the gold, the items bought in the shop and what they give a journey fight. A
+// text left unset is not shown.
 #include "engine/core/component.h"
 
 namespace engine {
@@ -15,7 +16,9 @@ public:
     engine::Ref<engine::Text> levelText;
     engine::Ref<engine::Text> starsText;
     engine::Ref<engine::Text> moneyText;
+    engine::Ref<engine::Text> boughtText;  // "Bought: Stout Heart, Phoenix Feather"
+    engine::Ref<engine::Text> boonsText;   // "In journey fights: +25 health, a second chance"
 
-    void OnStart() override;
+    void OnUpdate() override;
     void VisitRefs(engine::RefVisitor& v) override;
 };

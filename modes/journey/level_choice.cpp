@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "engine/core/process_state.h"
 #include "engine/core/scene_api.h"
 #include "engine/replay/carried_state.h"
 
@@ -11,6 +12,7 @@ namespace Arcwyn::Maps {
 namespace {
 
 int g_chosen = 0;  // 0: none chosen
+const engine::ProcessReset kResetChosen{"journey level chosen", [] { g_chosen = 0; }};
 
 // Every scene load of a recording carries the choice, so that a black box beginning at the
 // fight's load fights the level the run had chosen. A value that is not a number chooses none.
@@ -25,11 +27,15 @@ const engine::CarriedState g_carried{"journey_level", [] { return std::to_string
 
 void ChooseLevel(int level) { g_chosen = level; }
 
+int PeekChosenLevel() { return g_chosen > 0 ? g_chosen : 1; }
+
 int TakeChosenLevel() {
-    const int level = g_chosen > 0 ? g_chosen : 1;
+    const int level = PeekChosenLevel();
     g_chosen = 0;
     return level;
 }
+
+int PlayableLevel(int chosen, int maps) { return chosen >= 1 && chosen <= maps ? chosen : 1; }
 
 void PlayLevel(int level) {
     ChooseLevel(level);

@@ -10,6 +10,11 @@ inline constexpr const char* kFightScene = "ingamefight";
 void ChooseLevel(int level);
 // The chosen level, or 1 when none was chosen; the choice is used up.
 int TakeChosenLevel();
+// The same, and the choice stays (the fight scene's builder reads it before the fight takes it).
+int PeekChosenLevel();
+// The level a fight of `chosen` plays in a journey of `maps` maps: `chosen` when there is such a
+// map, else 1.
+int PlayableLevel(int chosen, int maps);
 // Chooses `level` and loads the fight.
 void PlayLevel(int level);
 

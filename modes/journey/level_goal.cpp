@@ -52,6 +52,7 @@ std::string LevelGoal::ProgressText(const Map& map, float secondsFought, int def
 void LevelGoal::VisitRefs(engine::RefVisitor& v) {
     v(goalCaption);
     v(goalText);
+    v(goalBoss);
     v(victoryPanel);
     v(victoryLevel);
     for (auto& star : victoryStars) v(star);
@@ -66,18 +67,17 @@ int LevelGoal::MapCount() const {
 }
 
 void LevelGoal::OnCreate() {
-    level_ = Arcwyn::Maps::TakeChosenLevel();
+    const int chosen = Arcwyn::Maps::TakeChosenLevel();
     const int maps = MapCount();
-    if (level_ < 1 || level_ > maps) {
-        engine::Log("journey fight: there is no level " + std::to_string(level_) + " among " + std::to_string(maps) +
+    level_ = Arcwyn::Maps::PlayableLevel(chosen, maps);
+    if (level_ != chosen)
+        engine::Log("journey fight: there is no level " + std::to_string(chosen) + " among " + std::to_string(maps) +
                     " maps; playing level 1");
-        level_ = 1;
-    }
     if (maps == 0) {
         engine::Log("journey fight: the map catalogue is missing; the fight has no goal");
         return;
     }
-    map_ = Arcwyn::Maps::Database::MapDatabase::Instance()->maps[static_cast<size_t>(level_ - 1)].get();
+    map_ = Arcwyn::Maps::Database::MapDatabase::Instance()->MapOfLevel(level_);
 }
 
 void LevelGoal::OnStart() {
@@ -88,6 +88,8 @@ void LevelGoal::OnStart() {
         if (goal && !goal->won_ && player && !player->IsDead()) ++goal->defeated_;
     });
     if (map_) SetText(goalCaption, Caption(level_, *map_));
+    if (HasBoss()) SetText(goalBoss, "then the boss");
+    RiseFight();
     ShowProgress();
     engine::RunReport::Set("journey_level", level_);
     engine::RunReport::Set("journey_won", false);
@@ -101,8 +103,41 @@ void LevelGoal::OnUpdate() {
     if (!player || player->IsDead()) return;
     const SurvivalMotor* motor = SurvivalMotor::Instance.get();
     if (map_->mapType == MapType::Survival && !(motor && motor->AIPause())) seconds_ += engine::Time::deltaTime();
+    if (bossCame_) {
+        const Enemy* boss = boss_.get();
+        if (!boss || boss->IsDead()) Win(*player);
+        return;
+    }
     ShowProgress();
-    if (Reached()) Win(*player);
+    if (!Reached()) return;
+    if (HasBoss()) CallBoss();
+    else Win(*player);
+}
+
+Enemy* LevelGoal::boss() const { return boss_.get(); }
+
+void LevelGoal::RiseFight() {
+    SurvivalMotor* motor = SurvivalMotor::Instance.get();
+    if (!map_ || !motor) return;
+    if (map_->enemyLevel) motor->StartAtLevel(*map_->enemyLevel);
+    if (!map_->enemyKinds.empty()) motor->KeepEnemyKinds(map_->enemyKinds);
+    // A map that speaks of bosses has only its own.
+    if (map_->boss.has_value()) motor->bossEveryFifthLevel = false;
+}
+
+void LevelGoal::CallBoss() {
+    bossCame_ = true;
+    SurvivalMotor* motor = SurvivalMotor::Instance.get();
+    Enemy* boss = nullptr;
+    if (motor) {
+        motor->HoldWaves();
+        boss = motor->SpawnBoss();
+    }
+    boss_ = boss;
+    SetText(goalText, "Boss!");
+    SetText(goalBoss, boss ? "Defeat the " + boss->KindName() : std::string());
+    engine::Log("journey fight: level " + std::to_string(level_) + "'s goal is reached; " +
+                (boss ? "the boss comes" : "there is no boss to come"));
 }
 
 bool LevelGoal::Reached() const {

@@ -15,6 +15,9 @@ public:
     static std::unique_ptr<MapDatabase> FromJson(const std::string& text, std::string* error = nullptr);
 
     std::vector<std::unique_ptr<Map>> maps;
+
+    // The map of journey level `level` (the level-th entry), or null when there is none.
+    const Map* MapOfLevel(int level) const;
 };
 
 }  // namespace Arcwyn::Maps::Database

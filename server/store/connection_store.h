@@ -29,6 +29,9 @@ public:
     std::vector<Entry> Top(int season, int limit, BoardFilter filter) override {
         return readers_.Acquire(timeout_)->Top(season, limit, filter);
     }
+    std::vector<Entry> DailyTop(const std::string& day, int limit) override {
+        return readers_.Acquire(timeout_)->DailyTop(day, limit);
+    }
     // Runs are few (one per score) and large: they are written on a pooled connection, beside
     // the group commit of the scores.
     RunSaved SaveRun(const RunUpload& run) override { return readers_.Acquire(timeout_)->SaveRun(run); }

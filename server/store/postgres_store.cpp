@@ -24,16 +24,25 @@ constexpr const char* kSaveBatch =
     "(SELECT count(*) FROM entries WHERE season = $1::int) + (SELECT count(*) FROM added) "
     "FROM added a";
 constexpr const char* kExisting = "SELECT match_id, username, score FROM entries WHERE match_id = ANY($1::text[])";
-// The board: entries with the state of their runs, failed runs left out.
+// The board: entries with the state of their runs, failed runs left out, and the daily
+// challenge's fights, which their day's board lists instead.
 constexpr const char* kTop =
     "SELECT e.match_id, e.username, e.score, coalesce(r.status, 'none') FROM entries e"
     " LEFT JOIN runs r ON r.match_id = e.match_id"
-    " WHERE e.season = $1::int AND (r.status IS NULL OR r.status <> 'failed')"
+    " WHERE e.season = $1::int AND (r.status IS NULL OR (r.status <> 'failed' AND r.daily IS NULL))"
     " ORDER BY e.score DESC, e.id ASC LIMIT $2::int";
 constexpr const char* kTopVerified =
     "SELECT e.match_id, e.username, e.score, r.status FROM entries e"
     " JOIN runs r ON r.match_id = e.match_id"
-    " WHERE e.season = $1::int AND r.status = 'verified'"
+    " WHERE e.season = $1::int AND r.status = 'verified' AND r.daily IS NULL"
+    " ORDER BY e.score DESC, e.id ASC LIMIT $2::int";
+// A day's board: its verified daily runs, sent on the day or the next in UTC.
+constexpr const char* kDailyTop =
+    "SELECT e.match_id, e.username, e.score, r.status FROM runs r"
+    " JOIN entries e ON e.match_id = r.match_id"
+    " WHERE r.daily = $1::text AND r.status = 'verified'"
+    " AND e.submitted_at >= ($1::date)::timestamp AT TIME ZONE 'UTC'"
+    " AND e.submitted_at < ($1::date + 2)::timestamp AT TIME ZONE 'UTC'"
     " ORDER BY e.score DESC, e.id ASC LIMIT $2::int";
 constexpr const char* kInsertRun =
     "INSERT INTO runs (match_id, recording, recording_bytes, recording_sha256)"
@@ -44,7 +53,7 @@ constexpr const char* kVerifiedRun = "SELECT recording FROM runs WHERE match_id 
 
 std::vector<PgStatement> Statements() {
     return {{"save_batch", kSaveBatch, 4}, {"existing", kExisting, 1}, {"top", kTop, 2},
-            {"top_verified", kTopVerified, 2}, {"insert_run", kInsertRun, 4}, {"run_hash", kRunHash, 1},
+            {"top_verified", kTopVerified, 2}, {"daily_top", kDailyTop, 2}, {"insert_run", kInsertRun, 4}, {"run_hash", kRunHash, 1},
             {"verified_run", kVerifiedRun, 1}, {"ping", "SELECT 1", 0}};
 }
 
@@ -98,15 +107,12 @@ public:
     }
 
     std::vector<Entry> Top(int season, int limit, BoardFilter filter) {
-        const PgResult r = db_.Run(filter == BoardFilter::VerifiedOnly ? "top_verified" : "top",
-                                   {std::to_string(season), std::to_string(limit)});
-        std::vector<Entry> entries;
-        const int rows = PQntuples(r.get());
-        entries.reserve(static_cast<size_t>(rows));
-        for (int i = 0; i < rows; ++i)
-            entries.push_back({PQgetvalue(r.get(), i, 0), PQgetvalue(r.get(), i, 1),
-                               PostgresDb::ToInt(PQgetvalue(r.get(), i, 2)), PQgetvalue(r.get(), i, 3)});
-        return entries;
+        return Entries(db_.Run(filter == BoardFilter::VerifiedOnly ? "top_verified" : "top",
+                               {std::to_string(season), std::to_string(limit)}));
+    }
+
+    std::vector<Entry> DailyTop(const std::string& day, int limit) {
+        return Entries(db_.Run("daily_top", {day, std::to_string(limit)}));
     }
 
     RunSaved SaveRun(const RunUpload& run) {
@@ -127,6 +133,17 @@ public:
     bool Ping() { return db_.Ping(); }
 
 private:
+    // The rows of a board: match id, name, score, run state.
+    static std::vector<Entry> Entries(const PgResult& r) {
+        std::vector<Entry> entries;
+        const int rows = PQntuples(r.get());
+        entries.reserve(static_cast<size_t>(rows));
+        for (int i = 0; i < rows; ++i)
+            entries.push_back({PQgetvalue(r.get(), i, 0), PQgetvalue(r.get(), i, 1),
+                               PostgresDb::ToInt(PQgetvalue(r.get(), i, 2)), PQgetvalue(r.get(), i, 3)});
+        return entries;
+    }
+
     PostgresDb db_;
 };
 

@@ -23,7 +23,8 @@ constexpr const char* kSqliteTake =
 constexpr const char* kSqliteJudge =
     "UPDATE runs SET status = ?2, reason = ?3, judgements = judgements + 1,"
     " judged_at = strftime('%Y-%m-%dT%H:%M:%fZ', 'now'), judged_by = ?4, judge_ms = ?5,"
-    " version = ?6, seed = ?7, scene = ?8, frames = ?9, state = ?10 WHERE id = ?1 AND status = 'pending'";
+    " version = ?6, seed = ?7, scene = ?8, frames = ?9, state = ?10, daily = NULLIF(?11, '')"
+    " WHERE id = ?1 AND status = 'pending'";
 
 constexpr const char* kPgTake =
     "SELECT r.id, r.match_id, e.username, e.score, r.recording, r.recording_bytes FROM runs r"
@@ -32,7 +33,8 @@ constexpr const char* kPgTake =
 constexpr const char* kPgJudge =
     "UPDATE runs SET status = $2::text, reason = $3::text, judgements = judgements + 1, judged_at = now(),"
     " judged_by = $4::text, judge_ms = $5::bigint, version = $6::text, seed = $7::text, scene = $8::text,"
-    " frames = $9::bigint, state = $10::text WHERE id = $1::bigint AND status = 'pending'";
+    " frames = $9::bigint, state = $10::text, daily = NULLIF($11::text, '')"
+    " WHERE id = $1::bigint AND status = 'pending'";
 constexpr const char* kWaiting = "SELECT count(*) FROM runs WHERE status = 'pending'";
 
 class SqliteRunQueue : public RunQueue {
@@ -61,7 +63,7 @@ public:
         if (!held_) return false;
         const int64_t id = *held_;
         held_.reset();
-        judge_->Bind(id, v.status, v.reason, name_, v.judgeMs, v.version, v.seed, v.scene, v.frames, v.state)
+        judge_->Bind(id, v.status, v.reason, name_, v.judgeMs, v.version, v.seed, v.scene, v.frames, v.state, v.daily)
             .Step();
         return db_.Changes() == 1;
     }
@@ -103,7 +105,7 @@ class PostgresRunQueue : public RunQueue {
 public:
     PostgresRunQueue(const std::string& address, const RunQueueSettings& settings)
         : db_(address, settings.timeout,
-              {{"take", kPgTake, 0}, {"judge", kPgJudge, 10}, {"waiting", kWaiting, 0}, {"ping", "SELECT 1", 0}},
+              {{"take", kPgTake, 0}, {"judge", kPgJudge, 11}, {"waiting", kWaiting, 0}, {"ping", "SELECT 1", 0}},
               SessionSettings(settings)),
           name_(settings.verifierName) {
         db_.Open(std::max<std::chrono::milliseconds>(settings.timeout, std::chrono::seconds(5)), schema::kPostgres);
@@ -135,7 +137,7 @@ public:
         held_.reset();
         try {
             const PgResult r = db_.Run("judge", {std::to_string(id), v.status, v.reason, name_, std::to_string(v.judgeMs),
-                                                 v.version, v.seed, v.scene, std::to_string(v.frames), v.state});
+                                                 v.version, v.seed, v.scene, std::to_string(v.frames), v.state, v.daily});
             const bool written = std::strcmp(PQcmdTuples(r.get()), "1") == 0;
             db_.Command("COMMIT");
             return written;

@@ -34,6 +34,7 @@ struct Verdict {
     std::string scene;
     int64_t frames = -1;  // frames replayed
     std::string state;    // the state digest the replay ended on
+    std::string daily;    // the day ("YYYY-MM-DD") whose daily challenge the fight was, or empty
     int64_t judgeMs = 0;  // the wall time the judgement took
 
     static Verdict Of(std::string status, std::string reason) {

@@ -5,8 +5,9 @@
 //            of its replay: status 'pending' until a verifier has judged it, then 'verified',
 //            'failed' (with the reason) or 'other version'; `judgements` counts the verdicts
 //            written (one, unless an operator sent the run back to the queue). What the replay
-//            found (the game version, the seed, the scene, its frames and final state digest)
-//            is kept with the verdict for boards that select runs by them.
+//            found (the game version, the seed, the scene, its frames and final state digest,
+//            and the day when the fight was that day's daily challenge) is kept with the verdict
+//            for boards that select runs by them.
 namespace leaderboard::schema {
 
 // In one write transaction, so that processes starting together on a new file take turns.
@@ -31,9 +32,15 @@ inline constexpr const char* kSqlite =
     " reason TEXT NOT NULL DEFAULT '',"
     " judgements INTEGER NOT NULL DEFAULT 0,"
     " judged_at TEXT, judged_by TEXT, judge_ms INTEGER,"
-    " version TEXT, seed TEXT, scene TEXT, frames INTEGER, state TEXT);"
+    " version TEXT, seed TEXT, scene TEXT, frames INTEGER, state TEXT, daily TEXT);"
     "CREATE INDEX IF NOT EXISTS runs_by_status ON runs (status, id);"
     "COMMIT;";
+
+// Columns added to a table after a database may have been made without them, each added when
+// missing (SQLite has no ADD COLUMN IF NOT EXISTS), then what needs them.
+inline constexpr const char* kSqliteLaterColumns[] = {"ALTER TABLE runs ADD COLUMN daily TEXT"};
+inline constexpr const char* kSqliteAfterColumns =
+    "CREATE INDEX IF NOT EXISTS runs_by_daily ON runs (daily, status) WHERE daily IS NOT NULL;";
 
 // Several processes may start at once on an empty database: the lock is held until the schema
 // is committed, so the later ones find it complete.
@@ -59,8 +66,10 @@ inline constexpr const char* kPostgres =
     " reason TEXT NOT NULL DEFAULT '',"
     " judgements INTEGER NOT NULL DEFAULT 0,"
     " judged_at TIMESTAMPTZ, judged_by TEXT, judge_ms BIGINT,"
-    " version TEXT, seed TEXT, scene TEXT, frames BIGINT, state TEXT);"
+    " version TEXT, seed TEXT, scene TEXT, frames BIGINT, state TEXT, daily TEXT);"
+    "ALTER TABLE runs ADD COLUMN IF NOT EXISTS daily TEXT;"
     "CREATE INDEX IF NOT EXISTS runs_by_status ON runs (status, id);"
+    "CREATE INDEX IF NOT EXISTS runs_by_daily ON runs (daily, status) WHERE daily IS NOT NULL;"
     "COMMIT;";
 
 }  // namespace leaderboard::schema

@@ -58,8 +58,15 @@ public:
     // that arrive together are written in one transaction; each returns once it is durable.
     virtual SaveResult Save(int season, const Entry& entry) = 0;
     // The season's best `limit` entries that pass `filter`: highest score first, earlier
-    // submission first on ties; each with the state of its run (Entry::run).
+    // submission first on ties; each with the state of its run (Entry::run). A run a verifier
+    // found to be a daily challenge's is on its day's board (DailyTop) instead.
     virtual std::vector<Entry> Top(int season, int limit, BoardFilter filter) = 0;
+    // The board of the daily challenge of `day` ("YYYY-MM-DD", checked by the caller): its best
+    // `limit` entries of every season whose run a verifier found to be that day's challenge and
+    // verified, sent between the start of the day and the end of the next (UTC; a fight begun
+    // late in the day may end after midnight, a run kept offline is sent later). The entries
+    // stay: a day's board is the same whenever it is asked for.
+    virtual std::vector<Entry> DailyTop(const std::string& day, int limit) = 0;
     // Stores the run of a match whose score is stored and whose run is not.
     virtual RunSaved SaveRun(const RunUpload& run) = 0;
     // The gzip-compressed recording of a verified run; nothing for any other.

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "server/store/schema.h"
+
 namespace leaderboard {
 
 SqliteStatement::SqliteStatement(sqlite3* db, const char* sql) : db_(db) {
@@ -37,6 +39,9 @@ SqliteDb::SqliteDb(const std::string& path, std::chrono::milliseconds timeout, c
         const auto patience = std::chrono::steady_clock::now() + timeout;
         ExecRetrying("PRAGMA journal_mode=WAL;", patience);
         ExecRetrying(schema, patience);
+        // A database an older build made lacks the columns added since.
+        for (const char* column : schema::kSqliteLaterColumns) ExecRetrying(column, patience, "duplicate column name");
+        ExecRetrying(schema::kSqliteAfterColumns, patience);
     }
     Exec("PRAGMA synchronous=FULL;");
 }
@@ -51,13 +56,14 @@ void SqliteDb::Exec(const char* sql) {
     throw StoreError("SQLite failed: " + message);
 }
 
-void SqliteDb::ExecRetrying(const char* sql, std::chrono::steady_clock::time_point retryUntil) {
+void SqliteDb::ExecRetrying(const char* sql, std::chrono::steady_clock::time_point retryUntil, const char* done) {
     for (;;) {
         char* error = nullptr;
         const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
         if (rc == SQLITE_OK) return;
         const std::string message = error ? error : sqlite3_errmsg(db_);
         sqlite3_free(error);
+        if (done && message.find(done) != std::string::npos) return;
         if ((rc & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= retryUntil)
             throw StoreError("cannot set up the SQLite database: " + message);
         Rollback();  // no half-run script stays open

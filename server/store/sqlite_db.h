@@ -57,7 +57,8 @@ private:
 class SqliteDb {
 public:
     // Opens (creating) the file. With `schema`, switches it to WAL and runs the schema script,
-    // retried while another connection sets up the same new file.
+    // retried while another connection sets up the same new file, then adds the columns a
+    // database made by an older build lacks (schema::kSqliteLaterColumns).
     SqliteDb(const std::string& path, std::chrono::milliseconds timeout, const char* schema);
     ~SqliteDb();
     SqliteDb(const SqliteDb&) = delete;
@@ -76,8 +77,9 @@ private:
     // Runs a step of the set-up. The busy time-out does not cover every wait: where waiting
     // could deadlock, SQLite says "database is locked" at once (two connections that have both
     // read a new file and both want to switch it to WAL, as servers starting together do). Such
-    // a step is tried again until `retryUntil`.
-    void ExecRetrying(const char* sql, std::chrono::steady_clock::time_point retryUntil);
+    // a step is tried again until `retryUntil`. An error whose message holds `done` means the
+    // step had been taken before (a column added by another process).
+    void ExecRetrying(const char* sql, std::chrono::steady_clock::time_point retryUntil, const char* done = nullptr);
     sqlite3* db_ = nullptr;
 };
 

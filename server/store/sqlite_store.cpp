@@ -10,16 +10,25 @@ namespace leaderboard {
 
 namespace {
 
-// The board: entries with the state of their runs, failed runs left out.
+// The board: entries with the state of their runs, failed runs left out, and the daily
+// challenge's fights, which their day's board lists instead.
 constexpr const char* kTop =
     "SELECT e.match_id, e.username, e.score, coalesce(r.status, 'none') FROM entries e"
     " LEFT JOIN runs r ON r.match_id = e.match_id"
-    " WHERE e.season = ?1 AND (r.status IS NULL OR r.status <> 'failed')"
+    " WHERE e.season = ?1 AND (r.status IS NULL OR (r.status <> 'failed' AND r.daily IS NULL))"
     " ORDER BY e.score DESC, e.id ASC LIMIT ?2";
 constexpr const char* kTopVerified =
     "SELECT e.match_id, e.username, e.score, r.status FROM entries e"
     " JOIN runs r ON r.match_id = e.match_id"
-    " WHERE e.season = ?1 AND r.status = 'verified'"
+    " WHERE e.season = ?1 AND r.status = 'verified' AND r.daily IS NULL"
+    " ORDER BY e.score DESC, e.id ASC LIMIT ?2";
+
+// A day's board: its verified daily runs, sent on the day or the next (submitted_at is ISO 8601
+// in UTC, so it compares as text with the days).
+constexpr const char* kDailyTop =
+    "SELECT e.match_id, e.username, e.score, r.status FROM runs r"
+    " JOIN entries e ON e.match_id = r.match_id"
+    " WHERE r.daily = ?1 AND r.status = 'verified' AND e.submitted_at >= ?1 AND e.submitted_at < date(?1, '+2 days')"
     " ORDER BY e.score DESC, e.id ASC LIMIT ?2";
 
 class SqliteConnection {
@@ -39,6 +48,7 @@ public:
           total_(db_.Prepare("SELECT count(*) FROM entries WHERE season = ?1")),
           top_(db_.Prepare(kTop)),
           topVerified_(db_.Prepare(kTopVerified)),
+          dailyTop_(db_.Prepare(kDailyTop)),
           insertRun_(db_.Prepare(
               "INSERT INTO runs (match_id, recording, recording_bytes, recording_sha256)"
               " SELECT ?1, ?2, ?3, ?4 WHERE EXISTS (SELECT 1 FROM entries WHERE match_id = ?1)"
@@ -83,11 +93,10 @@ public:
 
     std::vector<Entry> Top(int season, int limit, BoardFilter filter) {
         SqliteStatement& query = filter == BoardFilter::VerifiedOnly ? *topVerified_ : *top_;
-        std::vector<Entry> entries;
-        query.Bind(season, limit);
-        while (query.Step()) entries.push_back({query.Text(0), query.Text(1), query.Int(2), query.Text(3)});
-        return entries;
+        return Entries(query.Bind(season, limit));
     }
+
+    std::vector<Entry> DailyTop(const std::string& day, int limit) { return Entries(dailyTop_->Bind(day, limit)); }
 
     RunSaved SaveRun(const RunUpload& run) {
         insertRun_->Bind(run.matchId, SqliteStatement::Blob{run.gzip}, run.bytes, run.sha256).Step();
@@ -117,8 +126,15 @@ public:
     }
 
 private:
+    // The rows of a bound board query: match id, name, score, run state.
+    static std::vector<Entry> Entries(SqliteStatement& query) {
+        std::vector<Entry> entries;
+        while (query.Step()) entries.push_back({query.Text(0), query.Text(1), query.Int(2), query.Text(3)});
+        return entries;
+    }
+
     SqliteDb db_;  // first: the statements go before it closes
-    std::unique_ptr<SqliteStatement> begin_, commit_, insert_, existing_, ahead_, total_, top_, topVerified_, insertRun_,
+    std::unique_ptr<SqliteStatement> begin_, commit_, insert_, existing_, ahead_, total_, top_, topVerified_, dailyTop_, insertRun_,
         runHash_, verifiedRun_, ping_;
 };
 

@@ -1,11 +1,18 @@
 #include "services/ads/ad_manager.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/process_state.h"
 #include "engine/platform/application.h"
 #include "engine/platform/resources.h"
 
 engine::Ref<AdManager> AdManager::Instance;
 engine::Multicast<> AdManager::OnUserEarnedReward;
+namespace {
+const engine::ProcessReset kResetAdManager{"AdManager", [] {
+    AdManager::Instance = nullptr;
+    AdManager::OnUserEarnedReward.Clear();
+}};
+}  // namespace
 
 AdManager::AdManager(const AdManager& other) : ComponentT<AdManager>(other) {}
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
+#include "services/player_data/damaged_file.h"
 #include "services/player_data/player_data_file.h"
 
 namespace fs = std::filesystem;
@@ -23,7 +24,7 @@ bool CharacterDataHandler::LoadPlayerData() {
     if (!fs::exists(path, ec)) return false;
     // Larger than any record: refused unread, so that loading stays within its memory budget.
     if (const uintmax_t size = fs::file_size(path, ec); !ec && size > kMaxFileBytes) {
-        mayWriteFile_ = SetAside(path, std::to_string(size) + " bytes, more than the " + std::to_string(kMaxFileBytes) +
+        mayWriteFile_ = SetAsideDamaged(path, "player data", std::to_string(size) + " bytes, more than the " + std::to_string(kMaxFileBytes) +
                                            " a player file may hold");
         return false;
     }
@@ -36,21 +37,10 @@ bool CharacterDataHandler::LoadPlayerData() {
     std::string error;
     std::optional<PlayerData> loaded = PlayerDataFile::Decode(bytes, error);
     if (!loaded) {
-        mayWriteFile_ = SetAside(path, error);
+        mayWriteFile_ = SetAsideDamaged(path, "player data", error);
         return false;
     }
     pData = std::make_shared<PlayerData>(std::move(*loaded));
-    return true;
-}
-
-bool CharacterDataHandler::SetAside(const std::string& path, const std::string& reason) {
-    std::string error;
-    const std::string aside = engine::SetDamagedFileAside(path, error);
-    if (aside.empty()) {
-        engine::Log("Damaged player data " + path + " (" + reason + ") cannot be moved aside: " + error);
-        return false;
-    }
-    engine::Log("Damaged player data " + path + " (" + reason + ") kept as " + aside + "; starting a new record");
     return true;
 }
 

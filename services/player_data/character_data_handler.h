@@ -30,8 +30,6 @@ public:
 
 private:
     bool LoadPlayerData();
-    // Moves a damaged file out of the way; false when it could not be moved.
-    bool SetAside(const std::string& path, const std::string& reason);
 
     std::shared_ptr<PlayerData> pData;
     // Cleared when a file is there but can be neither read nor moved aside: it is then left

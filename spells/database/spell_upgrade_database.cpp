@@ -37,6 +37,12 @@ SpellUpgradeDatabase* SpellUpgradeDatabase::Instance() {
     return CachedOrLoaded<SpellUpgradeDatabase>("Database/SpellUpgrades");
 }
 
+SpellUpgrade* SpellUpgradeDatabase::FindByName(const std::string& name) const {
+    for (const auto& upgrade : upgradeList)
+        if (upgrade->name == name) return upgrade.get();
+    return nullptr;
+}
+
 void SpellUpgradeDatabase::Unload() { CachedCatalogue<SpellUpgradeDatabase>().reset(); }
 
 std::unique_ptr<SpellUpgradeDatabase> SpellUpgradeDatabase::FromJson(const std::string& text, std::string* error) {

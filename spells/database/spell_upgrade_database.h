@@ -13,4 +13,7 @@ public:
     static std::unique_ptr<SpellUpgradeDatabase> FromJson(const std::string& text, std::string* error = nullptr);
 
     std::vector<std::unique_ptr<SpellUpgrade>> upgradeList;
+
+    // The first upgrade of that name (exact text), or null.
+    SpellUpgrade* FindByName(const std::string& name) const;
 };

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/platform/audio.h"
@@ -57,7 +59,13 @@ double LargestStep(const std::vector<float>& s, uint64_t from, uint64_t to) {
     return step;
 }
 
-TEST(Audio, WithoutADeviceTheGamePlaysSilentAfterOneLogLine) {
+// Every test starts from the audio as a fresh process has it: no listener, full volumes, no
+// loop left running by another test.
+class AudioTest : public ::testing::Test {
+    testing_support::FreshProcess fresh_;
+};
+
+TEST_F(AudioTest, WithoutADeviceTheGamePlaysSilentAfterOneLogLine) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     LogCapture log;
     EXPECT_FALSE(Audio::Open());
@@ -78,7 +86,45 @@ TEST(Audio, WithoutADeviceTheGamePlaysSilentAfterOneLogLine) {
     EXPECT_EQ(log.lines().size(), 1u);
 }
 
-TEST(Audio, ARainOfFortyDropsNeverSoundsMoreCopiesThanTheCap) {
+// The cue listener hears the game's sound with or without a device: every effect and theme
+// asked for, and a loop each time it starts (silent, at a level above 0 after one of 0).
+TEST_F(AudioTest, WithoutADeviceTheCueListenerStillHearsEveryCue) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    LogCapture log;
+    EXPECT_FALSE(Audio::Open());
+    unsetenv("SDL_AUDIODRIVER");
+    std::vector<std::string> heard;
+    Audio::SetCueListener([&](std::string_view kind, std::string_view name, float) {
+        heard.push_back(std::string(kind) + " " + std::string(name));
+    });
+    Audio::PlayEffect("cast_fire");
+    Audio::PlayMusic("fight");
+    for (const float level : {0.6f, 0.4f, 0.0f, 0.0f, 0.5f}) Audio::SetLoopLevel("stroke", level);
+    Audio::SetLoopLevel("stroke", 0.0f);
+    Audio::SetCueListener(nullptr);
+    EXPECT_EQ(heard, (std::vector<std::string>{"effect cast_fire", "music fight", "loop stroke", "loop stroke"}));
+}
+
+// The audio clock belongs to one opening of the device: it keeps that opening's count after
+// Close (what the device played), and the next opening counts from 0, even one without a
+// device (it does not go on from the last one's count).
+TEST_F(AudioTest, TheAudioClockCountsFromEachOpening) {
+    uint64_t played = 0;
+    {
+        AudioCapture capture;
+        ASSERT_TRUE(capture.ok());
+        capture.FollowClock(0.2);
+        played = capture.Finish().size();
+    }
+    EXPECT_GE(played, static_cast<uint64_t>(0.2 * 44100 * 0.9));
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    LogCapture quiet;
+    EXPECT_FALSE(Audio::Open());
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(Audio::MixedFrames(), 0u);
+}
+
+TEST_F(AudioTest, ARainOfFortyDropsNeverSoundsMoreCopiesThanTheCap) {
     AudioCapture capture;
     ASSERT_TRUE(capture.ok());
     const auto set = Resources::LoadJson("sounds/sounds");
@@ -106,7 +152,7 @@ TEST(Audio, ARainOfFortyDropsNeverSoundsMoreCopiesThanTheCap) {
 
 // Each theme loops without a gap or a click: in the file (its end flows into its start) and as
 // the mixer plays it round the loop point.
-TEST(Audio, ThemesLoopWithoutAGapOrAClick) {
+TEST_F(AudioTest, ThemesLoopWithoutAGapOrAClick) {
     for (const char* theme : {"menu", "fight"}) {
         SCOPED_TRACE(theme);
         AudioCapture capture;
@@ -145,7 +191,7 @@ TEST(Audio, ThemesLoopWithoutAGapOrAClick) {
     }
 }
 
-TEST(Audio, MutingAndTheBackgroundSilenceEverythingAtOnce) {
+TEST_F(AudioTest, MutingAndTheBackgroundSilenceEverythingAtOnce) {
     struct Case {
         const char* name;
         std::function<void()> silence, restore;
@@ -182,7 +228,7 @@ TEST(Audio, MutingAndTheBackgroundSilenceEverythingAtOnce) {
 
 // The mixer fades a loop's start in and then puts back the volume the loop started with; a
 // volume set meanwhile (the player turning effects down) still holds after the fade.
-TEST(Audio, ALoopKeepsTheVolumeSetWhileItFadedIn) {
+TEST_F(AudioTest, ALoopKeepsTheVolumeSetWhileItFadedIn) {
     AudioCapture capture;
     ASSERT_TRUE(capture.ok());
     Clock clock(capture);
@@ -205,7 +251,7 @@ TEST(Audio, ALoopKeepsTheVolumeSetWhileItFadedIn) {
     EXPECT_GT(loweredLevel, 0.1 * fullLevel) << fullLevel << " " << loweredLevel;
 }
 
-TEST(Audio, TheSameThemeCarriesOnAndAnotherFadesIn) {
+TEST_F(AudioTest, TheSameThemeCarriesOnAndAnotherFadesIn) {
     AudioCapture capture;
     ASSERT_TRUE(capture.ok());
     Clock clock(capture);
@@ -231,7 +277,7 @@ TEST(Audio, TheSameThemeCarriesOnAndAnotherFadesIn) {
 namespace {
 
 // The fight theme as a fight shapes it: a boss brings in the rising layer, a pause lowers it all.
-TEST(Audio, TheFightThemeRisesWithABossAndDucksWhilePaused) {
+TEST_F(AudioTest, TheFightThemeRisesWithABossAndDucksWhilePaused) {
     AudioCapture capture;
     ASSERT_TRUE(capture.ok());
     Clock clock(capture);

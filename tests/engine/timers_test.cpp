@@ -215,14 +215,4 @@ TEST(Messages, BroadcastReachesEveryComponentInTheHierarchyThatHasTheMethod) {
     EXPECT_EQ(ro->got, -1.0f);
 }
 
-TEST(Timers, InvokingAnUnknownMethodLogsAndDoesNothing) {
-    TestWorld w;
-    LogCapture log;
-    auto* c = w.CreateObject("o")->AddComponent<Clocked>();
-    c->Invoke("Nope", 0.0f);
-    w.Frames(2);
-    EXPECT_FALSE(log.lines().empty());
-    EXPECT_TRUE(c->calls.empty());
-}
-
 }  // namespace

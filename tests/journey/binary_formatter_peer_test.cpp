@@ -1,7 +1,6 @@
 // The player file against a real BinaryFormatter (Mono's, through the small C# program in
 // peer/): the file the game writes after a won fight reads there with the same values, and a
 // record the formatter wrote with three finished levels opens level 4 in the game.
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -9,32 +8,15 @@
 #include "engine/ui/window.h"
 #include "modes/journey/in_game_ui_creator.h"
 #include "modes/journey/ingame_menu.h"
+#include "tests/journey/formatter_peer.h"
 #include "tests/journey/journey_fight_support.h"
 
 using journey_testing::JourneyFight;
+using journey_testing::Peer;
 using journey_testing::Survive;
 
 namespace {
 
-#if defined(ARCWYN_MONO) && defined(ARCWYN_FORMATTER_PEER)
-// The peer's answer (its first line), or "exit N: ..." when it failed.
-std::string Peer(const std::string& arguments) {
-    const std::string command = std::string(ARCWYN_MONO) + " " + ARCWYN_FORMATTER_PEER + " " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return "cannot start " + command;
-    std::string out;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    const int status = ::pclose(pipe);
-    if (const auto end = out.find('\n'); end != std::string::npos && status == 0) out.resize(end);
-    return status == 0 ? out : "exit " + std::to_string(status) + ": " + out;
-}
-#else
-std::string Peer(const std::string&) {
-    ADD_FAILURE() << "the BinaryFormatter peer was not built: mono and mcs are missing (bash tools/setup.sh installs them)";
-    return "";
-}
-#endif
 
 using FormatterPeer = JourneyFight;
 
@@ -69,15 +51,17 @@ TEST_F(FormatterPeer, ARecordItWroteWithThreeFinishedLevelsOpensLevelFour) {
     EXPECT_EQ(TextOf("Record Stars"), "Stars: 6 of 36");
     EXPECT_EQ(TextOf("Record Gold"), "Gold: 120");
 
-    // Level 4 is fought (the shipped one: defeat 11), and its win reads back in the formatter
-    // after the three it wrote.
+    // Level 4 is fought (the shipped one: defeat 14, then its boss), and its win reads back in
+    // the formatter after the three it wrote.
     creator->levels[3]->GetComponent<engine::Button>()->onClick.Invoke();
     for (int frames = 0; world.sceneName() == "journey" && frames < 400; ++frames) world.Frames(1);
     world.Frames(2);
     Found();
     ASSERT_EQ(goal->level(), 4);
-    EXPECT_EQ(TextOf("Goal Caption"), "Level 4: defeat 11");
-    for (int i = 0; i < 11; ++i) DefeatOne();
+    EXPECT_EQ(TextOf("Goal Caption"), "Level 4: defeat 14");
+    for (int i = 0; i < 14; ++i) DefeatOne();
+    ASSERT_NE(goal->boss(), nullptr);
+    goal->boss()->Die();
     FightUntilWon(1.0f);
     EXPECT_EQ(Peer("read " + CharacterDataHandler::FilePath()),
               "currentLevel=5 money=" + std::to_string(120 + player->score + 3 * 10) + " levels=1:3,2:2,3:1,4:3");

@@ -77,3 +77,48 @@ TEST(BlackBoxRun, AfterALongMenuTheBoxKeepsTheFightFromItsLoadAndItPlaysAgain) {
     EXPECT_EQ(replayed.exitLine.value("frames", 0u), frames);
     EXPECT_EQ(replayed.exitLine.value("state", ""), lastCheck);
 }
+
+// What a scene leaves in the process (the fan of damage numbers, say) must not reach the next
+// scene: a box that begins at the second fight's load plays that fight again in a fresh process.
+TEST(BlackBoxRun, ASecondFightOfTheSameRunPlaysAgainFromItsLoad) {
+    std::string contents, lastCheck;
+    uint64_t frames = 0;
+    {
+        testing_support::TestWorld world;
+        Presentation presentation{world};
+        Screen::SetSize(1280, 720);
+        RegisterAllScenes(world);
+        Random::Seed(32);
+        RunRecorder recorder(world);
+        BlackBox box(32 * 1024);
+        recorder.AddSink(&box);
+        autoplay::SetRequested(true);
+        world.LoadSceneNow("survival");
+        world.Run(40.0f);  // the bot fights: blows land, numbers fan out
+        // The bot stops and lets go of the screen (a recording does not hold a finger held
+        // across the load it begins at).
+        world.Destroy(world.FindObjectOfType<autoplay::Bot>());
+        Input::Script().NextFrame().TouchEnd(0, {640, 360});
+        world.Run(0.5f);
+        world.LoadSceneNow("survival");
+        world.Run(10.0f);
+        autoplay::SetRequested(false);
+        frames = world.time().frameCount;
+        ASSERT_TRUE(box.replayable());
+        contents = box.Contents();
+        lastCheck = WorldDigest(world);
+    }
+    RunScript kept;
+    std::string error;
+    ASSERT_TRUE(ParseRunScript(contents, kept, error)) << error;
+    ASSERT_TRUE(kept.anchor) << "the box should have let the first fight go";
+
+    const std::string dir = MakeTempDir("box-second");
+    const std::string path = dir + "/box.txt";
+    std::ofstream(path) << contents;
+    const auto replayed = RunGame(GameProgram(), "--headless --input " + path + " --data-dir " + dir);
+    ASSERT_EQ(replayed.exitCode, 0);
+    EXPECT_FALSE(replayed.exitLine.contains("replay_diverged_at")) << replayed.exitLine;
+    EXPECT_EQ(replayed.exitLine.value("frames", 0u), frames);
+    EXPECT_EQ(replayed.exitLine.value("state", ""), lastCheck);
+}

@@ -76,7 +76,9 @@ TEST(RunScript, ReadsWhatARecordingHolds) {
                              RunLine::Check(60, "8dcb2428c0a01110") + "\n" + RunLine::AppPause(61, true) + "\n" +
                              RunLine::AppPause(90, false) + "\n" + RunLine::AppFocus(95, false) + "\n" + RunLine::AppFocus(99, true) +
                              "\n" + RunLine::Screen(120, 2400, 1080, 401.5f) + "\n" +
-                             RunLine::Load("Menu", later) + "\n" + RunLine::Clock(950, 7) + "\n" + RunLine::Frames(18000) + "\n";
+                             RunLine::Load("Menu", later) + "\n" + RunLine::Clock(950, 7) + "\n" +
+                             RunLine::Date(951, "2027-01-02") + "\n" + RunLine::Date(4000, "2028-02-29") + "\n" +
+                             RunLine::Frames(18000) + "\n";
     RunScript run;
     std::string error;
     ASSERT_TRUE(ParseRunScript(text, run, error)) << error;
@@ -85,6 +87,7 @@ TEST(RunScript, ReadsWhatARecordingHolds) {
     EXPECT_FALSE(run.anchor) << "a load after the start is history";
     EXPECT_EQ(run.frames, 18000u);
     EXPECT_EQ(run.clockSeeds, (std::deque<uint64_t>{1798083197969281396ULL, 7}));
+    EXPECT_EQ(run.dates, (std::deque<std::string>{"2027-01-02", "2028-02-29"}));
     ASSERT_EQ(run.screens.size(), 2u);
     EXPECT_EQ(run.screens[1].frame, 120u);
     EXPECT_EQ(run.screens[1].width, 2400);
@@ -155,6 +158,9 @@ TEST(RunScript, RejectsBadRecordingLinesWithTheirNumber) {
         "frame 1 load survival 1.5 2",     // a load without its clock and generators
         "frame 1 load Menu 0 0 0 0 0 1 1 0 0 7 level",   // carried state without its value
         "frame 1 load Menu 0 0 0 0 0 1 1 0 0 7 level=%4", // a broken escape
+        "frame 1 date",                    // no date
+        "frame 1 date 2027-02-29",         // no such day
+        "frame 1 date 27-01-02",           // not YYYY-MM-DD
         "frame 1 text \"no end",           // an open quote
         "frame 1 text \"bad \\q escape\"", // an unknown escape
         "frame 1 text \"one\" two",        // something after the quote

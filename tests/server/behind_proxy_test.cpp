@@ -102,8 +102,8 @@ private:
 class BehindProxyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* shared = std::getenv("ARCWYN_TEST_POSTGRES_URL");
-        if (!shared || !*shared) GTEST_SKIP() << "no PostgreSQL for the tests (tools/ci_postgres.sh)";
+        const std::string shared = server_testing::SharedPostgresUrl();
+        ASSERT_FALSE(shared.empty()) << server_testing::kNoSharedPostgres;
         if (NginxBinary().empty()) GTEST_SKIP() << "nginx is not installed (tools/setup.sh)";
         std::string error;
         database_ = server_testing::CreateDatabase(

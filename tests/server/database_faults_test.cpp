@@ -66,7 +66,7 @@ bool Becomes(const ServerProcess& s, const std::string& path, int status, std::c
 }
 
 TEST(DatabaseFaults, AFrozenPostgresGetsQuickReadableRefusalsAndNothingHalfSaved) {
-    if (!std::getenv("ARCWYN_TEST_POSTGRES_URL")) GTEST_SKIP() << "no PostgreSQL for the tests (tools/ci_postgres.sh)";
+    ASSERT_FALSE(server_testing::SharedPostgresUrl().empty()) << server_testing::kNoSharedPostgres;
     OwnPostgres pg;
     ASSERT_FALSE(pg.url().empty()) << pg.failure();
     ServerProcess server({"--db", pg.url(), "--db-timeout-ms", "300", "--board-cache-ms", "0", "--threads", "8",
@@ -131,8 +131,8 @@ TEST(DatabaseFaults, ALockedSqliteFileRefusesAddsQuicklyAndStillServesReads) {
 }
 
 TEST(DatabaseFaults, ServersStartingTogetherOnAnEmptyDatabaseAllComeUp) {
-    const char* shared = std::getenv("ARCWYN_TEST_POSTGRES_URL");
-    if (!shared || !*shared) GTEST_SKIP() << "no PostgreSQL for the tests (tools/ci_postgres.sh)";
+    const std::string shared = server_testing::SharedPostgresUrl();
+    ASSERT_FALSE(shared.empty()) << server_testing::kNoSharedPostgres;
     std::random_device seed;
     for (int round = 0; round < 3; ++round) {
         std::string error;

@@ -12,6 +12,7 @@
 
 #include "engine/core/random.h"
 #include "tests/server/load_clients.h"
+#include "tests/server/own_postgres.h"
 #include "tests/server/server_process.h"
 #include "tests/support/test_support.h"
 
@@ -38,8 +39,8 @@ class LeaderboardServerTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         if (GetParam() == "postgresql") {
-            const char* url = std::getenv("ARCWYN_TEST_POSTGRES_URL");
-            if (!url || !*url) GTEST_SKIP() << "ARCWYN_TEST_POSTGRES_URL is not set (tools/ci_postgres.sh starts one)";
+            const std::string url = server_testing::SharedPostgresUrl();
+            ASSERT_FALSE(url.empty()) << server_testing::kNoSharedPostgres;
             database_ = url;
         } else {
             database_ = "sqlite:" + testing_support::MakeTempDir("server-db") + "/leaderboard.sqlite3";

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -46,6 +47,14 @@ std::string Run(const std::string& command, int& status) {
 std::string Script() { return std::string(ARCWYN_SOURCE_DIR) + "/tools/ci_postgres.sh"; }
 
 }  // namespace
+
+std::string SharedPostgresUrl() {
+    if (const char* url = std::getenv("ARCWYN_TEST_POSTGRES_URL"); url && *url) return url;
+    std::ifstream file(std::string(ARCWYN_BINARY_DIR) + "/postgres_url");
+    std::string url;
+    std::getline(file, url);
+    return url;
+}
 
 OwnPostgres::OwnPostgres() : folder_(testing_support::MakeTempDir("own-pg")), port_(std::to_string(FreePort())) {
     int status = 0;

@@ -28,6 +28,14 @@ private:
     bool frozen_ = false;
 };
 
+// The address of the cluster the tests share: ARCWYN_TEST_POSTGRES_URL, else the one the CTest
+// fixture left in the build folder (tests/server/CMakeLists.txt); "" without either.
+std::string SharedPostgresUrl();
+// What a case that needs the shared cluster says when there is none.
+inline constexpr const char* kNoSharedPostgres =
+    "no PostgreSQL for the tests: run them with ctest, whose fixture starts tools/ci_postgres.sh, or set "
+    "ARCWYN_TEST_POSTGRES_URL";
+
 // A fresh, empty database on the cluster at `url`; its address, or "" with `error` set.
 std::string CreateDatabase(const std::string& url, const std::string& name, std::string& error);
 

@@ -6,13 +6,22 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <random>
+#include <set>
 
 #include "engine/core/random.h"
+#include "engine/core/wall_clock.h"
 #include "server/store/run_bytes.h"
 #include "server/store/run_queue.h"
+#include "server/store/sqlite_db.h"
 #include "server/store/submission.h"
+#include "tests/server/own_postgres.h"
 #include "tests/server/raw_http.h"
 #include "tests/server/server_process.h"
 #include "tests/support/test_support.h"
@@ -40,9 +49,14 @@ class RunsTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         if (GetParam() == "postgresql") {
-            const char* url = std::getenv("ARCWYN_TEST_POSTGRES_URL");
-            if (!url || !*url) GTEST_SKIP() << "ARCWYN_TEST_POSTGRES_URL is not set (tools/ci_postgres.sh starts one)";
+            const std::string url = server_testing::SharedPostgresUrl();
+            ASSERT_FALSE(url.empty()) << server_testing::kNoSharedPostgres;
             database_ = url;
+            // The cases judge every waiting run of the shared database (JudgeAll): one at a time.
+            queueLock_ = ::open((std::filesystem::temp_directory_path() / "arcwyn-runs-test-queue.lock").c_str(),
+                                O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            ASSERT_GE(queueLock_, 0);
+            ASSERT_EQ(::flock(queueLock_, LOCK_EX), 0);
         } else {
             database_ = "sqlite:" + testing_support::MakeTempDir("runs-db") + "/leaderboard.sqlite3";
         }
@@ -81,21 +95,30 @@ protected:
     }
     // Judges every waiting run as a verifier would: this test's as it says, any other (of a
     // test sharing the PostgreSQL database) as failed.
-    void JudgeAll(const std::map<std::string, std::string>& statusOf) {
+    // `dailyOf` gives the day a run's replay found it to be the daily challenge of.
+    void JudgeAll(const std::map<std::string, std::string>& statusOf, const std::map<std::string, std::string>& dailyOf = {}) {
         auto queue = leaderboard::OpenRunQueue(database_, {});
         size_t judged = 0;
         while (const auto run = queue->Take()) {
             const auto it = statusOf.find(run->matchId);
             const std::string status = it == statusOf.end() ? "failed" : it->second;
-            ASSERT_TRUE(queue->Judge(leaderboard::Verdict::Of(status, status == "failed" ? "score differs" : "")));
+            leaderboard::Verdict verdict = leaderboard::Verdict::Of(status, status == "failed" ? "score differs" : "");
+            if (const auto day = dailyOf.find(run->matchId); day != dailyOf.end()) verdict.daily = day->second;
+            ASSERT_TRUE(queue->Judge(verdict));
             judged += it != statusOf.end();
         }
         EXPECT_EQ(judged, statusOf.size());
     }
 
+    void TearDown() override {
+        server_.reset();
+        if (queueLock_ >= 0) ::close(queueLock_);
+    }
+
     std::string database_;
     int season_ = 0;
     std::unique_ptr<ServerProcess> server_;
+    int queueLock_ = -1;
 };
 
 INSTANTIATE_TEST_SUITE_P(Backends, RunsTest, ::testing::Values("sqlite", "postgresql"), [](const auto& info) { return info.param; });
@@ -194,6 +217,80 @@ TEST_P(RunsTest, TheBoardSaysEachRunsStateLeavesFailedOnesOutAndServesVerifiedRe
         EXPECT_EQ(a.status, 404) << mid;
         EXPECT_EQ(a.json()["error"], true) << mid;
     }
+}
+
+// A day's board over either database: the verified runs its replays found to be that day's
+// challenge, best first, whatever season they were sent in; never on the main board.
+TEST_P(RunsTest, ADaysBoardListsItsVerifiedDailyRunsApartFromTheMainBoard) {
+    const std::string today = engine::WallClock::UtcDate();
+    const std::string yesterday = engine::WallClock::DateOfDay(*engine::WallClock::DayNumber(today) - 1);
+    const std::string best = NewMatchId(), second = NewMatchId(), failedDaily = NewMatchId(), pendingDaily = NewMatchId(),
+                      ofYesterday = NewMatchId(), plain = NewMatchId();
+    const std::pair<std::string, int> scores[] = {{second, 40}, {best, 70}, {failedDaily, 99}, {pendingDaily, 98},
+                                                  {ofYesterday, 60}, {plain, 50}};
+    for (const auto& [mid, score] : scores) {
+        ASSERT_EQ(Add(mid, "n " + mid.substr(3, 4), score).status, 200);
+        if (mid != pendingDaily) {
+            ASSERT_EQ(SendRun(mid, kRecording + "# " + mid + "\n").status, 200);
+        }
+    }
+    JudgeAll({{best, "verified"}, {second, "verified"}, {failedDaily, "failed"}, {ofYesterday, "verified"}, {plain, "verified"}},
+             {{best, today}, {second, today}, {failedDaily, today}, {ofYesterday, yesterday}});
+    ASSERT_EQ(SendRun(pendingDaily, kRecording).status, 200);
+
+    // (A PostgreSQL database shared with other runs of the tests may hold other days' runs of
+    // today: only this test's are looked at.)
+    const std::set<std::string> mine = {best, second, failedDaily, pendingDaily, ofYesterday, plain};
+    auto listed = [&](const std::string& query) {
+        std::vector<std::string> ids;
+        const nlohmann::json board = Fetch(kBase + "get" + query).json();
+        for (const auto& row : board["matches"])
+            if (mine.count(row["match_id"])) ids.push_back(row["match_id"]);
+        return ids;
+    };
+    const nlohmann::json day = Fetch(kBase + "get?daily=" + today).json();
+    EXPECT_EQ(day["daily"], today);
+    EXPECT_EQ(listed("?daily=" + today), (std::vector<std::string>{best, second}));
+    EXPECT_EQ(listed("?daily=" + yesterday), (std::vector<std::string>{ofYesterday}));
+    EXPECT_TRUE(listed("?daily=2001-01-01").empty());
+    // The main board: the ordinary run, and the one not judged yet (it may be anything).
+    EXPECT_EQ(Board(), (std::map<std::string, std::string>{{plain, "verified"}, {pendingDaily, "pending"}}));
+    EXPECT_EQ(Board("?verified=1"), (std::map<std::string, std::string>{{plain, "verified"}}));
+    EXPECT_EQ(Fetch(kBase + "get?daily=" + today + "x").status, 400);
+}
+
+// A database made before runs had a day (the runs table without its column) is brought up to
+// date by the first server that opens it, and keeps what it held.
+TEST(RunsSchema, AnOlderDatabaseGainsTheDailyColumnAndKeepsItsRuns) {
+    const std::string path = testing_support::MakeTempDir("runs-old-db") + "/leaderboard.sqlite3";
+    const std::string mid = NewMatchId();
+    {
+        leaderboard::SqliteDb db(path, std::chrono::seconds(5), nullptr);
+        db.Exec("CREATE TABLE entries (id INTEGER PRIMARY KEY AUTOINCREMENT, season INTEGER NOT NULL,"
+                " match_id TEXT NOT NULL UNIQUE, username TEXT NOT NULL, score INTEGER NOT NULL,"
+                " submitted_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')));"
+                "CREATE TABLE runs (id INTEGER PRIMARY KEY AUTOINCREMENT, match_id TEXT NOT NULL UNIQUE,"
+                " recording BLOB NOT NULL, recording_bytes INTEGER NOT NULL, recording_sha256 TEXT NOT NULL,"
+                " received_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')),"
+                " status TEXT NOT NULL DEFAULT 'pending', reason TEXT NOT NULL DEFAULT '',"
+                " judgements INTEGER NOT NULL DEFAULT 0, judged_at TEXT, judged_by TEXT, judge_ms INTEGER,"
+                " version TEXT, seed TEXT, scene TEXT, frames INTEGER, state TEXT);");
+        db.Exec(("INSERT INTO entries (season, match_id, username, score) VALUES (1, '" + mid + "', 'Ann', 12);"
+                 "INSERT INTO runs (match_id, recording, recording_bytes, recording_sha256, status) VALUES ('" +
+                 mid + "', x'00', 1, 'h', 'verified');").c_str());
+    }
+    // Two servers at once on the old file: one adds the column, the other finds it added.
+    ServerProcess first({"--db", "sqlite:" + path, "--season", "1", "--board-cache-ms", "0"});
+    ServerProcess second({"--db", "sqlite:" + path, "--season", "1", "--board-cache-ms", "0"});
+    ASSERT_TRUE(first.started()) << first.Output();
+    ASSERT_TRUE(second.started()) << second.Output();
+    httplib::Client client(first.origin());
+    const auto board = client.Get((kBase + "get").c_str());
+    ASSERT_TRUE(board);
+    EXPECT_NE(board->body.find(mid), std::string::npos) << board->body;
+    const auto day = client.Get((kBase + "get?daily=" + engine::WallClock::UtcDate()).c_str());
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->status, 200) << day->body;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/prefs.h"
 
@@ -50,6 +51,10 @@ std::string MakeTempDir(const std::string& tag) {
     if (!made) return std::string();
     Made().Add(made);
     return made;
+}
+
+FreshProcess::FreshProcess() {
+    if (!engine::World::Current()) engine::ResetProcessState();
 }
 
 TestWorld::TestWorld() : dataDir(MakeTempDir("test")) {

@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers for engine tests: a world with a fresh temporary data folder, stepped in
-// fixed frames.
+// Small helpers for engine tests: a world with a fresh temporary data folder and the process's
+// state as a fresh process has it, stepped in fixed frames.
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -13,7 +13,14 @@ namespace testing_support {
 // when the test program ends (ARCWYN_KEEP_TEST_DIRS=1 keeps them for a look).
 std::string MakeTempDir(const std::string& tag);
 
-class TestWorld : public engine::World {
+// Puts every piece of process-wide state back as a fresh process has it (engine/core/
+// process_state.h), when no world is current: the first world of a test starts from nothing
+// another test left behind, and a second world of the same test keeps what the test set.
+struct FreshProcess {
+    FreshProcess();
+};
+
+class TestWorld : private FreshProcess, public engine::World {
 public:
     TestWorld();
     // Steps frames of `frameSeconds` until `seconds` of unscaled time have passed.

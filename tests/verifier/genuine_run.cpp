@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sstream>
+
 #include "characters/player.h"
 #include "engine/core/random.h"
+#include "engine/core/wall_clock.h"
 #include "engine/core/scene_registry.h"
 #include "engine/input/input.h"
 #include "engine/platform/data_folder.h"
@@ -37,16 +41,12 @@ void Push(InputEvent::Type type, engine::Vec2 at = {}, const std::string& text =
     engine::Input::Script().NextFrame().Push(e);
 }
 
-}  // namespace
-
-GenuineRun PlayGenuineRun(uint64_t seed, const std::string& name, int holdFromLevel) {
+// Plays the fight `start` begins (it loads the survival scene) with the bot until the player
+// falls, then types `name` and taps Send; the recording from the world's first scene on.
+GenuineRun PlayAndSend(testing_support::TestWorld& world, const std::function<void()>& start, const std::string& name,
+                       int holdFromLevel) {
     GenuineRun run;
     const client_testing::ScopedEnv hold("ARCWYN_AUTOPLAY_HOLD_FROM_LEVEL", std::to_string(holdFromLevel));
-    engine::SetGameVersion(Arcwyn::GameVersion());
-    engine::Random::Seed(seed);
-    engine::Screen::SetSize(1280, 720);
-    testing_support::TestWorld world;
-    engine::RegisterAllScenes(world);
     engine::Presentation presentation(world);
     engine::NetworkCapture capture;
     const std::string path = world.dataDir + "/run.txt";
@@ -55,12 +55,12 @@ GenuineRun PlayGenuineRun(uint64_t seed, const std::string& name, int holdFromLe
         engine::RecordFile file(path);
         recorder.AddSink(&file);
         autoplay::SetRequested(true);
-        world.LoadSceneNow("survival");
+        start();
         autoplay::SetRequested(false);
         if (auto* bot = world.FindObjectOfType<autoplay::Bot>()) bot->restartAfterDeath = false;
         auto dead = [] { return Arcwyn::Characters::Player::Instance && Arcwyn::Characters::Player::Instance->IsDead(); };
         for (int i = 0; i < kMostFrames && !dead(); ++i) world.Step(1 / 60.0f);
-        EXPECT_TRUE(dead()) << "the player did not fall within " << kMostFrames << " frames (seed " << seed << ")";
+        EXPECT_TRUE(dead()) << "the player did not fall within " << kMostFrames << " frames";
         world.Frames(90);  // the game-over panel comes in
         auto tap = [&](const char* control) {
             const engine::GameObject* object = world.Find(control);
@@ -87,6 +87,53 @@ GenuineRun PlayGenuineRun(uint64_t seed, const std::string& name, int holdFromLe
     }
     EXPECT_TRUE(engine::ReadFile(path, run.recording));
     engine::Input::Reset();
+    return run;
+}
+
+// The recording from the survival scene's load on, as the game keeps a fight it sends.
+std::string FromTheFightsLoad(const std::string& recording) {
+    std::istringstream in(recording);
+    std::string kept = "# arcwyn recording\n";
+    bool fromLoad = false;
+    for (std::string line; std::getline(in, line);) {
+        fromLoad = fromLoad || line.find(" load survival ") != std::string::npos;
+        if (fromLoad) kept += line + "\n";
+    }
+    EXPECT_TRUE(fromLoad) << "the run never loaded the fight";
+    return kept;
+}
+
+}  // namespace
+
+GenuineRun PlayGenuineRun(uint64_t seed, const std::string& name, int holdFromLevel) {
+    engine::SetGameVersion(Arcwyn::GameVersion());
+    engine::Random::Seed(seed);
+    engine::Screen::SetSize(1280, 720);
+    testing_support::TestWorld world;
+    engine::RegisterAllScenes(world);
+    return PlayAndSend(world, [&] { world.LoadSceneNow("survival"); }, name, holdFromLevel);
+}
+
+GenuineRun PlayGenuineDailyRun(const std::string& day, uint64_t seed, const std::string& name, int holdFromLevel) {
+    engine::SetGameVersion(Arcwyn::GameVersion());
+    engine::Random::Seed(seed);
+    engine::Screen::SetSize(1280, 720);
+    testing_support::TestWorld world;
+    engine::RegisterAllScenes(world);
+    GenuineRun run = PlayAndSend(world, [&] {
+        // The menu of that day, and its Daily control tapped.
+        engine::WallClock::QueueReplayDates({day, day});
+        world.LoadSceneNow("Menu");
+        world.Frames(2);
+        const engine::Vec2 at = engine::ScreenRectOf(*world.Find("Daily")).center();
+        Push(InputEvent::Type::TouchDown, at);
+        world.Frames(1);
+        Push(InputEvent::Type::TouchUp, at);
+        world.Frames(3);
+        EXPECT_EQ(world.sceneName(), "survival");
+    }, name, holdFromLevel);
+    engine::WallClock::QueueReplayDates({});
+    run.recording = FromTheFightsLoad(run.recording);
     return run;
 }
 

@@ -17,5 +17,8 @@ struct GenuineRun {
 // `holdFromLevel`: the level from which the bot casts nothing more (a longer fight from a
 // higher one). Fails the calling test when the fight does not end in a sent score.
 GenuineRun PlayGenuineRun(uint64_t seed, const std::string& name, int holdFromLevel = 2);
+// The daily challenge of `day`, started from the menu's Daily control (the run's own seed
+// before it is `seed`); the recording from the fight's load on, as the game sends a fight.
+GenuineRun PlayGenuineDailyRun(const std::string& day, uint64_t seed, const std::string& name, int holdFromLevel = 2);
 
 }  // namespace verifier_testing

@@ -2,7 +2,7 @@
 // once by four verifiers, one of them killed with SIGKILL midway (its replay dies with it and
 // its run goes to another), while get keeps answering. The runs are genuine (the bot's fights
 // to a fall and a Send), so every one must come out verified. Under the sanitizers, whose
-// replays are several times slower, the queue holds 100.
+// replays are ten times slower, the queue holds 40.
 #include <httplib.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -29,7 +29,7 @@ using namespace verifier_testing;
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kRuns = 100;
+constexpr int kRuns = 40;
 #else
 constexpr int kRuns = 400;
 #endif
@@ -117,7 +117,8 @@ TEST(Scale, FourVerifiersJudgeEveryQueuedRunOnceThoughOneIsKilledAndGetKeepsAnsw
     std::vector<std::unique_ptr<VerifierProcess>> verifiers;
     for (int v = 0; v < kVerifiers; ++v)
         verifiers.push_back(std::make_unique<VerifierProcess>(std::vector<std::string>{
-            "--db", database, "--poll-ms", "100", "--name", "verifier-" + std::to_string(v), "--work-dir", folder + "/work" + std::to_string(v)}));
+            "--db", database, "--poll-ms", "100", "--name", "verifier-" + std::to_string(v), "--work-dir",
+            folder + "/work" + std::to_string(v), "--min-speed", "2"}));  // wide enough for the sanitizer builds
     bool killed = false;
     std::map<std::string, StoredVerdict> verdicts;
     const auto deadline = start + std::chrono::minutes(15);

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "engine/core/random.h"
+#include "engine/core/wall_clock.h"
 #include "game/game_version.h"
 #include "server/store/run_bytes.h"
 #include "tests/server/server_process.h"
@@ -44,6 +45,7 @@ public:
     }
     int SendRun(const std::string& mid, const std::string& recording, bool gzip = true) {
         httplib::Client client(server_->origin());
+        client.set_read_timeout(120, 0);  // a hostile run of 100 MB is unpacked and hashed first
         httplib::Headers headers;
         if (gzip) headers.emplace("Content-Encoding", "gzip");
         const auto r = client.Post((kBase + "run?match_id=" + mid).c_str(), headers,
@@ -55,13 +57,16 @@ public:
         ASSERT_EQ(Add(mid, name, score), 200) << mid;
         ASSERT_EQ(SendRun(mid, recording), 200) << mid;
     }
-    // The verifier judges everything waiting, then stops.
+    // The verifier judges everything waiting, then stops. Its CPU budget is not what these
+    // tests examine: it is wide enough for the sanitizer builds, whose replays are many times
+    // slower (the misbehaving replays have limits of their own).
     Finished Judge(std::vector<std::string> extra = {}, const std::string& binary = VerifierBinary()) {
-        std::vector<std::string> args = {"--db", database_, "--once", "--work-dir", folder_ + "/work"};
+        std::vector<std::string> args = {"--db", database_, "--once", "--work-dir", folder_ + "/work", "--min-speed", "2"};
         args.insert(args.end(), extra.begin(), extra.end());
         return RunVerifier(args, 300, binary);
     }
     std::map<std::string, StoredVerdict> Verdicts() const { return StoredVerdicts(database_); }
+    std::string Origin() const { return server_->origin(); }
     std::string Get(const std::string& path) {
         httplib::Client client(server_->origin());
         const auto r = client.Get((kBase + path).c_str());
@@ -127,6 +132,62 @@ TEST(Verdicts, GenuineRunsAreVerifiedAndForgeriesFailWithTheirReasonAndLeaveTheB
         EXPECT_EQ(page.find(mid), std::string::npos) << mid;
     EXPECT_NE(page.find(genuine.matchId), std::string::npos);
     EXPECT_EQ(board.Get("run/" + genuine.matchId), genuine.recording);
+}
+
+// The daily challenge's board: a day's board lists the fights the verifier replayed as that
+// day's challenge and verified, best first, apart from the main board; an ordinary run, a run
+// not yet judged, and a day's run sent long after the day are not on it.
+TEST(Verdicts, ADaysBoardListsTheVerifiedRunsOfItsChallengeApartFromTheMainBoard) {
+    Leaderboard board;
+    ASSERT_TRUE(board.started()) << board.Output();
+    const std::string today = engine::WallClock::UtcDate();
+    const std::string yesterday = engine::WallClock::DateOfDay(*engine::WallClock::DayNumber(today) - 1);
+    const GenuineRun ann = PlayGenuineDailyRun(today, 31, "Ann");
+    const GenuineRun bob = PlayGenuineDailyRun(today, 32, "Bob", 3);  // the same fight, held later: a higher score
+    const GenuineRun late = PlayGenuineDailyRun(yesterday, 33, "Lea");
+    const GenuineRun old = PlayGenuineDailyRun("2026-06-01", 34, "Olu");
+    const GenuineRun plain = PlayGenuineRun(35, "Pia");
+    ASSERT_FALSE(ann.matchId.empty());
+    ASSERT_NE(ann.matchId, bob.matchId);
+    for (const GenuineRun* run : {&ann, &bob, &late, &old, &plain}) board.Submit(run->matchId, run->username, run->score, run->recording);
+
+    // Before the verifier has judged them, no day lists them.
+    EXPECT_EQ(nlohmann::json::parse(board.Get("get?daily=" + today))["matches"].size(), 0u);
+    const Finished judged = board.Judge();
+    EXPECT_EQ(judged.code, 0) << judged.output;
+    for (const auto& [mid, verdict] : board.Verdicts()) EXPECT_EQ(verdict.status, "verified") << mid << ": " << verdict.reason;
+
+    const auto day = nlohmann::json::parse(board.Get("get?daily=" + today));
+    EXPECT_EQ(day["daily"], today);
+    ASSERT_EQ(day["matches"].size(), 2u) << day.dump();
+    const bool bobFirst = std::stoi(bob.score) > std::stoi(ann.score);
+    EXPECT_EQ(day["matches"][bobFirst ? 0 : 1]["username"], "Bob");
+    EXPECT_EQ(day["matches"][bobFirst ? 1 : 0]["username"], "Ann");
+    for (const auto& entry : day["matches"]) EXPECT_EQ(entry["run"], "verified");
+    // Yesterday's challenge sent today still counts for yesterday; one sent months after its day
+    // does not.
+    const auto before = nlohmann::json::parse(board.Get("get?daily=" + yesterday));
+    ASSERT_EQ(before["matches"].size(), 1u) << before.dump();
+    EXPECT_EQ(before["matches"][0]["match_id"], late.matchId);
+    EXPECT_EQ(nlohmann::json::parse(board.Get("get?daily=2026-06-01"))["matches"].size(), 0u);
+    // The main board lists the ordinary run and none of the daily ones.
+    const auto main = nlohmann::json::parse(board.Get("get"));
+    ASSERT_EQ(main["matches"].size(), 1u) << main.dump();
+    EXPECT_EQ(main["matches"][0]["match_id"], plain.matchId);
+
+    // A day's board keeps its entries, whatever comes after it.
+    const GenuineRun another = PlayGenuineRun(36, "Pia");
+    board.Submit(another.matchId, "Pia", another.score, another.recording);
+    EXPECT_EQ(board.Judge().code, 0);
+    EXPECT_EQ(nlohmann::json::parse(board.Get("get?daily=" + today)), day);
+
+    for (const char* bad : {"2027-02-30", "yesterday", "2027-1-2", "2027-01-02'--"}) {
+        httplib::Client client(board.Origin());
+        const auto r = client.Get((kBase + "get?daily=" + bad).c_str());
+        ASSERT_TRUE(r) << bad;
+        EXPECT_EQ(r->status, 400) << bad;
+        EXPECT_NE(r->body.find("daily takes a date as YYYY-MM-DD"), std::string::npos) << r->body;
+    }
 }
 
 TEST(Verdicts, HostileRecordingsEndWithTheirReasonAndTheNextRunIsServed) {
@@ -201,9 +262,10 @@ TEST_P(Misbehaving, TheReplayIsEndedAndTheNextRunServed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replays, Misbehaving,
-                         ::testing::Values(std::pair{"crash", "the replay crashed (signal 11"},
+                         // (Under the sanitizers a crash ends in their report and exit code 1.)
+                         ::testing::Values(std::pair{"crash", "the replay crashed ("},
                                            // On a loaded machine the wall clock may run out before the CPU budget does.
                                            std::pair{"spin", "over its time: past"},
                                            std::pair{"sleep", "over its time: past the wall-clock limit"},
-                                           std::pair{"grow", "the replay crashed (signal 6"}),
+                                           std::pair{"grow", "the replay crashed ("}),
                          [](const auto& info) { return std::string(info.param.first); });

@@ -1,29 +1,29 @@
-#include "server/run_cache.h"
+#include "server/kept_answers.h"
 
 #include <algorithm>
 
 namespace leaderboard {
 
-std::shared_ptr<const std::string> RunCache::Peek(const std::string& matchId, Clock::time_point now) {
+std::shared_ptr<const std::string> KeptAnswers::Peek(const std::string& key, Clock::time_point now) {
     std::lock_guard lock(mutex_);
-    const auto it = slots_.find(matchId);
+    const auto it = slots_.find(key);
     if (it == slots_.end()) return nullptr;
     if (now - it->second.madeAt >= maxAge_) {
         slots_.erase(it);
         return nullptr;
     }
-    return it->second.gzip;
+    return it->second.answer;
 }
 
-void RunCache::Keep(const std::string& matchId, std::shared_ptr<const std::string> gzip, Clock::time_point now) {
-    if (maxAge_.count() <= 0) return;
+void KeptAnswers::Keep(const std::string& key, std::shared_ptr<const std::string> answer, Clock::time_point now) {
+    if (maxAge_.count() <= 0 || capacity_ == 0) return;
     std::lock_guard lock(mutex_);
-    if (slots_.size() >= kMaxRuns && !slots_.count(matchId)) {
+    if (slots_.size() >= capacity_ && !slots_.count(key)) {
         const auto oldest = std::min_element(slots_.begin(), slots_.end(),
                                              [](const auto& a, const auto& b) { return a.second.madeAt < b.second.madeAt; });
         slots_.erase(oldest);
     }
-    slots_[matchId] = {std::move(gzip), now};
+    slots_[key] = {std::move(answer), now};
 }
 
 }  // namespace leaderboard
