@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "app/command_line.h"
+#include "app/run_viewer.h"
 #include "engine/core/frame_pacer.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -46,11 +47,28 @@
 #include "game/game_version.h"
 #include "game/sound_cues.h"
 #include "game/sound_settings.h"
+#include "services/runs/fight_recording.h"
+#include "services/runs/run_sender.h"
+#include "services/runs/watch_request.h"
 
 namespace {
 
 constexpr float kFrame = static_cast<float>(engine::FramePacer::kFrameSeconds);
 using Clock = std::chrono::steady_clock;
+
+// One frame of the game: the world's own, or, while a run is watched, the viewer's. A request to
+// watch a run made in the frame starts the viewer after it.
+struct FrameStep {
+    engine::World& world;
+    RunViewer* viewer = nullptr;  // none in a replay of a recording: a Watch pressed in it plays nothing
+
+    void operator()() const {
+        if (viewer && viewer->active()) viewer->Frame();
+        else world.Step(kFrame);
+        if (viewer && !viewer->active())
+            if (auto request = Runs::TakeWatchRequest()) viewer->Start(std::move(*request));
+    }
+};
 
 std::string DefaultScene(const engine::World& world) {
     return world.HasScene("Menu") ? "Menu" : "survival";
@@ -113,8 +131,8 @@ bool SaveScreenshot(engine::RenderBackend& backend, const std::string& path) {
 }
 
 // `start` is when the run began, before its first scene loaded: the exit line's wall time covers the load.
-int RunHeadless(engine::World& world, engine::Presentation& presentation, const CommandLine& cl, uint64_t frames,
-                Clock::time_point start) {
+int RunHeadless(engine::World& world, const FrameStep& step, engine::Presentation& presentation, const CommandLine& cl,
+                uint64_t frames, Clock::time_point start) {
     // Only the last frame is drawn, and only when it is wanted as a picture.
     std::unique_ptr<engine::OffscreenBackend> offscreen;
     auto drawFromNowOn = [&] {
@@ -123,7 +141,7 @@ int RunHeadless(engine::World& world, engine::Presentation& presentation, const 
     };
     for (uint64_t i = 0; i < frames && !engine::Application::quitRequested(); ++i) {
         if (i + 1 == frames && !cl.screenshot.empty()) drawFromNowOn();
-        world.Step(kFrame);
+        step();
         WaitForTheSound(i + 1);
     }
     // The game asked to quit before the end: its picture is one more frame without time.
@@ -140,7 +158,8 @@ int RunHeadless(engine::World& world, engine::Presentation& presentation, const 
     return code;
 }
 
-int RunWindowed(engine::World& world, engine::Presentation& presentation, const CommandLine& cl, Clock::time_point start) {
+int RunWindowed(engine::World& world, const FrameStep& step, engine::Presentation& presentation, const CommandLine& cl,
+                Clock::time_point start) {
     engine::WindowBackend window("Arcwyn", cl.width, cl.height);
     if (!window.ok()) {
         std::fprintf(stderr, "arcwyn: %s (use --headless without a display)\n", window.error().c_str());
@@ -164,7 +183,7 @@ int RunWindowed(engine::World& world, engine::Presentation& presentation, const 
             // Frames that catch up are stepped without being drawn; the last one is drawn.
             for (int i = 0; i < frames && !engine::Application::quitRequested(); ++i) {
                 presentation.SetBackend(i + 1 == frames ? &window : nullptr);
-                world.Step(kFrame);
+                step();
             }
             presentation.SetBackend(&window);
             if (cl.seconds > 0 && std::chrono::duration<double>(Clock::now() - shown).count() >= cl.seconds)
@@ -270,6 +289,26 @@ int main(int argc, char** argv) {
         }
         recorder.AddSink(record.get());
     }
+    // A fight's recording goes with its score and can be watched, unless this run is itself the
+    // replay of a recording (which sends no run of its own and watches none).
+    const bool replaying = script.frames || script.anchor;
+    std::unique_ptr<Runs::FightRecording> fight;
+    std::unique_ptr<RunViewer> viewer;
+    if (!replaying) {
+        fight = std::make_unique<Runs::FightRecording>();
+        recorder.AddSink(fight.get());
+        world.AddFrameHook(engine::FramePhase::End, [] { Runs::RunSender::Shared().Poll(); });
+        viewer = std::make_unique<RunViewer>(world, presentation, [&](bool paused) {
+            for (engine::RecordingSink* sink : {static_cast<engine::RecordingSink*>(&blackBox),
+                                                static_cast<engine::RecordingSink*>(record.get()),
+                                                static_cast<engine::RecordingSink*>(fight.get())}) {
+                if (!sink) continue;
+                if (paused) recorder.RemoveSink(sink);
+                else recorder.AddSink(sink);
+            }
+        });
+    }
+    const FrameStep step{world, viewer.get()};
     std::optional<engine::RunReplayer> replayer;
     if (!cl->inputFile.empty()) replayer.emplace(world, std::move(script));
 #ifdef ARCWYN_CRASH_HOOK
@@ -277,18 +316,19 @@ int main(int argc, char** argv) {
 #endif
     const auto start = Clock::now();
     world.LoadSceneNow(scene);
-    for (uint64_t i = 0, n = static_cast<uint64_t>(cl->fastForward * 60.0 + 0.5); i < n; ++i) world.Step(kFrame);
+    for (uint64_t i = 0, n = static_cast<uint64_t>(cl->fastForward * 60.0 + 0.5); i < n; ++i) step();
     int code = 0;
     if (cl->headless) {
         const uint64_t frames = cl->seconds > 0 ? static_cast<uint64_t>(cl->seconds * 60.0 + 0.5) : *replayer->framesToPlay();
-        code = RunHeadless(world, presentation, *cl, frames, start);
+        code = RunHeadless(world, step, presentation, *cl, frames, start);
     } else {
-        code = RunWindowed(world, presentation, *cl, start);
+        code = RunWindowed(world, step, presentation, *cl, start);
     }
     if (record && !record->Finish(world.time().frameCount)) {
         std::fprintf(stderr, "arcwyn: %s\n", record->error().c_str());
         code = code ? code : 1;
     }
+    if (!replaying) Runs::RunSender::Shared().Drain(std::chrono::seconds(3));
     engine::Audio::Close();
     engine::Haptics::Close();
     SDL_Quit();

@@ -21,8 +21,10 @@ const Color kCream = Color::Rgb(255, 236, 180);
 const Color kDim = Color::Rgb(170, 170, 190);
 
 // Columns across a 1080-unit row, every text readable on a phone: the match identifier (35
-// characters) takes two lines.
-constexpr float kRowHeight = 84;
+// characters) takes three lines; a verified run's mark and its Watch control close the row,
+// which is as tall as a thumb-sized control.
+constexpr float kRowHeight = hud_kit::kTouch + 8;
+const Color kVerifiedGreen = Color::Rgb(120, 230, 140);
 struct Column {
     const char* name;
     float x, width;
@@ -32,11 +34,13 @@ struct Column {
     bool wrap;
 };
 const Column kColumns[] = {
-    {"place", 20, 90, 34, TextAnchor::MiddleLeft, kCream, false},
-    {"username", 120, 400, 34, TextAnchor::MiddleLeft, Color::White(), false},
-    {"score", 530, 170, 34, TextAnchor::MiddleRight, kCream, false},
-    {"mid", 730, 350, hud_kit::kMinText, TextAnchor::MiddleLeft, kDim, true},
+    {"place", 16, 84, 34, TextAnchor::MiddleLeft, kCream, false},
+    {"username", 100, 350, 34, TextAnchor::MiddleLeft, Color::White(), false},
+    {"score", 452, 150, 34, TextAnchor::MiddleRight, kCream, false},
+    {"run", 612, 48, 40, TextAnchor::MiddleCenter, kVerifiedGreen, false},
+    {"mid", 666, 236, hud_kit::kMinText, TextAnchor::MiddleLeft, kDim, true},
 };
+constexpr float kWatchWidth = 164;
 
 GameObject* BuildRowTemplate(World& w, Transform& content) {
     GameObject* row = w.CreateObject("Row", &content);
@@ -58,6 +62,9 @@ GameObject* BuildRowTemplate(World& w, Transform& content) {
                       c.align, c.color)
             ->wrap = c.wrap;
     }
+    // Watch: the handler gives each verified row's control its match id.
+    hud_kit::Button(w, row->transform(), "Watch", "Watch", "button_green",
+                    {{1, 0.5f}, {-8, 0}, {kWatchWidth, hud_kit::kTouch}, {1, 0.5f}}, [] {}, 32);
     row->SetActive(false);
     return row;
 }

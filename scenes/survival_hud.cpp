@@ -19,6 +19,7 @@
 #include "scenes/ui_kit.h"
 #include "services/leaderboard/post.h"
 #include "services/leaderboard/sent_scores.h"
+#include "services/runs/watch_request.h"
 #include "ui/boss_watch.h"
 #include "ui/gift_bag.h"
 #include "ui/gift_count.h"
@@ -259,7 +260,7 @@ Window* BuildTalentPanel(World& w, Transform& canvas, const Ref<SurvivalMotor>& 
     return window;
 }
 
-GameOverPanel BuildGameOverPanel(World& w, Transform& canvas, const Ref<FightDriver>& driver) {
+GameOverPanel BuildGameOverPanel(World& w, Transform& canvas, const Ref<FightDriver>& driver, bool offerWatch) {
     GameOverPanel g;
     g.window = Panel(w, canvas, "GameOver", {1000, 608});
     Transform& p = g.window->transform();
@@ -287,14 +288,21 @@ GameOverPanel BuildGameOverPanel(World& w, Transform& canvas, const Ref<FightDri
     Label(w, p, "result", "", 29, {{0.5f, 1}, {0, -310}, {940, 106}, {0.5f, 1}}, TextAnchor::MiddleCenter, kCream);
     Label(w, p, Post::kHintObject, "", 30, {{0.5f, 1}, {0, -418}, {940, 40}, {0.5f, 1}}, TextAnchor::MiddleCenter, kGold);
 
+    // Play again, (Watch,) Menu across the bottom.
     auto messages = [] { return FindObjectOfType<Arcwyn::UI::UIMessages>(); };
-    hud_kit::Button(w, p, "Restart", "Play again", "button_green", {{0.5f, 1}, {-175, -474}, {320, touch}, {0.5f, 1}},
-                    [messages] {
+    const float step = offerWatch ? 310.0f : 350.0f, width = offerWatch ? 290.0f : 320.0f;
+    hud_kit::Button(w, p, "Restart", "Play again", "button_green",
+                    {{0.5f, 1}, {-step / (offerWatch ? 1 : 2), -474}, {width, touch}, {0.5f, 1}}, [messages] {
                         if (auto* m = messages()) m->Restart();
                     }, 34);
-    hud_kit::Button(w, p, "Menu", "Menu", "button_blue", {{0.5f, 1}, {175, -474}, {320, touch}, {0.5f, 1}}, [messages] {
-        if (auto* m = messages()) m->Menu();
-    }, 34);
+    if (offerWatch)
+        hud_kit::Button(w, p, "Watch", "Watch", "button_gold", {{0.5f, 1}, {0, -474}, {width, touch}, {0.5f, 1}}, [] {
+            Runs::RequestWatchOfThisFight(SurvivalMotor::matchID);
+        }, 34);
+    hud_kit::Button(w, p, "Menu", "Menu", "button_blue", {{0.5f, 1}, {step / (offerWatch ? 1 : 2), -474}, {width, touch}, {0.5f, 1}},
+                    [messages] {
+                        if (auto* m = messages()) m->Menu();
+                    }, 34);
     return g;
 }
 

@@ -46,7 +46,9 @@ struct GameOverPanel {
     engine::Window* window = nullptr;
     engine::InputField* name = nullptr;
 };
-// The game-over panel (closed): score, name, submit, result, restart and menu.
-GameOverPanel BuildGameOverPanel(engine::World& world, engine::Transform& canvas, const engine::Ref<FightDriver>& driver);
+// The game-over panel (closed): score, name, submit, result, restart, menu, and, when
+// `offerWatch`, Watch: the fight just played, from its own recording (services/runs).
+GameOverPanel BuildGameOverPanel(engine::World& world, engine::Transform& canvas, const engine::Ref<FightDriver>& driver,
+                                 bool offerWatch = false);
 
 }  // namespace survival

@@ -130,7 +130,7 @@ void BuildSurvival(World& w) {
     survival::BuildGifts(w, hud);
     SurvivalMotor* motor = survival::BuildWaveDriver(w, hud);
 
-    const survival::GameOverPanel gameOver = survival::BuildGameOverPanel(w, hud.canvas->transform(), driver);
+    const survival::GameOverPanel gameOver = survival::BuildGameOverPanel(w, hud.canvas->transform(), driver, true);
     if (daily) BuildDailyRun(w, hud, gameOver, *motor, *daily);
     main->gestureOnScreenPrefab = survival::BuildTrailTemplate(w);
     main->wannaInstantiate = true;

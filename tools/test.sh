@@ -5,7 +5,7 @@
 #   bash tools/test.sh asan       the same under AddressSanitizer + UndefinedBehaviorSanitizer
 #   bash tools/test.sh clang      the same built with clang 14
 #   bash tools/test.sh web        the browser build, played in headless Chromium as a phone
-#                                 against the release build's leaderboard server
+#                                 against the release build's leaderboard server and verifier
 # ARCWYN_JOBS caps the parallel compile and test jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,7 +15,7 @@ jobs="${ARCWYN_JOBS:-$(nproc)}"
 if [ "$preset" = web ]; then
   bash tools/setup_web.sh >/dev/null
   cmake --preset release >/dev/null
-  cmake --build --preset release -j "$jobs" --target arcwyn-leaderboard
+  cmake --build --preset release -j "$jobs" --target arcwyn-leaderboard arcwyn-verifier
   cmake --preset web >/dev/null
   cmake --build --preset web -j "$jobs"
   ctest --preset web

@@ -84,6 +84,10 @@ public:
     // Marks the object to survive scene loads (only root objects can).
     void DontDestroyOnLoad();
     bool survivesLoads() const { return survivesLoads_; }
+    // Leaves the object and its children out of the state digest (engine/replay/world_digest.h):
+    // something that is not part of the run being played (the viewer's bar over a watched run).
+    void LeaveOutOfStateDigest() { outOfStateDigest_ = true; }
+    bool inStateDigest() const { return !outOfStateDigest_; }
 
     // Deep copy of this object tree (components with their field values); the copy is not live.
     std::unique_ptr<GameObject> CloneTree() const;
@@ -112,6 +116,7 @@ private:
     bool active_ = true;
     bool destroyRequested_ = false;
     bool survivesLoads_ = false;
+    bool outOfStateDigest_ = false;
 };
 
 }  // namespace engine

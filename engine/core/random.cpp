@@ -115,6 +115,32 @@ uint64_t FreshSeed() {
 }
 
 void SetClockSeedListener(std::function<void(uint64_t)> listener) { G().clockSeedListener = std::move(listener); }
+
+struct Context {
+    uint64_t runSeed;
+    bool seeded;
+    Rng shared;
+    uint64_t freshDrawn, guidsDrawn, helpersDrawn;
+    std::deque<uint64_t> replaySeeds;
+};
+
+std::shared_ptr<const Context> SaveContext() {
+    const Generators& g = G();
+    return std::make_shared<const Context>(
+        Context{g.runSeed, g.seeded, g.shared, g.freshDrawn, g.guidsDrawn, g.helpersDrawn, g.replaySeeds});
+}
+
+void RestoreContext(const std::shared_ptr<const Context>& context) {
+    if (!context) return;
+    Generators& g = G();
+    g.runSeed = context->runSeed;
+    g.seeded = context->seeded;
+    g.shared = context->shared;
+    g.freshDrawn = context->freshDrawn;
+    g.guidsDrawn = context->guidsDrawn;
+    g.helpersDrawn = context->helpersDrawn;
+    g.replaySeeds = context->replaySeeds;
+}
 void QueueReplaySeeds(std::deque<uint64_t> seeds) { G().replaySeeds = std::move(seeds); }
 
 uint64_t HelperSeed() {

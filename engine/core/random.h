@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -77,6 +78,12 @@ struct State {
 };
 State Save();
 void Restore(const State& state);
+
+// All of the generators at once, the run's seed and queued replay seeds too: what a viewer
+// puts back after it has played a recorded run in the same process.
+struct Context;
+std::shared_ptr<const Context> SaveContext();
+void RestoreContext(const std::shared_ptr<const Context>& context);
 }  // namespace Random
 
 // A generator seeded from the system clock (in a seeded run: from the run's seed).

@@ -88,6 +88,15 @@ bool World::LoadSceneNow(const std::string& name) {
     return true;
 }
 
+void World::DestroyEverything() {
+    while (!roots_.empty()) DestroyNow(*roots_.back());
+    templates_.clear();
+    delayedDestroys_.clear();
+    destroyQueue_.clear();
+    pendingScene_.clear();
+    systems_.clear();
+}
+
 void World::TearDownScene() {
     std::vector<GameObject*> doomed;
     for (auto& root : roots_)
@@ -538,6 +547,13 @@ void World::CompactComponents() {
 }
 
 void World::NotifyApplicationPause(bool paused) {
+    if (pauseRedirect_) return pauseRedirect_(paused);
+    DeliverApplicationPause(paused);
+}
+
+void World::RedirectApplicationPauses(std::function<void(bool)> to) { pauseRedirect_ = std::move(to); }
+
+void World::DeliverApplicationPause(bool paused) {
     for (auto& hook : pauseHooks_) hook(paused);
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
@@ -547,6 +563,13 @@ void World::NotifyApplicationPause(bool paused) {
 }
 
 void World::NotifyApplicationFocus(bool focused) {
+    if (focusRedirect_) return focusRedirect_(focused);
+    DeliverApplicationFocus(focused);
+}
+
+void World::RedirectApplicationFocus(std::function<void(bool)> to) { focusRedirect_ = std::move(to); }
+
+void World::DeliverApplicationFocus(bool focused) {
     for (auto& hook : focusHooks_) hook(focused);
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {

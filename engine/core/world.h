@@ -49,6 +49,10 @@ public:
     const std::string& waitingScene() const { return pendingScene_; }
     // Loads at once (outside a frame: start-up and tests).
     bool LoadSceneNow(const std::string& name);
+    // Destroys every object at once, those that survive scene loads too, and the world's
+    // systems (its physics): outside a frame, so that a replay that begins at a scene load
+    // meets a world as empty as a new one's. The scene, clock and hooks stay.
+    void DestroyEverything();
     const std::string& sceneName() const { return sceneName_; }
     // Counts scene loads; a static that remembers the generation can tell a stale scene.
     uint64_t sceneGeneration() const { return sceneGeneration_; }
@@ -101,10 +105,19 @@ public:
     void AddSceneLoadHook(std::function<void(const std::string& scene)> hook);
     // Hears the application's pause notifications before the components do.
     void AddPauseHook(std::function<void(bool paused)> hook);
+    // The platform's word that the application went to the background or came back: to the
+    // pause hooks and the components, or, while one is set, to the redirect alone (a viewer
+    // watching a recorded run keeps the player's own pauses away from it).
     void NotifyApplicationPause(bool paused);
-    // The same for the player looking away from the game and back (OnApplicationFocus).
+    void RedirectApplicationPauses(std::function<void(bool paused)> to);
+    // A pause that is part of the run itself (a replay plays its recorded pauses): never redirected.
+    void DeliverApplicationPause(bool paused);
+    // The same for the player looking away from the game and back (OnApplicationFocus), also
+    // redirected while a redirect is set; a replay delivers the run's own.
     void AddFocusHook(std::function<void(bool focused)> hook);
     void NotifyApplicationFocus(bool focused);
+    void RedirectApplicationFocus(std::function<void(bool focused)> to);
+    void DeliverApplicationFocus(bool focused);
 
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
@@ -196,6 +209,7 @@ private:
     std::vector<std::function<void(const std::string&)>> sceneLoadHooks_;
     std::vector<std::function<void(bool)>> pauseHooks_, focusHooks_;
     std::vector<std::function<bool(const std::string&)>> sceneGates_;
+    std::function<void(bool)> pauseRedirect_, focusRedirect_;
 
     TimeState time_;
     bool stepping_ = false;  // inside Step

@@ -28,6 +28,7 @@ struct State {
     ScriptedInput script;
     std::function<void(uint64_t, const std::deque<InputEvent>&)> arrivalListener;
     std::function<void(bool)> textInputListener;
+    std::function<void(const InputEvent&)> feedRedirect;
 };
 
 State& S() {
@@ -184,7 +185,12 @@ float GetAxisRaw(std::string_view axis) {
 
 ScriptedInput& Script() { return S().script; }
 
-void Feed(InputEvent event) { S().fed.push_back(std::move(event)); }
+void Feed(InputEvent event) {
+    if (S().feedRedirect) return S().feedRedirect(event);
+    S().fed.push_back(std::move(event));
+}
+
+void SetFeedRedirect(std::function<void(const InputEvent&)> to) { S().feedRedirect = std::move(to); }
 
 void FixFrame(uint64_t frame, double unscaledTime) {
     State& s = S();
@@ -230,13 +236,16 @@ void RequestTextInput(bool wanted) {
 
 void SetTextInputListener(std::function<void(bool)> listener) { S().textInputListener = std::move(listener); }
 
-// The listeners belong to whoever records the run and to the window, not to the input state.
+// The listeners belong to whoever records the run and to the window, and the redirect to the
+// viewer, not to the input state.
 void Reset() {
     auto listener = std::move(S().arrivalListener);
     auto textInput = std::move(S().textInputListener);
+    auto redirect = std::move(S().feedRedirect);
     S() = State{};
     S().arrivalListener = std::move(listener);
     S().textInputListener = std::move(textInput);
+    S().feedRedirect = std::move(redirect);
 }
 
 }  // namespace engine::Input

@@ -54,6 +54,9 @@ float GetAxisRaw(std::string_view axis);
 ScriptedInput& Script();
 // Raw events from the window backend, delivered at the next FixFrame.
 void Feed(InputEvent event);
+// While set, fed events go to `to` instead (a viewer watching a recorded run takes the
+// player's touches for its own controls; the run plays only its recorded input). Null ends it.
+void SetFeedRedirect(std::function<void(const InputEvent&)> to);
 // Fixes the state for a frame: phases advance, due script events and fed events apply.
 void FixFrame(uint64_t frame, double unscaledTime);
 // Hears, in every FixFrame, the events that arrived for it (due script events, then fed

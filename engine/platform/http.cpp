@@ -111,6 +111,28 @@ WebRequest WebRequest::PostForm(const std::string& url, const FormFields& fields
     return WebRequest(std::move(state));
 }
 
+WebRequest WebRequest::PostBody(const std::string& url, std::string body, const std::string& contentType, bool gzip) {
+    auto state = std::make_shared<State>(HttpOptionsFromSettings());
+    state->url = url;
+    state->body = std::move(body);
+    state->contentType = contentType;
+    state->gzip = gzip;
+    state->response.url = url;
+    return WebRequest(std::move(state));
+}
+
+void WebRequest::SetTimeout(std::chrono::milliseconds whole) {
+    if (state_ && !state_->sent) state_->options.totalTimeoutMs = static_cast<long>(whole.count());
+}
+
+void WebRequest::AcceptCompressed() {
+    if (state_ && !state_->sent) state_->options.acceptCompressed = true;
+}
+
+void WebRequest::Start() {
+    if (state_) SendAwaiter{state_}.await_ready();
+}
+
 WebRequest WebRequest::Get(const std::string& url) {
     auto state = std::make_shared<State>(HttpOptionsFromSettings());
     state->url = url;

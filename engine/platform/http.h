@@ -17,6 +17,7 @@
 // exchange, a hard limit: default 5), "http_max_answer_bytes" (the largest answer body taken:
 // default 32 MiB; a larger one fails with "the answer is larger than the 32 MiB allowed"),
 // "http_ca_file" (a PEM file of extra certificate authorities to trust, e.g. a test authority).
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,6 +51,7 @@ struct HttpOptions {
     // The largest board our server sends (100,000 entries of the longest names) is about 18 MB.
     int64_t maxAnswerBytes = int64_t{32} << 20;
     std::string extraCaFile;
+    bool acceptCompressed = false;  // a GET's answer may come gzip-compressed (AcceptCompressed)
 };
 // The options from the settings (read on the calling thread).
 HttpOptions HttpOptionsFromSettings();
@@ -58,8 +60,19 @@ class WebRequest {
 public:
     // Prepares a POST of the form; nothing is sent before Send().
     static WebRequest PostForm(const std::string& url, const FormFields& fields);
+    // Prepares a POST of `body` as it stands, of `contentType`; with `gzip` it travels compressed
+    // ("Content-Encoding: gzip", done off the game's thread). Nothing is sent before Send().
+    static WebRequest PostBody(const std::string& url, std::string body, const std::string& contentType, bool gzip = false);
     // Prepares a GET; nothing is sent before Send().
     static WebRequest Get(const std::string& url);
+
+    // Before the request is sent: a deadline of its own for the whole exchange, instead of the
+    // "http_timeout_seconds" setting (a large upload or download on a phone's network).
+    void SetTimeout(std::chrono::milliseconds whole);
+    // Before a GET is sent: the answer may come compressed (the browser always takes it so).
+    void AcceptCompressed();
+    // Starts the transfer without a routine awaiting it; isDone() tells when it has ended.
+    void Start();
     WebRequest(WebRequest&&) noexcept = default;
     WebRequest& operator=(WebRequest&&) noexcept = default;
     ~WebRequest();

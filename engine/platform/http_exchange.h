@@ -49,9 +49,11 @@ struct WebRequest::State {
     explicit State(HttpOptions o) : options(std::move(o)), limits(options) {}
 
     std::string url;
-    bool get = false;  // a GET, else a form POST
-    std::string body;  // the encoded form
-    FormFields form;   // the same, field by field (what a capture keeps)
+    bool get = false;  // a GET, else a POST
+    std::string body;  // the encoded form, or the body as it is
+    FormFields form;   // a form POST's fields, one by one (what a capture keeps)
+    std::string contentType = "application/x-www-form-urlencoded";
+    bool gzip = false;  // a POST's body travels gzip-compressed
     HttpOptions options;
     ExchangeLimits limits;  // the transport's, once the request is sent
 

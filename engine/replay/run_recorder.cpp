@@ -67,7 +67,11 @@ struct RunRecorder::Hooks {
         Line(RunLine::Seed(Random::runSeed()));
         if (!GameVersion().empty()) Line(RunLine::Version(GameVersion()));
         for (const auto& [name, content] : CarriedFiles::Read(DataFolder())) Line(RunLine::File(name, content));
-        screenKnown = false;
+        // The screen the scene is built for, with its load: a replay that begins here builds it
+        // the same (the scene lays out and measures drawings by it).
+        screenKnown = true;
+        width = Screen::width(), height = Screen::height(), dpi = Screen::dpi();
+        Line(RunLine::Screen(t.frameCount, width, height, dpi));
     }
 };
 

@@ -18,17 +18,22 @@ struct RunReplayer::Hooks {
     size_t nextScreen = 0, nextPause = 0, nextFocus = 0, nextCheck = 0, nextLoad = 0;
     uint64_t matched = 0, diverged = 0;
 
-    void Begin() {
-        const uint64_t f = world->time().frameCount + 1;
+    // The screen sizes recorded up to frame `f`, the latest in force.
+    void ApplyScreens(uint64_t f) {
         for (; nextScreen < script.screens.size() && script.screens[nextScreen].frame <= f; ++nextScreen) {
             const auto& s = script.screens[nextScreen];
             Screen::SetSize(s.width, s.height);
             Screen::SetDpi(s.dpi);
         }
+    }
+
+    void Begin() {
+        const uint64_t f = world->time().frameCount + 1;
+        ApplyScreens(f);
         for (; nextPause < script.pauses.size() && script.pauses[nextPause].frame <= f; ++nextPause)
-            world->NotifyApplicationPause(script.pauses[nextPause].paused);
+            world->DeliverApplicationPause(script.pauses[nextPause].paused);
         for (; nextFocus < script.focuses.size() && script.focuses[nextFocus].frame <= f; ++nextFocus)
-            world->NotifyApplicationFocus(script.focuses[nextFocus].focused);
+            world->DeliverApplicationFocus(script.focuses[nextFocus].focused);
     }
 
     // A load waits for the frame the run loaded that scene at (it may have waited there for the
@@ -65,6 +70,9 @@ RunReplayer::RunReplayer(World& world, RunScript script) : hooks_(std::make_shar
     hooks_->script = std::move(script);
     RunScript& s = hooks_->script;
     if (s.anchor) ApplyAnchor(*s.anchor, world.time());
+    // The scene is built for the screen it had: the size recorded with its load is in force
+    // before the scene is loaded.
+    hooks_->ApplyScreens(s.anchor ? s.anchor->frame : 0);
     Random::QueueReplaySeeds(std::move(s.clockSeeds));
     WallClock::QueueReplayDates(std::move(s.dates));
     Input::Script().Append(s.input);

@@ -6,7 +6,9 @@
 // frame that differs is logged and reported on the exit line as "replay_diverged_at".
 //
 // Seed the run first (Random::Seed with the recording's seed, unless another was asked for),
-// then create the replayer, then load scene().
+// then create the replayer (which puts in force the screen the scene was built for), then load
+// scene(). Recorded application pauses reach the world as the run had them
+// (World::DeliverApplicationPause), whatever the platform's own pauses do meanwhile.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -19,7 +19,8 @@
 //                         preferences, learned drawings; %-escaped), so that a replay in another
 //                         data folder plays the same (LayOutRunFiles, run_files.h)
 //   frames N              the run's length: its last frame
-//   frame N screen W H DPI    the screen size the frame starts with
+//   frame N screen W H DPI    the screen size the frame starts with; after a scene line or a
+//                         load line, the size the scene was built for
 //   frame N app pause|resume  the application was sent to the background / brought back
 //   frame N app blur|focus    the player looked away from the game (the window lost the focus,
 //                             the phone turned upright) / back

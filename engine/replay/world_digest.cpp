@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 void HashObject(StateDigest& h, const GameObject& obj) {
-    if (obj.destroyRequested()) return;
+    if (obj.destroyRequested() || !obj.inStateDigest()) return;
     h.Text(obj.name);
     h.Text(obj.tag);
     h.Value(obj.layer);

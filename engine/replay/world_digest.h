@@ -8,6 +8,9 @@
 // (the autoplay bot) stays out, as a replay runs without it. Two runs
 // that went alike have equal digests frame for frame; the first frame whose digests differ is
 // where a run went its own way. Sixteen hexadecimal digits.
+//
+// An object left out of it (GameObject::LeaveOutOfStateDigest: the viewer's bar over a watched
+// run) is not part of the run's state.
 #include <string>
 
 namespace engine {

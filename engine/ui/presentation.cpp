@@ -81,10 +81,10 @@ struct Presentation::Hooks {
         Gui::EndPass(&out);
     }
 
-    void Draw() {
+    void Draw(bool withGuiPass = true) {
         RenderBackend& out = target();
         if (!out.drawsFrames()) {
-            RunGuiPass(out);
+            if (withGuiPass) RunGuiPass(out);
             return;
         }
         Screen::SetSize(out.width(), out.height());
@@ -92,7 +92,7 @@ struct Presentation::Hooks {
         out.BeginFrame(cam ? cam->backgroundColor : owner->clearColor);
         if (cam) DrawWorld(out, cam);
         DrawCanvases(out);
-        RunGuiPass(out);
+        if (withGuiPass) RunGuiPass(out);
         out.EndFrame();
         ++framesDrawn;
     }
@@ -119,6 +119,7 @@ Presentation::~Presentation() { hooks_->owner = nullptr; }
 
 void Presentation::SetBackend(RenderBackend* backend) { hooks_->backend = backend; }
 RenderBackend& Presentation::backend() const { return hooks_->target(); }
+void Presentation::DrawNow() { hooks_->Draw(false); }
 uint64_t Presentation::framesDrawn() const { return hooks_->framesDrawn; }
 
 }  // namespace engine

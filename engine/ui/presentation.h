@@ -25,6 +25,10 @@ public:
 
     void SetBackend(RenderBackend* backend);
     RenderBackend& backend() const;
+    // Draws the world as it stands, between frames, without stepping it (a paused viewer still
+    // shows its bar change): the world and the canvases, not the immediate-mode pass, whose
+    // controls answer input.
+    void DrawNow();
     // Frames drawn with a backend that draws (tests and reports).
     uint64_t framesDrawn() const;
     // Used when the scene has no camera.

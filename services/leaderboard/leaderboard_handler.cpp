@@ -9,8 +9,11 @@
 #include "engine/core/world.h"
 #include "engine/platform/http.h"
 #include "engine/platform/resources.h"
+#include "engine/replay/run_script.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "services/leaderboard/sent_scores.h"
+#include "services/runs/watch_request.h"
 
 using namespace engine;
 
@@ -75,6 +78,7 @@ LeaderboardHandler::LeaderboardCont LeaderboardHandler::Parse(const std::string&
             ReadText(item, "match_id", entry.match_id);
             ReadText(item, "username", entry.username);
             ReadText(item, "score", entry.score);
+            ReadText(item, "run", entry.run);
         }
         board.matches.push_back(std::move(entry));
     }
@@ -146,6 +150,36 @@ Routine LeaderboardHandler::GetLeaderboard() {
     ShowStatus(board.matches.empty() ? kEmpty : "", false);
 }
 
+void LeaderboardHandler::Watch(const std::string& matchId) {
+    if (downloading_ || loadingRun_ || Runs::Watching()) return;
+    StartRoutine(GetRun(matchId));
+}
+
+Routine LeaderboardHandler::GetRun(std::string matchId) {
+    loadingRun_ = true;
+    ShowStatus(kLoadingRun, false);
+    // A long fight's recording is some megabytes, which a phone's network takes a while to bring.
+    WebRequest www = WebRequest::Get(URL() + RUN_METHOD + PercentEncode(matchId));
+    www.AcceptCompressed();
+    www.SetTimeout(std::chrono::seconds(60));
+    co_await www.Send();
+    loadingRun_ = false;
+    const HttpResponse& answer = www.response();
+    RunScript run;
+    std::string problem;
+    if (answer.networkError) problem = answer.error;
+    else if (answer.status != 200) problem = "status " + std::to_string(answer.status);
+    else if (!ParseRunScript(answer.body, run, problem, RunScriptLimits::Recording()))
+        problem = "the recording cannot be read: " + problem;
+    if (!problem.empty()) {
+        Log("leaderboard: the run of " + matchId + " cannot be had: " + problem);
+        ShowStatus(kRunUnavailable, false);
+        co_return;
+    }
+    ShowStatus("", false);
+    Runs::RequestWatch({answer.body, matchId, false});
+}
+
 void LeaderboardHandler::ShowStatus(const std::string& text, bool failed) {
     if (Text* line = status.get()) {
         line->text = text;
@@ -162,4 +196,16 @@ void LeaderboardHandler::AddRow(int place, const Leaderboard& entry) {
     SetChildText(*row, "username", entry.username);
     SetChildText(*row, "score", entry.score);
     if (Transform* mark = row->transform().Find(kMineMark)) mark->gameObject().SetActive(SentScores::SentFromHere(entry.match_id));
+    const bool verified = entry.run == kVerified;
+    SetChildText(*row, "run", verified ? kVerifiedMark : "");
+    // Only a verified run can be downloaded; the others show no Watch.
+    Transform* watch = row->transform().Find("Watch");
+    if (!watch) return;
+    watch->gameObject().SetActive(verified);
+    if (auto* button = watch->gameObject().GetComponent<Button>(); button && verified) {
+        const Ref<LeaderboardHandler> self = this;
+        button->onClick.AddListener([self, id = entry.match_id] {
+            if (LeaderboardHandler* h = self.get()) h->Watch(id);
+        });
+    }
 }

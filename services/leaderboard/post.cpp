@@ -8,6 +8,7 @@
 #include "engine/platform/resources.h"
 #include "engine/ui/text.h"
 #include "services/leaderboard/sent_scores.h"
+#include "services/runs/run_sender.h"
 
 using namespace engine;
 
@@ -17,7 +18,8 @@ void Post::SendGameData(const std::string& matchID, const std::string& username,
     SentScores::Remember(matchID, username);
     WebRequest www = WebRequest::PostForm(
         URL() + POST_METHOD, {{"match_id", matchID}, {"username", username}, {"score", std::to_string(score)}});
-    StartRoutine(Request(std::move(www)));
+    const uint64_t ticket = Runs::RunSender::Shared().Submitted(matchID, username, score);
+    StartRoutine(Request(std::move(www), ticket));
 }
 
 std::vector<Post::SentScore> Post::SentScores(const engine::NetworkCapture& capture) {
@@ -41,15 +43,21 @@ std::vector<Post::SentScore> Post::SentScores(const engine::NetworkCapture& capt
 
 void Post::Back() { world().LoadScene("Menu"); }
 
-Routine Post::Request(WebRequest www) {
+Routine Post::Request(WebRequest www, uint64_t ticket) {
+    using Answer = Runs::RunSender::ScoreAnswer;
     co_await www.Send();
     const HttpResponse& answer = www.response();
+    auto tell = [ticket](Answer a) {
+        if (ticket) Runs::RunSender::Shared().ScoreAnswered(ticket, a);
+    };
     if (answer.networkError) {
+        tell(Answer::NoAnswer);
         Log(answer.error);
         ShowResult(answer.url + " " + answer.error, kNotSent);
         co_return;
     }
     if (answer.status != 200) {
+        tell(Answer::NoAnswer);
         ShowResult("error, try it later!");
         Log("Error response code:" + std::to_string(answer.status));
         co_return;
@@ -58,16 +66,19 @@ Routine Post::Request(WebRequest www) {
     try {
         body = nlohmann::json::parse(answer.body);
     } catch (const nlohmann::json::exception& e) {
+        tell(Answer::NoAnswer);
         Log(e.what());
         co_return;
     }
     if (!body.is_object()) {
+        tell(Answer::NoAnswer);
         Log("JSON parse error: the answer is not a JSON object");
         co_return;
     }
     JsonResponse response;
     if (const auto it = body.find("error"); it != body.end() && it->is_boolean()) response.error = it->get<bool>();
     if (const auto it = body.find("message"); it != body.end() && it->is_string()) response.message = it->get<std::string>();
+    tell(response.error ? Answer::Refused : Answer::Held);
     ShowResult(response.message);
 }
 

@@ -4,7 +4,9 @@
 // reached, "result" shows the request's address and the error, and the text object
 // "result hint" beside it, where the panel has one, a line for the player. Sits on the fight
 // driver's object; the game-over panel's submit button reaches it through PostScore. Every
-// score it sends is noted as this device's (SentScores), with the name.
+// score it sends is noted as this device's (SentScores), with the name. The fight's run travels
+// with the score: the run sender (services/runs/run_sender.h) keeps it when the score is sent
+// and uploads it once the server holds the score.
 #include <cstdint>
 #include <string>
 
@@ -41,6 +43,7 @@ private:
         bool error = false;
         std::string message;
     };
-    engine::Routine Request(engine::WebRequest www);
+    // `ticket`: the run sender's, told how the server answered (0: a score without a run).
+    engine::Routine Request(engine::WebRequest www, uint64_t ticket = 0);
     void ShowResult(const std::string& text, const std::string& hint = "");
 };

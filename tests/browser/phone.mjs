@@ -209,6 +209,36 @@ export class Phone {
     return result.value;
   }
 
+  // The game's answers through the page (engine/ui/page_answers.h): the scene's name, a shown
+  // object's rectangle in game pixels (null when it is not shown), a shown object's text.
+  scene() { return this.evaluate(`Module.ccall("arcwyn_scene", "string", [], [])`); }
+  async rectOf(name) {
+    const text = await this.evaluate(`Module.ccall("arcwyn_screen_rect", "string", ["string"], [${JSON.stringify(name)}])`);
+    if (!text) return null;
+    const [x, y, width, height] = text.split(" ").map(Number);
+    return { x, y, width, height };
+  }
+  textOf(name) { return this.evaluate(`Module.ccall("arcwyn_text", "string", ["string"], [${JSON.stringify(name)}])`); }
+  async waitForObject(name, timeoutMs = 20000) {
+    const until = Date.now() + timeoutMs;
+    for (;;) {
+      const r = await this.rectOf(name);
+      if (r) return r;
+      if (Date.now() > until) throw new Error(`no "${name}" on the screen within ${timeoutMs} ms (scene ${await this.scene()})`);
+      await sleep(100);
+    }
+  }
+  async waitForScene(name, timeoutMs = 20000) {
+    await this.waitFor(`typeof Module !== "undefined" && Module.calledRun && Module.ccall("arcwyn_scene", "string", [], []) === ${JSON.stringify(name)}`, timeoutMs);
+  }
+  async tapObject(name) {
+    const r = await this.waitForObject(name);
+    await this.tap(r.x + r.width / 2, r.y + r.height / 2);
+  }
+  async gameStarted() {
+    await this.waitFor("performance.getEntriesByName('arcwyn-first-frame').length > 0", 30000);
+  }
+
   async waitFor(expression, timeoutMs = 20000) {
     const until = Date.now() + timeoutMs;
     for (;;) {
@@ -289,6 +319,31 @@ export async function startLeaderboardServer(bin, site, dataDir) {
 }
 
 export function sleep(ms) { return new Promise((r) => setTimeout(r, ms)); }
+
+// A test's numbered checks: each runs whole, passes or fails with its reason, and the process
+// ends with the count.
+export class Checks {
+  constructor() { this.results = []; }
+  async check(name, body) {
+    const started = Date.now();
+    try {
+      await body();
+      this.results.push({ name, ok: true });
+      console.log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    } catch (e) {
+      this.results.push({ name, ok: false });
+      console.log(`FAIL ${name}: ${e.stack || e}`);
+    }
+  }
+  static expect(condition, what) {
+    if (!condition) throw new Error(what);
+  }
+  finish() {
+    const failed = this.results.filter((c) => !c.ok);
+    console.log(`${this.results.length - failed.length} of ${this.results.length} checks passed`);
+    process.exit(failed.length ? 1 : 0);
+  }
+}
 
 // The pixels of an 8-bit RGB or RGBA PNG (what Chromium writes), for looking at screenshots.
 export function decodePng(png) {

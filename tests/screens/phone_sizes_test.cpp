@@ -15,6 +15,7 @@
 #include "engine/platform/prefs.h"
 #include "engine/render/screen.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/window.h"
 #include "modes/survival_motor.h"
 #include "modes/talent_manager.h"
+#include "scenes/viewer_bar.h"
 #include "services/leaderboard/leaderboard_handler.h"
 #include "tests/support/scene_test.h"
 #include "tests/support/stub_server.h"
@@ -51,9 +53,10 @@ struct Case {
     int width;  // of a 720-pixel-high screen
 };
 
-// The board as the server gives it, one entry.
+// The board as the server gives it: an entry whose run is verified (it has Watch), and one not.
 const char* kBoard =
-    R"({"current_season":1,"matches":[{"match_id":"mid0123456789abcdef0123456789abcdef","username":"Thumbs","score":"1840"}]})";
+    R"({"current_season":1,"matches":[{"match_id":"mid0123456789abcdef0123456789abcdef","username":"Thumbs","score":"1840","run":"verified"},)"
+    R"({"match_id":"mid0123456789abcdef0123456789abcde0","username":"Second","score":"900","run":"pending"}]})";
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.view.name << " at " << c.width << "x720"; }
 
@@ -79,6 +82,7 @@ struct PhoneSizes : SceneTest, ::testing::WithParamInterface<Case> {
     std::vector<Drawn> drawn;  // what shows, in drawing order
 
     void Press(const std::string& name) { Tap(name); }
+    viewer_bar::Bar BuildViewerBar() { return viewer_bar::Build(world); }
     bool Shown(const char* object) { return world.Find(object) != nullptr; }
     void Show(const char* window) { world.FindIncludingInactive(window)->GetComponent<Window>()->Show(); }
     void AddLearnedRow(const std::string& spell) {
@@ -158,6 +162,14 @@ std::vector<View> Views() {
         {"the leaderboard", "Leaderboard", [](PhoneSizes&) {}},
         {"the leaderboard offline", "Leaderboard", [](PhoneSizes&) {}},
         {"the leaderboard loading", "Leaderboard", [](PhoneSizes&) {}},
+        // The viewer answers the player's touches on its bar itself (the run's own pass it by):
+        // measured as the thumb meets it.
+        {"the viewer's bar over a fight", "survival",
+         [](PhoneSizes& t) {
+             const viewer_bar::Bar bar = t.BuildViewerBar();
+             bar.group->blocksRaycasts = true;
+             bar.clock->text = "12:34 / 56:07";
+         }},
         {"the journey", "journey", [](PhoneSizes&) {}},
         {"the level select", "journey", [](PhoneSizes& t) { t.Press("PlayButton"); }},
         {"the character window", "journey", [](PhoneSizes& t) { t.Press("CharacterButton"); }},

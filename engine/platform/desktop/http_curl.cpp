@@ -2,6 +2,7 @@
 // asynchronous request (the form POST and the GET) on a curl multi handle, so that the frame
 // never waits for the network; PerformGet is the plain GET that blocks its caller (HttpGet).
 #include <curl/curl.h>
+#include <zlib.h>
 
 #include <deque>
 #include <memory>
@@ -38,6 +39,25 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return t.limits->PastDeadline(*t.response) ? 1 : 0;  // non-zero stops curl
 }
 
+// `text` in the gzip format (RFC 1952); on the off chance zlib fails, the text as it is goes
+// instead, which the server takes as well, and the request says nothing of gzip then.
+std::string Gzipped(const std::string& text, bool& compressed) {
+    compressed = false;
+    z_stream z{};
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return text;
+    std::string out(deflateBound(&z, static_cast<uLong>(text.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    z.avail_in = static_cast<uInt>(text.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    if (result != Z_STREAM_END) return text;
+    compressed = true;
+    return out;
+}
+
 void EnsureCurl() {
     static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     (void)ready;
@@ -56,6 +76,7 @@ bool Configure(Transfer& t, const std::string& url, const HttpOptions& options) 
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!options.extraCaFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options.extraCaFile.c_str());
+    if (options.acceptCompressed) curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip");
     // Requests are rare (one per match or screen): an idle kept-alive connection only holds a
     // server thread, so each one is closed after its answer.
     curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
@@ -171,7 +192,10 @@ private:
             if (s.get) {
                 curl_easy_setopt(t.easy, CURLOPT_HTTPGET, 1L);
             } else {
-                t.headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
+                t.headers = curl_slist_append(nullptr, ("Content-Type: " + s.contentType).c_str());
+                bool compressed = false;
+                if (s.gzip) s.body = Gzipped(s.body, compressed);  // here, off the game's thread
+                if (compressed) t.headers = curl_slist_append(t.headers, "Content-Encoding: gzip");
                 curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headers);
                 curl_easy_setopt(t.easy, CURLOPT_POSTFIELDS, s.body.c_str());
                 curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s.body.size()));

@@ -21,16 +21,14 @@ EM_JS(char*, arcwyn_page_origin, (), {
 });
 
 // Starts request `id`; its end calls arcwyn_http_done with the status and the body (or a failure).
+// A POST's body goes with its content type, gzip-compressed first when asked and the browser can
+// (CompressionStream); the browser takes compressed answers by itself.
 EM_JS(void, arcwyn_http_start, (int id, const char* method, const char* url, const char* body, int bodyLength,
-                                int timeoutMs), {
+                                int timeoutMs, const char* contentType, int gzip), {
     const controller = new AbortController();
     const timer = setTimeout(() => controller.abort(), timeoutMs);
     const init = { method: UTF8ToString(method), signal: controller.signal, credentials: "same-origin",
                    cache: "no-store" };
-    if (init.method === "POST") {
-        init.body = HEAPU8.slice(body, body + bodyLength);
-        init.headers = { "Content-Type": "application/x-www-form-urlencoded" };
-    }
     const finish = (status, bytes, failed) => {
         clearTimeout(timer);
         const length = bytes ? bytes.length : 0;
@@ -39,9 +37,21 @@ EM_JS(void, arcwyn_http_start, (int id, const char* method, const char* url, con
         Module["_arcwyn_http_done"](id, status, copy, length, failed);
         _free(copy);
     };
-    fetch(UTF8ToString(url), init)
+    const send = () => fetch(UTF8ToString(url), init)
         .then((response) => response.arrayBuffer().then((buffer) => finish(response.status, new Uint8Array(buffer), 0)))
         .catch(() => finish(0, null, 1));
+    if (init.method !== "POST") return send();
+    const bytes = HEAPU8.slice(body, body + bodyLength);
+    init.headers = { "Content-Type": UTF8ToString(contentType) };
+    init.body = bytes;
+    if (!gzip || typeof CompressionStream === "undefined") return send();
+    new Response(new Blob([bytes]).stream().pipeThrough(new CompressionStream("gzip"))).arrayBuffer()
+        .then((packed) => {
+            init.body = new Uint8Array(packed);
+            init.headers["Content-Encoding"] = "gzip";
+        })
+        .catch(() => {})
+        .then(send);
 });
 // clang-format on
 
@@ -79,7 +89,8 @@ void Start(std::shared_ptr<WebRequest::State> state) {
     const int id = ++lastId;
     InFlight()[id] = state;
     arcwyn_http_start(id, state->get ? "GET" : "POST", r.url.c_str(), state->body.data(),
-                      static_cast<int>(state->body.size()), static_cast<int>(state->options.totalTimeoutMs));
+                      static_cast<int>(state->body.size()), static_cast<int>(state->options.totalTimeoutMs),
+                      state->contentType.c_str(), state->gzip ? 1 : 0);
 }
 
 }  // namespace
