@@ -1,6 +1,7 @@
-// "Leaderboard": the online board as a scrolling list of rows (place, match, name, score) with a
-// back button; the scores sent from this phone are marked. The list is downloaded when the screen's handler is created; when it cannot be,
-// a line says why and Retry downloads it again.
+// "Leaderboard": the online board as a scrolling list of rows (place, name, score, the mark of a
+// verified run, match, and a verified run's Watch) with a back button; the scores sent from this
+// phone are marked. The list is downloaded when the screen's handler is created; when it cannot
+// be, a line says why and Retry downloads it again.
 #include "engine/core/scene_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"

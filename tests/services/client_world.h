@@ -1,13 +1,14 @@
 #pragma once
 // A test world for the leaderboard client: the game-over panel's "result" text and a Post, or
-// the leaderboard screen's row template, container and handler; "Menu" is registered so Back
-// can be followed.
+// the leaderboard screen's row template (with its run mark and Watch), container, status line and
+// handler; "Menu" is registered so Back can be followed.
 #include <chrono>
 #include <string>
 #include <thread>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "services/leaderboard/leaderboard_handler.h"
 #include "services/leaderboard/post.h"
@@ -56,12 +57,14 @@ public:
         Build([&] {
             container = CreateObject("Content");
             sample = CreateObject("Row", &container->transform());
-            for (const char* child : {"place", "mid", "username", "score"})
+            for (const char* child : {"place", "mid", "username", "score", "run"})
                 CreateObject(child, &sample->transform())->AddComponent<engine::Text>();
+            CreateObject("Watch", &sample->transform())->AddComponent<engine::Button>();
             sample->SetActive(false);
             handler = CreateObject("LeaderboardHandler")->AddComponent<LeaderboardHandler>();
             handler->container = container;
             handler->sample = sample;
+            handler->status = CreateObject("Status")->AddComponent<engine::Text>();
         });
         // The download runs in the background: frames go on until it has ended.
         for (int i = 0; i < 3000 && handler->downloading(); ++i) {

@@ -1,7 +1,12 @@
 // LeaderboardHandler: the download, the record filled by field name, one row per entry in the
-// server's order, and the failures that leave only the fixed screen.
+// server's order, the failures that leave only the fixed screen, and a verified run's Watch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
+
+#include "engine/ui/button.h"
+#include "services/runs/watch_request.h"
 #include "tests/services/client_world.h"
 #include "tests/support/heap_limit.h"
 
@@ -121,6 +126,75 @@ TEST(LeaderboardHandler, AtMostTheRowCapIsBuiltAndHeldHoweverLongTheBoard) {
                                                          std::to_string(100000 - i)}));
     }
     EXPECT_EQ(LeaderboardHandler::Parse(body, 2).matches.size(), 2u);
+}
+
+// Each row says what became of its run: a verified one has the mark and Watch, which downloads
+// the run and asks for it to be watched; any other state shows neither. A run that cannot be had
+// (gone, or no recording) says so on the screen and asks for nothing.
+TEST(LeaderboardHandler, OnlyAVerifiedRunIsMarkedAndWatchedAndOneThatCannotBeHadIsSaid) {
+    const std::string recording = "scene survival\nframes 10\n";
+    std::string served;  // what run/midV answers: a recording, "" for 404
+    std::mutex mutex;
+    StubServer stub([&](const httplib::Request& req, httplib::Response& res) {
+        if (req.path.ends_with("/run/midV")) {
+            const std::lock_guard lock(mutex);
+            if (served.empty()) res.status = 404;
+            else res.set_content(served, "text/plain");
+            return;
+        }
+        res.set_content(R"({"matches":[{"match_id":"midV","run":"verified"},{"match_id":"midP","run":"pending"},)"
+                        R"({"match_id":"midF","run":"failed"},{"match_id":"midN","run":"none"},)"
+                        R"({"match_id":"midO","run":"other version"},{"match_id":"midX"},{"match_id":"midY","run":7}]})",
+                        "application/json");
+    });
+    ClientWorld world(stub.base());
+    LeaderboardHandler* handler = world.BuildListing();
+    std::vector<engine::GameObject*> rows;
+    for (engine::Transform* child : world.container->transform().children())
+        if (&child->gameObject() != world.sample) rows.push_back(&child->gameObject());
+    ASSERT_EQ(rows.size(), 7u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const bool verified = i == 0;
+        EXPECT_EQ(rows[i]->transform().Find("run")->gameObject().GetComponent<engine::Text>()->text,
+                  verified ? LeaderboardHandler::kVerifiedMark : "") << "row " << i;
+        EXPECT_EQ(rows[i]->transform().Find("Watch")->gameObject().activeSelf(), verified) << "row " << i;
+    }
+    engine::Button* watch = rows[0]->transform().Find("Watch")->gameObject().GetComponent<engine::Button>();
+    const auto watchAndWait = [&] {
+        (void)Runs::TakeWatchRequest();
+        watch->onClick.Invoke();
+        world.Settle(2);
+        for (int i = 0; i < 3000 && handler->status->text == LeaderboardHandler::kLoadingRun; ++i) world.Settle(1);
+    };
+    const struct {
+        std::string answer, logged;
+    } unavailable[] = {{"", "status 404"}, {"frames -1\n", "the recording cannot be read: "}};
+    for (const auto& c : unavailable) {
+        {
+            const std::lock_guard lock(mutex);
+            served = c.answer;
+        }
+        world.log.Clear();
+        watchAndWait();
+        EXPECT_EQ(handler->status->text, LeaderboardHandler::kRunUnavailable) << c.answer;
+        EXPECT_FALSE(Runs::TakeWatchRequest()) << c.answer;
+        const std::string said = "leaderboard: the run of midV cannot be had: " + c.logged;
+        EXPECT_TRUE(std::any_of(world.log.lines().begin(), world.log.lines().end(),
+                                [&](const std::string& line) { return line.starts_with(said); }))
+            << said;
+    }
+    {
+        const std::lock_guard lock(mutex);
+        served = recording;
+    }
+    watchAndWait();
+    EXPECT_FALSE(handler->status->gameObject().activeSelf());
+    const std::optional<Runs::RunToWatch> asked = Runs::TakeWatchRequest();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->matchId, "midV");
+    EXPECT_EQ(asked->recording, recording);
+    EXPECT_FALSE(asked->theFightJustPlayed);
+    EXPECT_EQ(stub.last().path, "/wp-json/leaderboard/v1/run/midV");
 }
 
 TEST(LeaderboardHandler, BackLoadsTheMenu) {
