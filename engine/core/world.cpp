@@ -127,6 +127,7 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
         raw->transform_.parent_ = &parent->gameObject().transform_;
         parent->gameObject().children_.push_back(std::move(obj));
         parent->children_.push_back(&raw->transform_);
+        raw->RefreshActiveInHierarchy();
     } else {
         roots_.push_back(std::move(obj));
     }
@@ -159,6 +160,8 @@ void World::Register(GameObject& obj) {
 void World::RegisterComponent(Component& c) {
     c.slot_ = components_.size();
     components_.push_back(&c);
+    if (c.typeId() >= byType_.size()) byType_.resize(c.typeId() + 1);
+    byType_[c.typeId()].push_back(&c);
     pendingStart_.push_back(Ref<Component>(&c));
     if (buildDepth_ > 0) {
         heldCreates_.push_back(Ref<Component>(&c));
@@ -313,6 +316,7 @@ void World::RunPendingStarts() {
     for (int round = 0; round < kMaxStartRounds && !pendingStart_.empty(); ++round) {
         std::vector<Ref<Component>> batch;
         batch.swap(pendingStart_);
+        bool startedAny = false;
         for (auto& ref : batch) {
             Component* c = ref.get();
             if (!c || c->destroyRequested_) continue;
@@ -322,7 +326,11 @@ void World::RunPendingStarts() {
             }
             c->started_ = true;
             c->OnStart();
+            startedAny = true;
         }
+        // No OnStart ran, so nothing could have changed: the waiting ones go on waiting (most
+        // frames: inactive objects' components wait here).
+        if (!startedAny) break;
         // Only components created during this pass get another round.
         bool anyNew = false;
         for (auto& ref : pendingStart_)
@@ -535,6 +543,8 @@ void World::Unlist(Component& c) {
     if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
         components_[c.slot_] = nullptr;
         ++removedComponents_;
+        TypeList& ofType = byType_[c.typeId()];
+        if (const auto it = std::find(ofType.begin(), ofType.end(), &c); it != ofType.end()) ofType.erase(it);
     }
     c.slot_ = static_cast<size_t>(-1);
 }

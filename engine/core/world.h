@@ -78,19 +78,24 @@ public:
     GameObject* FindIncludingInactive(const std::string& name) const;
     GameObject* FindWithTag(const std::string& tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    // Active, enabled components that are a T, in creation order; from the world's lists by
+    // type, so only components of the types that are a T are looked at.
     template <class T>
     T* FindObjectOfType() const {
-        for (Component* c : components_)
-            if (c && c->isActiveAndEnabled() && !c->destroyRequested_)
-                if (auto* t = dynamic_cast<T*>(c)) return t;
-        return nullptr;
+        T* found = nullptr;
+        VisitInCreationOrder(ListsOf<T>(), [&](Component* c) {
+            if (c->isActiveAndEnabled() && !c->destroyRequested_) found = ComponentAs<T>(c);
+            return found == nullptr;
+        });
+        return found;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c && c->isActiveAndEnabled() && !c->destroyRequested_)
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        VisitInCreationOrder(ListsOf<T>(), [&](Component* c) {
+            if (c->isActiveAndEnabled() && !c->destroyRequested_) out.push_back(ComponentAs<T>(c));
+            return true;
+        });
         return out;
     }
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
@@ -168,6 +173,34 @@ private:
         double due;
     };
 
+    using TypeList = std::vector<Component*>;  // the live components of one type, by slot
+    // The lists of the types that are a T.
+    template <class T>
+    std::vector<const TypeList*> ListsOf() const {
+        std::vector<const TypeList*> lists;
+        for (const TypeList& list : byType_)
+            if (!list.empty() && ComponentAs<T>(list.front())) lists.push_back(&list);
+        return lists;
+    }
+    // Visits the components of `lists` in slot order while `visit` answers true.
+    template <class Visit>
+    static void VisitInCreationOrder(const std::vector<const TypeList*>& lists, Visit&& visit) {
+        if (lists.size() == 1) {
+            for (Component* c : *lists.front())
+                if (!visit(c)) return;
+            return;
+        }
+        std::vector<size_t> at(lists.size(), 0);
+        for (;;) {
+            size_t next = lists.size();
+            for (size_t i = 0; i < lists.size(); ++i)
+                if (at[i] < lists[i]->size() &&
+                    (next == lists.size() || (*lists[i])[at[i]]->slot_ < (*lists[next])[at[next]]->slot_))
+                    next = i;
+            if (next == lists.size() || !visit((*lists[next])[at[next]++])) return;
+        }
+    }
+
     GameObject* PlaceCopy(const GameObject& original, Transform* parent);  // not live yet
     void Register(GameObject& obj);                 // makes a new tree live
     void RegisterComponent(Component& c);
@@ -195,6 +228,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<Component*> components_;
     size_t removedComponents_ = 0;
+    std::vector<TypeList> byType_;  // by Component::typeId
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> heldCreates_;
     int buildDepth_ = 0;
