@@ -76,6 +76,7 @@ bool World::LoadSceneNow(const std::string& name) {
         Log("unknown scene: " + name);
         return false;
     }
+    pendingScene_.clear();  // this load takes the place of one waiting at a gate
     TearDownScene();
     sceneName_ = name;
     ++sceneGeneration_;
@@ -277,6 +278,7 @@ void World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
 void World::AddSceneLoadHook(std::function<void(const std::string&)> hook) { sceneLoadHooks_.push_back(std::move(hook)); }
 void World::AddPauseHook(std::function<void(bool)> hook) { pauseHooks_.push_back(std::move(hook)); }
 void World::AddFocusHook(std::function<void(bool)> hook) { focusHooks_.push_back(std::move(hook)); }
+void World::AddSceneGate(std::function<bool(const std::string&)> gate) { sceneGates_.push_back(std::move(gate)); }
 
 void World::Step(float realSeconds) {
     if (!Expect(!stepping_, kNoReentrantStep, "a frame was asked for inside a frame; it is not stepped")) return;
@@ -300,7 +302,8 @@ void World::Step(float realSeconds) {
     RunInvocations();
     RunRoutines();
     ProcessDestroys();
-    if (!pendingScene_.empty()) {
+    if (!pendingScene_.empty() &&
+        std::all_of(sceneGates_.begin(), sceneGates_.end(), [&](const auto& gate) { return gate(pendingScene_); })) {
         const std::string next = std::exchange(pendingScene_, {});
         LoadSceneNow(next);
     }

@@ -38,8 +38,15 @@ public:
     void RegisterScene(const std::string& name, SceneBuilder builder);
     bool HasScene(const std::string& name) const;
     std::vector<std::string> SceneNames() const;
-    // Requests a load; it happens at the end of the current frame. False for an unknown name.
+    // Requests a load; it happens at the end of the current frame, or of the first frame after
+    // it at which every gate lets it through (the scene's files arrived, a replay reached the
+    // frame its recording loaded it at). A later request takes the place of one still waiting.
+    // False for an unknown name.
     bool LoadScene(const std::string& name);
+    // A gate a requested load must pass: true when the scene may load now.
+    void AddSceneGate(std::function<bool(const std::string& scene)> gate);
+    // The load requested and still waiting at a gate ("" for none).
+    const std::string& waitingScene() const { return pendingScene_; }
     // Loads at once (outside a frame: start-up and tests).
     bool LoadSceneNow(const std::string& name);
     // Destroys every object at once, those that survive scene loads too, and the world's
@@ -235,6 +242,7 @@ private:
     std::vector<std::function<void()>> beginHooks_, inputHooks_, drawHooks_, endHooks_;
     std::vector<std::function<void(const std::string&)>> sceneLoadHooks_;
     std::vector<std::function<void(bool)>> pauseHooks_, focusHooks_;
+    std::vector<std::function<bool(const std::string&)>> sceneGates_;
     std::function<void(bool)> pauseRedirect_, focusRedirect_;
 
     TimeState time_;
