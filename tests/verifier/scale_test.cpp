@@ -72,8 +72,8 @@ size_t Judged(const std::map<std::string, StoredVerdict>& verdicts) {
 }  // namespace
 
 TEST(Scale, FourVerifiersJudgeEveryQueuedRunOnceThoughOneIsKilledAndGetKeepsAnswering) {
-    const char* url = std::getenv("ARCWYN_TEST_POSTGRES_URL");
-    if (!url || !*url) GTEST_SKIP() << "ARCWYN_TEST_POSTGRES_URL is not set (tools/ci_postgres.sh starts one)";
+    const std::string url = server_testing::SharedPostgresUrl();
+    ASSERT_FALSE(url.empty()) << "no PostgreSQL for the tests (the PostgresForTheTests fixture starts one)";
     std::random_device random;
     std::string error;
     const std::string database = server_testing::CreateDatabase(url, "verifier_scale_" + std::to_string(random()), error);
