@@ -1,5 +1,8 @@
 #include "engine/core/component.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -10,6 +13,21 @@ Component::Component(const Component& other)
     : Object(other), enabled(other.enabled), methods_(other.methods_) {}
 
 Component::~Component() = default;
+
+uint32_t Component::TypeNumberOf(const Component& c) {
+    static std::unordered_map<std::type_index, uint32_t> numbers;
+    return numbers.emplace(typeid(c), static_cast<uint32_t>(numbers.size() + 1)).first->second;
+}
+
+void Component::NoteLacks(Hook hook) const {
+    const uint32_t type = typeId();
+    if (type >= hooklessTypes_.size()) hooklessTypes_.resize(type + 1, 0);
+    hooklessTypes_[type] |= hook;
+}
+
+void Component::OnUpdate() { NoteLacks(kUpdateHook); }
+void Component::OnFixedUpdate() { NoteLacks(kFixedUpdateHook); }
+void Component::OnGui() { NoteLacks(kGuiHook); }
 
 Transform& Component::transform() const { return owner_->transform(); }
 

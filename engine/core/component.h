@@ -1,6 +1,7 @@
 #pragma once
 // A component: the unit of game code attached to a game object. The engine calls the hooks
 // below in the frame order of World::Step.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,15 +32,17 @@ public:
     // Enabled, and its object active in the hierarchy.
     bool isActiveAndEnabled() const;
 
-    // Life-cycle hooks.
+    // Life-cycle hooks. The engine's own OnUpdate, OnFixedUpdate and OnGui (a type that has
+    // none of its own) note that the type has none, so the frame passes its components by
+    // from then on: an override never calls them.
     virtual void OnCreate() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnFixedUpdate() {}
+    virtual void OnUpdate();
+    virtual void OnFixedUpdate();
     virtual void OnTriggerEnter(Collider2D& /*other*/) {}
     virtual void OnCollisionEnter(Collider2D& /*other*/) {}
     virtual void OnClick() {}
-    virtual void OnGui() {}
+    virtual void OnGui();
     virtual void OnApplicationPause(bool /*paused*/) {}
     // The player looks away (false: the window lost the focus, the phone is held upright) or back.
     virtual void OnApplicationFocus(bool /*focused*/) {}
@@ -76,6 +79,19 @@ public:
     bool started() const { return started_; }
     bool destroyRequested() const { return destroyRequested_; }
 
+    // The component's most derived type as a small number of the process's own, 1 and up
+    // (engine/core/component_cast.h looks components up by it).
+    uint32_t typeId() const {
+        if (!typeId_) typeId_ = TypeNumberOf(*this);
+        return typeId_;
+    }
+    // The per-frame hooks, and whether this component's type is known to have none of its own.
+    enum Hook : uint8_t { kUpdateHook = 1, kFixedUpdateHook = 2, kGuiHook = 4 };
+    bool LacksHook(Hook hook) const {
+        const uint32_t type = typeId();
+        return type < hooklessTypes_.size() && (hooklessTypes_[type] & hook);
+    }
+
 protected:
     template <class T>
     void BindMethod(std::string name, void (T::*fn)()) {
@@ -89,6 +105,9 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    static uint32_t TypeNumberOf(const Component& c);
+    void NoteLacks(Hook hook) const;
+    inline static std::vector<uint8_t> hooklessTypes_;  // by type number: the hooks it lacks
     struct BoundMethod {
         std::string name;
         std::function<void(Component&, float)> call;
@@ -96,6 +115,7 @@ private:
     GameObject* owner_ = nullptr;
     std::vector<BoundMethod> methods_;
     size_t slot_ = static_cast<size_t>(-1);  // index in the world's component list
+    mutable uint32_t typeId_ = 0;            // 0: not asked for yet (a copy asks again)
     bool created_ = false;
     bool started_ = false;
     bool destroyRequested_ = false;
