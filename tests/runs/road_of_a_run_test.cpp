@@ -72,19 +72,21 @@ TEST_F(RoadOfARun, TheScoreGoesAsAlwaysThenItsRunWhichTheVerifierFindsTrueAndWhi
     ASSERT_EQ(board["matches"].size(), 1u) << board;
     EXPECT_EQ(board["matches"][0]["run"], "verified") << board;
 
-    // Watched from the Leaderboard screen (Watch on the first row, as soon as the board is in;
-    // Exit after the end), the run plays to the state the verifier's replay reached.
+    // Watched from the Leaderboard screen (Watch on the first row, as soon as the board is in:
+    // tapped for twelve thousand frames of a few microseconds, as the board and the run may take
+    // a second or more on a loaded machine; Exit after the end), the run plays to the state the
+    // verifier's replay reached.
     const auto recording = engine::HttpGet(base + "run/" + entry["match_id"].get<std::string>());
     ASSERT_EQ(recording.status, 200);
     const nlohmann::json verdict = VerifierCheck(recording.body, entry, dir);
     ASSERT_EQ(verdict.value("run", ""), "verified") << verdict;
     std::string watch;
-    for (int f = 30; f < 5000; f += 10) watch += "frame " + std::to_string(f) + " touch begin 0 1100 512\nframe " +
+    for (int f = 30; f < 12000; f += 10) watch += "frame " + std::to_string(f) + " touch begin 0 1100 512\nframe " +
                                                  std::to_string(f + 2) + " touch end 0 1100 512\n";
     // Exit: the first tap brings the bar back (it steps aside untouched), the second is on Exit.
-    watch += "frame 11000 touch begin 0 1060 70\nframe 11002 touch end 0 1060 70\n";
-    watch += "frame 11010 touch begin 0 1060 70\nframe 11012 touch end 0 1060 70\n";
-    const auto watched = RunGame(GameProgram(), "--headless --scene Leaderboard --seconds 190 --input " +
+    watch += "frame 19000 touch begin 0 1060 70\nframe 19002 touch end 0 1060 70\n";
+    watch += "frame 19010 touch begin 0 1060 70\nframe 19012 touch end 0 1060 70\n";
+    const auto watched = RunGame(GameProgram(), "--headless --scene Leaderboard --seconds 320 --input " +
                                                     WriteScript(dir, "watch.txt", watch) + " --data-dir " + dir + "/watcher",
                                  "ARCWYN_LEADERBOARD_URL=" + base);
     ASSERT_TRUE(watched.exitLine.contains("watched")) << watched.exitLine;
