@@ -30,6 +30,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/main_loop.h"
+#include "engine/platform/resource_packs.h"
 #include "engine/platform/resources.h"
 #include "engine/render/offscreen_backend.h"
 #include "engine/render/screen.h"
@@ -40,6 +41,7 @@
 #include "engine/replay/run_recorder.h"
 #include "engine/replay/run_replayer.h"
 #include "engine/replay/world_digest.h"
+#include "engine/ui/font.h"
 #include "engine/ui/presentation.h"
 #include "engine/ui/window.h"
 #include "game/game_version.h"
@@ -258,6 +260,13 @@ int main(int argc, char** argv) {
     engine::Screen::SetSize(cl->width, cl->height);  // a window sets it again from what it got
     engine::World world;
     engine::RegisterAllScenes(world);
+    // In the browser the files of later scenes come behind the first one: a load waits for its
+    // scene's files, and the sounds and the font take up new files as they come.
+    world.AddSceneGate(engine::ResourcePacks::SceneReady);
+    engine::ResourcePacks::AddArrivalListener([] {
+        engine::Audio::TakeNewFiles();
+        engine::Fonts::Reopen();
+    });
     std::string scene = !cl->scene.empty() ? cl->scene : !script.scene.empty() ? script.scene : DefaultScene(world);
     if (!world.HasScene(scene)) {
         std::string known;

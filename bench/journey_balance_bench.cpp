@@ -22,8 +22,6 @@
 #include <map>
 #include <string>
 
-#include <unistd.h>
-
 #include "characters/player.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -40,6 +38,7 @@
 #include "scenes/survival_autoplay.h"
 #include "services/player_data/purchases_file.h"
 #include "services/player_data/purchases_handler.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -57,13 +56,13 @@ struct Fight {
     int gold = 0;  // a won fight's pay, with the stars as a first win pays them
 };
 
-// A data folder of its own, holding the whole shop or nothing.
+// A data folder of its own, holding the whole shop or nothing (removed when the program ends).
 std::string DataFolderWith(bool wholeShop) {
-    const std::string dir = (std::filesystem::temp_directory_path() /
-                             ((wholeShop ? "arcwyn-balance-shop-" : "arcwyn-balance-bare-") + std::to_string(::getpid())))
-                                .string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const std::string dir = testing_support::MakeTempDir(wholeShop ? "balance-shop" : "balance-bare");
+    if (dir.empty()) {
+        std::fprintf(stderr, "journey_balance_bench: no temporary folder could be made\n");
+        std::exit(1);
+    }
     if (wholeShop) {
         PurchaseRecord all;
         for (const auto& item : Arcwyn::Maps::ShopCatalogue::Instance()->items) all.owned.push_back(item->id);

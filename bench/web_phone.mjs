@@ -87,6 +87,8 @@ async function throttledVisit() {
     browser.listeners.push((m) => {
       if (m.sessionId === phone.sessionId && m.method === "Network.loadingFinished") bytes += m.params.encodedDataLength;
     });
+    // The service worker's own fetches are not throttled with the page's: the page goes past it.
+    await phone.send("Network.setBypassServiceWorker", { bypass: true });
     const bytesPerSecond = (Number(options["throttle-kbps"]) * 1000) / 8;
     await phone.send("Network.emulateNetworkConditions", {
       offline: false, latency: Number(options.latency), downloadThroughput: bytesPerSecond, uploadThroughput: bytesPerSecond,

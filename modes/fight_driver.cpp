@@ -51,7 +51,12 @@ struct PointerFrame {
     bool lifted = false;     // the finger or the button came up this frame
     bool down = false;       // a finger touches, or the button is held
     Vec3 screen{};
-    bool overUi = false;
+    int fingerId = -1;  // the touch's, or -1: the mouse
+    // Whether the pointer is over the UI: a hit test of the whole UI, so asked only when a
+    // stroke starts or goes on.
+    bool OverUi() const {
+        return fingerId >= 0 ? EventSystem::IsPointerOverGameObject(fingerId) : EventSystem::IsPointerOverGameObject();
+    }
 };
 
 PointerFrame ReadPointer() {
@@ -63,7 +68,7 @@ PointerFrame ReadPointer() {
         p.lifted = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
         p.down = !p.lifted;
         p.screen = {touch.position.x, touch.position.y, 0};
-        p.overUi = EventSystem::IsPointerOverGameObject(touch.fingerId);
+        p.fingerId = touch.fingerId;
         return p;
     }
     p.began = Input::GetMouseButtonDown(0);
@@ -72,7 +77,6 @@ PointerFrame ReadPointer() {
     p.down = p.continues;
     p.screen = Input::mousePosition();
     p.screen.z = 0;
-    p.overUi = EventSystem::IsPointerOverGameObject();
     return p;
 }
 
@@ -172,7 +176,7 @@ void FightDriver::OnUpdate() {
     // holds it, so that a drawing begun before the pause goes on after it.
     if (APanelStopsTheFight()) ClearDrawing();
     const bool heldOff = HeldOff();
-    const bool drawing = !heldOff && !pointer.overUi && AcceptsInput() && (pointer.began || pointer.continues);
+    const bool drawing = !heldOff && AcceptsInput() && (pointer.began || pointer.continues) && !pointer.OverUi();
     SoundTheStroke(drawing, pointer.began, pointer.screen);
     if (heldOff) return;
     if (drawing) Draw(pointer.began, pointer.screen);

@@ -171,6 +171,8 @@ void BuildCharacterPage(World& w, const Ref<IngameMenu>& m, GameObject& journey,
 void BuildShopPage(World& w, const Ref<IngameMenu>& m, GameObject& journey, Window& shop, Vec2 size) {
     auto* window = shop.gameObject().AddComponent<ShopWindow>();
     window->recordHolder = &journey;
+    window->affordable = Sprite::Load(kGreen);
+    window->tooDear = Sprite::Load(kBlue);
     Transform& p = shop.transform();
     window->purse = Label(w, p, "Purse", "Gold: 0", 38, {{0, 1}, {40, -24}, {320, kTouch}, {0, 1}}, TextAnchor::MiddleLeft, kGoldText);
     CloseButton(w, shop, m, {{1, 1}, {-24, -20}, {200, kTouch}, {1, 1}});

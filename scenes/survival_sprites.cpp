@@ -15,13 +15,12 @@ SpritePtr LoadSprite(const std::string& path, Vec2 pivot) {
     static std::map<std::pair<std::string, std::pair<float, float>>, SpritePtr> cache;
     const auto key = std::make_pair(path, std::make_pair(pivot.x, pivot.y));
     if (const auto it = cache.find(key); it != cache.end()) return it->second;
-    Image2D image;
     std::string error;
-    if (!Image2D::LoadPng(Resources::PathOf("sprites/" + path + ".png"), image, &error)) {
+    SpritePtr sprite = Sprite::FromPngFile(Resources::PathOf("sprites/" + path + ".png"), 72.0f, pivot, &error);
+    if (!sprite) {
         Log("missing sprite " + path + ": " + error);
         return nullptr;
     }
-    SpritePtr sprite = Sprite::FromImage(std::move(image), 72.0f, pivot);
     cache[key] = sprite;
     return sprite;
 }

@@ -19,6 +19,9 @@ PACKAGES=(
   chromium wrk nginx curl procps strace
   # the player file checked against a real BinaryFormatter (tests/journey/peer)
   mono-runtime mono-mcs
+  # the browser build's packs (app/web/make_packs.py): the UI font cut for the first screens,
+  # PNGs recompressed without loss
+  fonttools optipng
 )
 PACKAGES+=("$@")
 

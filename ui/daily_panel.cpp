@@ -3,6 +3,8 @@
 #include "engine/platform/http.h"
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/font.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "modes/daily_challenge.h"
 #include "services/leaderboard/leaderboard_handler.h"
@@ -39,6 +41,22 @@ engine::Routine DailyPanel::FetchWinner(std::string day) {
     if (!problem.empty()) co_return;
     engine::Text* line = winnerLine.get();
     if (!line) co_return;
-    line->text = board.matches.empty() ? "Yesterday: no winner"
-                                       : "Yesterday: " + board.matches[0].username + ", " + board.matches[0].score;
+    const auto* rect = line->gameObject().GetComponent<engine::RectTransform>();
+    const float width = rect ? rect->sizeDelta.x : 360.0f;
+    line->text = board.matches.empty()
+                     ? "Yesterday: no winner"
+                     : "Yesterday's winner:\n" + WinnerLine(board.matches[0].username, board.matches[0].score, line->fontSize, width);
+}
+
+std::string DailyPanel::WinnerLine(const std::string& name, const std::string& score, int fontSize, float width) {
+    const std::string font = engine::Fonts::DefaultPath();
+    auto fits = [&](const std::string& line) { return engine::Fonts::Measure(font, fontSize, line, 0).x <= width; };
+    std::string shown = name;
+    if (fits(shown + ", " + score)) return shown + ", " + score;
+    while (!shown.empty() && !fits(shown + "\u2026, " + score)) {
+        // One UTF-8 character off the end: its continuation bytes, then its lead byte.
+        while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80) shown.pop_back();
+        if (!shown.empty()) shown.pop_back();
+    }
+    return shown + "\u2026, " + score;
 }

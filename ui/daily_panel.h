@@ -16,10 +16,13 @@ class Text;
 class DailyPanel : public engine::ComponentT<DailyPanel> {
 public:
     engine::Ref<engine::Text> bestLine;    // "Best today: 42", "Not played today"
-    engine::Ref<engine::Text> winnerLine;  // "Yesterday: Mira, 118"
+    engine::Ref<engine::Text> winnerLine;  // "Yesterday's winner:" over "Mira, 118"
 
     // The query of a day's board under the leaderboard's base address.
     static std::string BoardPath(const std::string& day) { return "get?daily=" + day; }
+    // "NAME, SCORE" on one line of `width` units at `fontSize`: a name too long for it is
+    // shortened, whole characters at a time, and ends in "…".
+    static std::string WinnerLine(const std::string& name, const std::string& score, int fontSize, float width);
 
     void OnStart() override;
     void VisitRefs(engine::RefVisitor& v) override;

@@ -127,7 +127,8 @@ engine::SpritePtr GestureSketch(const std::string& gestureName) {
     if (auto it = made.find(gestureName); it != made.end()) return it->second;
     const auto points = ShippedDrawing(gestureName);
     engine::SpritePtr sketch;
-    if (!points.empty()) sketch = engine::Sprite::FromImage(DrawGesture(points, kSketchPixels));
+    if (!points.empty())
+        sketch = engine::Sprite::Painted(kSketchPixels, kSketchPixels, [points] { return DrawGesture(points, kSketchPixels); });
     made.emplace(gestureName, sketch);
     return sketch;
 }

@@ -23,7 +23,9 @@ const std::vector<engine::SpritePtr>& GestureTraceFrames(const std::string& gest
     if (!drawing.empty()) {
         for (int i = 1; i <= GestureTrace::kFrames; ++i) {
             const float fraction = static_cast<float>(i) / GestureTrace::kFrames;
-            frames.push_back(engine::Sprite::FromImage(DrawGesturePart(drawing, kTracePixels, fraction)));
+            frames.push_back(engine::Sprite::Painted(kTracePixels, kTracePixels, [drawing, fraction] {
+                return DrawGesturePart(drawing, kTracePixels, fraction);
+            }));
         }
     }
     return made.emplace(gestureName, std::move(frames)).first->second;

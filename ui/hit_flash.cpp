@@ -16,10 +16,13 @@ engine::SpritePtr Silhouette(const engine::SpritePtr& sprite) {
     static std::map<uint64_t, engine::SpritePtr> made;
     if (!sprite) return nullptr;
     if (auto it = made.find(sprite->id()); it != made.end()) return it->second;
-    engine::Image2D image = sprite->image();
-    std::vector<uint8_t>& px = image.pixels();
-    for (size_t i = 0; i + 3 < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
-    return made[sprite->id()] = engine::Sprite::FromImage(std::move(image), sprite->pixelsPerUnit(), sprite->pivot());
+    // Painted when first drawn, from the sprite's own pixels then.
+    return made[sprite->id()] = engine::Sprite::Painted(sprite->width(), sprite->height(), [sprite] {
+        engine::Image2D image = sprite->image();
+        std::vector<uint8_t>& px = image.pixels();
+        for (size_t i = 0; i + 3 < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
+        return image;
+    }, sprite->pixelsPerUnit(), sprite->pivot());
 }
 
 }  // namespace

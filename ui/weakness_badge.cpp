@@ -22,12 +22,7 @@ namespace {
 constexpr int kHintPixels = 128;
 const engine::Color kInk = engine::Color::Rgb(20, 14, 28);
 
-engine::SpritePtr MakeShapeHint(Spells::DamageTypes type) {
-    const auto* db = Spells::database::SpellDatabase::Instance();
-    const Spells::BaseSpells* spell = db ? db->FindQuickestSpellByDamageType(type) : nullptr;
-    const auto points = spell ? ShippedDrawing(spell->GestureName()) : std::span<const Gestures::Point>{};
-    if (points.empty()) return nullptr;
-
+engine::Image2D PaintShapeHint(Spells::DamageTypes type, std::span<const Gestures::Point> points) {
     const ElementColors colors = ElementColorsOf(type);
     const float mid = kHintPixels / 2.0f;
     const engine::Vec2 c{mid, mid};
@@ -48,7 +43,16 @@ engine::SpritePtr MakeShapeHint(Spells::DamageTypes type) {
     style.margin = 0.1f;
     const int shapePixels = kHintPixels * 3 / 4;
     image.Composite(DrawGesture(points, shapePixels, style), (kHintPixels - shapePixels) / 2, (kHintPixels - shapePixels) / 2);
-    return engine::Sprite::FromImage(std::move(image), 100.0f);
+    return image;
+}
+
+engine::SpritePtr MakeShapeHint(Spells::DamageTypes type) {
+    const auto* db = Spells::database::SpellDatabase::Instance();
+    const Spells::BaseSpells* spell = db ? db->FindQuickestSpellByDamageType(type) : nullptr;
+    const auto points = spell ? ShippedDrawing(spell->GestureName()) : std::span<const Gestures::Point>{};
+    if (points.empty()) return nullptr;
+    // Painted when first drawn.
+    return engine::Sprite::Painted(kHintPixels, kHintPixels, [type, points] { return PaintShapeHint(type, points); });
 }
 
 // Handles, so a badge gone with its scene (or its whole world) simply drops out.

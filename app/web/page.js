@@ -51,6 +51,87 @@
     loading.classList.remove("done");
   }
 
+  // The game's files, fetched by the page so that it can show how far they came: the wasm, then
+  // the packs of resources (make_packs.py) in their order, the first ones (what the first scene
+  // needs) before the game starts and the rest behind it (engine/platform/web/resource_packs.js
+  // unpacks them). Bytes are counted as they arrive and shown as bytes sent over the network
+  // (a file sent compressed counts at its compressed size).
+  const packs = window.arcwynPacks || [];
+  const firstScene = new URLSearchParams(location.search).get("scene") || "Menu";
+  const opens = (pack, scene) => pack.opens.includes("*") || pack.opens.includes(scene);
+  const firstNeeded = packs.findIndex((pack) => opens(pack, firstScene));
+  const packsBefore = firstNeeded < 0 ? packs.length : firstNeeded + 1;
+  const files = new Map();  // name -> { bytes (unpacked), sent (over the network), received (unpacked) }
+  const fileOf = (name, bytes) => files.get(name) || files.set(name, { bytes, sent: bytes, received: 0 }).get(name);
+  const sentSoFar = (names) => names.reduce((sum, n) => {
+    const f = files.get(n);
+    return sum + (f && f.bytes > 0 ? (f.sent * Math.min(f.received, f.bytes)) / f.bytes : 0);
+  }, 0);
+  const sentInAll = (names) => names.reduce((sum, n) => sum + (files.get(n) ? files.get(n).sent : 0), 0);
+  const megabytes = (b) => (b / 1e6).toFixed(1);
+  const startNames = ["arcwyn.wasm", ...packs.slice(0, packsBefore).map((p) => p.name)];
+  const progress = document.getElementById("progress");
+  const fetching = document.getElementById("fetching");
+  const fetchProgress = document.getElementById("fetch-progress");
+  const fetchStatus = document.getElementById("fetch-status");
+  let waitingFor = [];  // the packs a scene waits for, while one does
+  function showProgress() {
+    const total = sentInAll(startNames), done = sentSoFar(startNames);
+    progress.max = Math.max(1, total);
+    progress.value = done;
+    if (!loading.classList.contains("done") && total > 0) status.textContent = `Loading… ${megabytes(done)} of ${megabytes(total)} MB`;
+    if (waitingFor.length) {
+      const wanted = sentInAll(waitingFor), got = sentSoFar(waitingFor);
+      fetchProgress.max = Math.max(1, wanted);
+      fetchProgress.value = got;
+      fetchStatus.textContent = `Loading… ${megabytes(got)} of ${megabytes(wanted)} MB`;
+    }
+  }
+  // A fetch whose bytes are counted as they come; resolves to a response over the counted body.
+  // `file.done` settles when the body has come whole.
+  function countedFetch(name, url, bytes, type) {
+    const file = fileOf(name, bytes);
+    let came;
+    file.done = new Promise((resolve) => { came = resolve; });
+    return fetch(url).then((answer) => {
+      if (!answer.ok) throw new Error(`${url}: ${answer.status}`);
+      const encoded = answer.headers.get("content-encoding");
+      const length = Number(answer.headers.get("content-length"));
+      if (encoded && encoded !== "identity" && length > 0) file.sent = length;
+      showProgress();
+      if (!answer.body || !window.TransformStream) {
+        file.received = bytes;
+        came();
+        return answer;
+      }
+      const counter = new TransformStream({
+        transform(chunk, controller) {
+          file.received += chunk.byteLength;
+          showProgress();
+          controller.enqueue(chunk);
+        },
+        flush() { came(); },
+      });
+      return new Response(answer.body.pipeThrough(counter), { headers: { "Content-Type": type } });
+    });
+  }
+  const locate = (path) => (window.arcwynFiles || {})[path] || path;
+  const wasm = countedFetch("arcwyn.wasm", locate("arcwyn.wasm"), window.arcwynWasmBytes || 0, "application/wasm");
+  const packFetches = new Map();
+  function fetchPack(pack) {
+    if (!packFetches.has(pack.name))
+      packFetches.set(pack.name, countedFetch(pack.name, pack.file, pack.bytes, "application/octet-stream").then((r) => r.arrayBuffer()));
+    return packFetches.get(pack.name);
+  }
+  packs.slice(0, packsBefore).forEach(fetchPack);  // together with the wasm, from the start
+  packs.forEach((pack) => fileOf(pack.name, pack.bytes));
+  // Once the start's files are in, the rest come one at a time behind them, while the game
+  // starts and the menu is up (the game unpacks them after its first frame).
+  Promise.all([wasm, ...packs.slice(0, packsBefore).map(fetchPack)])
+    .then(() => files.get("arcwyn.wasm").done)
+    .then(() => packs.slice(packsBefore).reduce((chain, pack) => chain.then(() => fetchPack(pack)), Promise.resolve()))
+    .catch(() => {});  // a failure shows where the game waits for the pack
+
   window.Module = {
     canvas: canvas,
     arguments: gameArguments(),
@@ -59,7 +140,26 @@
     // The game's log, one line per event, goes to the console.
     print: (line) => console.log(line),
     printErr: (line) => console.log(line),
-    setStatus: (text) => { if (text) status.textContent = text.replace(/\(.*\)/, "").trim() || "Loading…"; },
+    // The wasm as it streams in, compiled while it comes.
+    instantiateWasm: (imports, receive) => {
+      wasm.then((answer) => (WebAssembly.instantiateStreaming
+        ? WebAssembly.instantiateStreaming(answer, imports)
+        : answer.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports))))
+        .then((result) => receive(result.instance, result.module),
+          (error) => window.Module.onAbort("cannot start the game: " + error));
+      return {};
+    },
+    arcwynPacks: packs,
+    arcwynPacksBefore: packsBefore,
+    arcwynFetchPack: fetchPack,
+    // A scene waits for the packs up to the one that opens every scene: a bar over the game says
+    // how far they are.
+    arcwynWaitingForFiles: (waiting) => {
+      const all = packs.findIndex((pack) => pack.opens.includes("*"));
+      waitingFor = waiting ? packs.slice(packsBefore, all < 0 ? packs.length : all + 1).map((p) => p.name) : [];
+      fetching.classList.toggle("shown", waiting);
+      showProgress();
+    },
     onFirstFrame: () => {
       loading.classList.add("done");
       if (upright.matches) tellFocus();  // started upright: the player is not looking yet
@@ -181,12 +281,13 @@
     window.Module.ccall("arcwyn_press_back", null, [], []);
   });
 
-  // The game is cached for playing offline; a new release replaces it on a later visit.
-  if ("serviceWorker" in navigator && location.protocol !== "file:") {
-    window.addEventListener("load", () => {
-      navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }).catch((e) => {
-        console.log("the game is not kept for offline play: " + e);
-      });
+  // The game is cached for playing offline once all its files are in (the service worker then
+  // takes them from the browser's cache instead of fetching them a second time beside the
+  // page); a new release replaces it on a later visit.
+  window.Module.arcwynAllFilesIn = () => {
+    if (!("serviceWorker" in navigator) || location.protocol === "file:") return;
+    navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }).catch((e) => {
+      console.log("the game is not kept for offline play: " + e);
     });
-  }
+  };
 })();

@@ -1,5 +1,8 @@
 #include "engine/core/component.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -10,6 +13,11 @@ Component::Component(const Component& other)
     : Object(other), enabled(other.enabled), methods_(other.methods_) {}
 
 Component::~Component() = default;
+
+uint32_t Component::TypeNumberOf(const Component& c) {
+    static std::unordered_map<std::type_index, uint32_t> numbers;
+    return numbers.emplace(typeid(c), static_cast<uint32_t>(numbers.size() + 1)).first->second;
+}
 
 Transform& Component::transform() const { return owner_->transform(); }
 

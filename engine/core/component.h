@@ -76,6 +76,13 @@ public:
     bool started() const { return started_; }
     bool destroyRequested() const { return destroyRequested_; }
 
+    // The component's most derived type as a small number of the process's own, 1 and up
+    // (engine/core/component_cast.h looks components up by it).
+    uint32_t typeId() const {
+        if (!typeId_) typeId_ = TypeNumberOf(*this);
+        return typeId_;
+    }
+
 protected:
     template <class T>
     void BindMethod(std::string name, void (T::*fn)()) {
@@ -89,6 +96,7 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    static uint32_t TypeNumberOf(const Component& c);
     struct BoundMethod {
         std::string name;
         std::function<void(Component&, float)> call;
@@ -96,6 +104,7 @@ private:
     GameObject* owner_ = nullptr;
     std::vector<BoundMethod> methods_;
     size_t slot_ = static_cast<size_t>(-1);  // index in the world's component list
+    mutable uint32_t typeId_ = 0;            // 0: not asked for yet (a copy asks again)
     bool created_ = false;
     bool started_ = false;
     bool destroyRequested_ = false;

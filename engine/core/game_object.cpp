@@ -16,16 +16,17 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject().active_) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = transform_.parent();
+    activeInHierarchy_ = active_ && (!parent || parent->gameObject().activeInHierarchy_);
+    for (Transform* child : transform_.children()) child->gameObject().RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (active_ == active) return;
     const bool wasActive = activeInHierarchy();
     active_ = active;
+    RefreshActiveInHierarchy();
     if (!world_) return;
     if (!active && wasActive) {
         // Routines end with deactivation, as their owners stop running.
@@ -63,6 +64,7 @@ void GameObject::Reparent(GameObject* newParent) {
         if (!self) take(world_->templates_);
     }
     transform_.parent_ = newParent ? &newParent->transform_ : nullptr;
+    RefreshActiveInHierarchy();
     if (!self) return;  // a loose object (not owned by a scene yet) only changes its link
     if (newParent) {
         newParent->children_.push_back(std::move(self));
@@ -136,6 +138,7 @@ void GameObject::AttachLoose(std::unique_ptr<Component> c) {
 void GameObject::AdoptLoose(std::unique_ptr<GameObject> child) {
     child->transform_.parent_ = &transform_;
     transform_.children_.push_back(&child->transform_);
+    child->RefreshActiveInHierarchy();
     children_.push_back(std::move(child));
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -26,7 +27,8 @@ public:
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Active itself and every ancestor: a flag that SetActive and re-parenting keep.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     // True for objects of the live scene; false for templates, which never run.
@@ -44,14 +46,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested_) return t;
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->destroyRequested_) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested_) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->destroyRequested_) out.push_back(t);
         return out;
     }
     // Self first, then descendants depth first. Inactive objects are skipped unless asked for.
@@ -101,6 +103,8 @@ private:
     void AdoptLoose(std::unique_ptr<GameObject> child);
     static std::unique_ptr<GameObject> CopyNode(const GameObject& src, std::unordered_map<Object*, Object*>& map);
     void Reparent(GameObject* newParent);
+    // Sets activeInHierarchy from the own flag and the parent's, for this tree.
+    void RefreshActiveInHierarchy();
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) {
         if (!includeInactive && !activeInHierarchy()) return;
@@ -114,6 +118,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> children_;  // owned children, same order as transform
     World* world_ = nullptr;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
     bool survivesLoads_ = false;
     bool outOfStateDigest_ = false;

@@ -76,6 +76,7 @@ bool World::LoadSceneNow(const std::string& name) {
         Log("unknown scene: " + name);
         return false;
     }
+    pendingScene_.clear();  // this load takes the place of one waiting at a gate
     TearDownScene();
     sceneName_ = name;
     ++sceneGeneration_;
@@ -126,6 +127,7 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
         raw->transform_.parent_ = &parent->gameObject().transform_;
         parent->gameObject().children_.push_back(std::move(obj));
         parent->children_.push_back(&raw->transform_);
+        raw->RefreshActiveInHierarchy();
     } else {
         roots_.push_back(std::move(obj));
     }
@@ -158,6 +160,8 @@ void World::Register(GameObject& obj) {
 void World::RegisterComponent(Component& c) {
     c.slot_ = components_.size();
     components_.push_back(&c);
+    if (c.typeId() >= byType_.size()) byType_.resize(c.typeId() + 1);
+    byType_[c.typeId()].push_back(&c);
     pendingStart_.push_back(Ref<Component>(&c));
     if (buildDepth_ > 0) {
         heldCreates_.push_back(Ref<Component>(&c));
@@ -274,6 +278,7 @@ void World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
 void World::AddSceneLoadHook(std::function<void(const std::string&)> hook) { sceneLoadHooks_.push_back(std::move(hook)); }
 void World::AddPauseHook(std::function<void(bool)> hook) { pauseHooks_.push_back(std::move(hook)); }
 void World::AddFocusHook(std::function<void(bool)> hook) { focusHooks_.push_back(std::move(hook)); }
+void World::AddSceneGate(std::function<bool(const std::string&)> gate) { sceneGates_.push_back(std::move(gate)); }
 
 void World::Step(float realSeconds) {
     if (!Expect(!stepping_, kNoReentrantStep, "a frame was asked for inside a frame; it is not stepped")) return;
@@ -297,7 +302,8 @@ void World::Step(float realSeconds) {
     RunInvocations();
     RunRoutines();
     ProcessDestroys();
-    if (!pendingScene_.empty()) {
+    if (!pendingScene_.empty() &&
+        std::all_of(sceneGates_.begin(), sceneGates_.end(), [&](const auto& gate) { return gate(pendingScene_); })) {
         const std::string next = std::exchange(pendingScene_, {});
         LoadSceneNow(next);
     }
@@ -310,6 +316,7 @@ void World::RunPendingStarts() {
     for (int round = 0; round < kMaxStartRounds && !pendingStart_.empty(); ++round) {
         std::vector<Ref<Component>> batch;
         batch.swap(pendingStart_);
+        bool startedAny = false;
         for (auto& ref : batch) {
             Component* c = ref.get();
             if (!c || c->destroyRequested_) continue;
@@ -319,7 +326,11 @@ void World::RunPendingStarts() {
             }
             c->started_ = true;
             c->OnStart();
+            startedAny = true;
         }
+        // No OnStart ran, so nothing could have changed: the waiting ones go on waiting (most
+        // frames: inactive objects' components wait here).
+        if (!startedAny) break;
         // Only components created during this pass get another round.
         bool anyNew = false;
         for (auto& ref : pendingStart_)
@@ -532,6 +543,8 @@ void World::Unlist(Component& c) {
     if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
         components_[c.slot_] = nullptr;
         ++removedComponents_;
+        TypeList& ofType = byType_[c.typeId()];
+        if (const auto it = std::find(ofType.begin(), ofType.end(), &c); it != ofType.end()) ofType.erase(it);
     }
     c.slot_ = static_cast<size_t>(-1);
 }

@@ -38,8 +38,15 @@ public:
     void RegisterScene(const std::string& name, SceneBuilder builder);
     bool HasScene(const std::string& name) const;
     std::vector<std::string> SceneNames() const;
-    // Requests a load; it happens at the end of the current frame. False for an unknown name.
+    // Requests a load; it happens at the end of the current frame, or of the first frame after
+    // it at which every gate lets it through (the scene's files arrived, a replay reached the
+    // frame its recording loaded it at). A later request takes the place of one still waiting.
+    // False for an unknown name.
     bool LoadScene(const std::string& name);
+    // A gate a requested load must pass: true when the scene may load now.
+    void AddSceneGate(std::function<bool(const std::string& scene)> gate);
+    // The load requested and still waiting at a gate ("" for none).
+    const std::string& waitingScene() const { return pendingScene_; }
     // Loads at once (outside a frame: start-up and tests).
     bool LoadSceneNow(const std::string& name);
     // Destroys every object at once, those that survive scene loads too, and the world's
@@ -71,19 +78,24 @@ public:
     GameObject* FindIncludingInactive(const std::string& name) const;
     GameObject* FindWithTag(const std::string& tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    // Active, enabled components that are a T, in creation order; from the world's lists by
+    // type, so only components of the types that are a T are looked at.
     template <class T>
     T* FindObjectOfType() const {
-        for (Component* c : components_)
-            if (c && c->isActiveAndEnabled() && !c->destroyRequested_)
-                if (auto* t = dynamic_cast<T*>(c)) return t;
-        return nullptr;
+        T* found = nullptr;
+        VisitInCreationOrder(ListsOf<T>(), [&](Component* c) {
+            if (c->isActiveAndEnabled() && !c->destroyRequested_) found = ComponentAs<T>(c);
+            return found == nullptr;
+        });
+        return found;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c && c->isActiveAndEnabled() && !c->destroyRequested_)
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        VisitInCreationOrder(ListsOf<T>(), [&](Component* c) {
+            if (c->isActiveAndEnabled() && !c->destroyRequested_) out.push_back(ComponentAs<T>(c));
+            return true;
+        });
         return out;
     }
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
@@ -161,6 +173,34 @@ private:
         double due;
     };
 
+    using TypeList = std::vector<Component*>;  // the live components of one type, by slot
+    // The lists of the types that are a T.
+    template <class T>
+    std::vector<const TypeList*> ListsOf() const {
+        std::vector<const TypeList*> lists;
+        for (const TypeList& list : byType_)
+            if (!list.empty() && ComponentAs<T>(list.front())) lists.push_back(&list);
+        return lists;
+    }
+    // Visits the components of `lists` in slot order while `visit` answers true.
+    template <class Visit>
+    static void VisitInCreationOrder(const std::vector<const TypeList*>& lists, Visit&& visit) {
+        if (lists.size() == 1) {
+            for (Component* c : *lists.front())
+                if (!visit(c)) return;
+            return;
+        }
+        std::vector<size_t> at(lists.size(), 0);
+        for (;;) {
+            size_t next = lists.size();
+            for (size_t i = 0; i < lists.size(); ++i)
+                if (at[i] < lists[i]->size() &&
+                    (next == lists.size() || (*lists[i])[at[i]]->slot_ < (*lists[next])[at[next]]->slot_))
+                    next = i;
+            if (next == lists.size() || !visit((*lists[next])[at[next]++])) return;
+        }
+    }
+
     GameObject* PlaceCopy(const GameObject& original, Transform* parent);  // not live yet
     void Register(GameObject& obj);                 // makes a new tree live
     void RegisterComponent(Component& c);
@@ -188,6 +228,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<Component*> components_;
     size_t removedComponents_ = 0;
+    std::vector<TypeList> byType_;  // by Component::typeId
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> heldCreates_;
     int buildDepth_ = 0;
@@ -201,6 +242,7 @@ private:
     std::vector<std::function<void()>> beginHooks_, inputHooks_, drawHooks_, endHooks_;
     std::vector<std::function<void(const std::string&)>> sceneLoadHooks_;
     std::vector<std::function<void(bool)>> pauseHooks_, focusHooks_;
+    std::vector<std::function<bool(const std::string&)>> sceneGates_;
     std::function<void(bool)> pauseRedirect_, focusRedirect_;
 
     TimeState time_;

@@ -72,6 +72,7 @@ struct State {
     std::map<std::string, Theme, std::less<>> themes;
     std::string currentTheme;    // the theme sounding (or fading out)
     std::string pendingTheme;    // the theme to start once the current one has faded out
+    std::string unloadedTheme;   // the theme last asked for whose file could not be opened
     bool themeFadingOut = false;
     float themeFade = 1.0f;      // 0..1, the fade between themes
     float rise = 0.0f, riseTarget = 0.0f;
@@ -199,9 +200,11 @@ void StartTheme(const std::string& name) {
         theme.music = Mix_LoadMUS(Resources::PathOf("sounds/music/" + name + ".ogg").c_str());
         if (!theme.music) {
             Log("audio: cannot load sounds/music/" + name + ".ogg: " + Mix_GetError());
+            s.unloadedTheme = name;
             return;
         }
     }
+    s.unloadedTheme.clear();
     s.currentTheme = name;
     s.themeFade = 1.0f;
     s.rise = std::min(s.rise, s.riseTarget);
@@ -231,7 +234,9 @@ void LoadSoundSet() {
     }
     const nlohmann::json effects = set->value("effects", nlohmann::json::object());
     const nlohmann::json music = set->value("music", nlohmann::json::object());
+    // Loads what is not loaded yet, so that it can run again when more files arrive.
     for (const auto& [name, spec] : effects.items()) {
+        if (s.effects.count(name)) continue;
         Effect e;
         e.chunk = LoadChunk("sounds/effects/" + name + ".ogg");
         if (!e.chunk) continue;
@@ -240,10 +245,9 @@ void LoadSoundSet() {
         s.effects.emplace(name, e);
     }
     for (const auto& [name, spec] : music.items()) {
-        Theme theme;
+        Theme& theme = s.themes[name];  // the stream itself opens when the theme first plays
         const std::string rise = spec.value("rise", "");
-        if (!rise.empty()) theme.rise = LoadChunk("sounds/music/" + rise + ".ogg");
-        s.themes.emplace(name, theme);  // the stream itself opens when the theme first plays
+        if (!rise.empty() && !theme.rise) theme.rise = LoadChunk("sounds/music/" + rise + ".ogg");
     }
 }
 
@@ -499,6 +503,13 @@ void SetEffectsVolume(float volume) {
 
 float MusicVolume() { return S().musicVolume; }
 float EffectsVolume() { return S().effectsVolume; }
+
+void TakeNewFiles() {
+    State& s = S();
+    if (!s.open) return;
+    LoadSoundSet();
+    if (!s.unloadedTheme.empty() && s.currentTheme.empty() && !s.themeFadingOut) StartTheme(std::string(s.unloadedTheme));
+}
 
 void SetInBackground(bool background) {
     State& s = S();

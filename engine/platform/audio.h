@@ -48,6 +48,10 @@ float MusicVolume();
 float EffectsVolume();
 // The app in the background: all audio pauses, and resumes where it was on return.
 void SetInBackground(bool background);
+// More of the game's sound files arrived (the browser fetches them behind the first scene): the
+// effects and layers not loaded yet are loaded, and a theme asked for before its file was there
+// starts.
+void TakeNewFiles();
 
 // Once per frame: carries out fades and glides, timed by the sound actually mixed.
 void Update();

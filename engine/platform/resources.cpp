@@ -59,8 +59,9 @@ std::vector<TextAsset> LoadAllText(const std::string& folder) {
         std::error_code entryError;  // a file removed while the folder is listed is skipped
         if (!it->is_regular_file(entryError)) continue;
         TextAsset a;
-        a.path = fs::relative(it->path(), base, entryError).generic_string();
-        if (entryError) continue;
+        // Lexically: the listing's paths start with the folder's (fs::relative would look up
+        // every part of both on the disk).
+        a.path = it->path().lexically_relative(base).generic_string();
         if (ReadFile(it->path().string(), a.text)) out.push_back(std::move(a));
     }
     std::sort(out.begin(), out.end(), [](const TextAsset& x, const TextAsset& y) { return x.path < y.path; });

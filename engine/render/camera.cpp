@@ -17,9 +17,20 @@ Camera* Camera::CreateMain(World& world, Vec3 position) {
 Camera* Camera::main() {
     World* world = World::Current();
     if (!world) return nullptr;
-    for (GameObject* obj : world->FindGameObjectsWithTag("MainCamera"))
-        if (auto* cam = obj->GetComponent<Camera>(); cam && cam->isActiveAndEnabled()) return cam;
-    return world->FindObjectOfType<Camera>();
+    // The scene's few cameras, not the whole tree: one tagged is the main one; of several
+    // tagged, the first in the tree.
+    const std::vector<Camera*> cameras = world->FindObjectsOfType<Camera>();
+    Camera* tagged = nullptr;
+    for (Camera* cam : cameras) {
+        if (cam->gameObject().tag != "MainCamera") continue;
+        if (tagged) {
+            for (GameObject* obj : world->FindGameObjectsWithTag("MainCamera"))
+                if (auto* first = obj->GetComponent<Camera>(); first && first->isActiveAndEnabled()) return first;
+        }
+        tagged = cam;
+    }
+    if (tagged) return tagged;
+    return cameras.empty() ? nullptr : cameras.front();
 }
 
 float Camera::pixelsPerUnit() const {

@@ -4,7 +4,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace engine {
 
@@ -272,6 +275,31 @@ bool Image2D::LoadPng(const std::string& path, Image2D& out, std::string* error)
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     out = std::move(img);
+    return true;
+}
+
+bool Image2D::ReadPngSize(const std::string& path, int& width, int& height, std::string* error) {
+    // The 8-byte signature, then the IHDR chunk: its length (13), "IHDR", width and height as
+    // big-endian 32-bit numbers.
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    unsigned char head[24] = {};
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    const size_t got = file ? std::fread(head, 1, sizeof head, file) : 0;
+    if (file) std::fclose(file);
+    if (!file || got != sizeof head || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) {
+        if (error) *error = "cannot read image " + path + ": " + (file ? "not a PNG file" : std::strerror(errno));
+        return false;
+    }
+    const auto big = [&](int at) {
+        return (uint32_t{head[at]} << 24) | (uint32_t{head[at + 1]} << 16) | (uint32_t{head[at + 2]} << 8) | head[at + 3];
+    };
+    const uint32_t w = big(16), h = big(20);
+    if (w == 0 || h == 0 || w > (1u << 16) || h > (1u << 16)) {
+        if (error) *error = "cannot read image " + path + ": its size " + std::to_string(w) + "x" + std::to_string(h);
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
     return true;
 }
 

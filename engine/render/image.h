@@ -69,6 +69,8 @@ public:
     // PNG through SDL2_image; false with `error` set on failure.
     bool SavePng(const std::string& path, std::string* error = nullptr) const;
     static bool LoadPng(const std::string& path, Image2D& out, std::string* error = nullptr);
+    // The width and height a PNG file says it has (its header alone, nothing decoded).
+    static bool ReadPngSize(const std::string& path, int& width, int& height, std::string* error = nullptr);
 
 private:
     // Calls `inside(x, y)` for 16 sub-samples of every pixel in the box and blends the paint by

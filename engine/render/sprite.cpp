@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/state_digest.h"
@@ -21,8 +22,36 @@ uint64_t NextSpriteId() {
 }  // namespace
 
 Sprite::Sprite(Image2D image, float pixelsPerUnit, Vec2 pivot)
-    : image_(std::move(image)), pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f), pivot_(pivot),
-      id_(NextSpriteId()) {}
+    : image_(std::move(image)), width_(image_.width()), height_(image_.height()),
+      pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f), pivot_(pivot), id_(NextSpriteId()) {}
+
+const Image2D& Sprite::image() const {
+    if (paint_) {
+        image_ = std::exchange(paint_, nullptr)();
+        // A damaged file or a painting of another size shows nothing rather than the wrong size.
+        if (!image_.empty() && (image_.width() != width_ || image_.height() != height_)) image_ = Image2D();
+    }
+    return image_;
+}
+
+SpritePtr Sprite::Painted(int width, int height, std::function<Image2D()> paint, float pixelsPerUnit, Vec2 pivot) {
+    auto sprite = std::make_shared<Sprite>(Image2D(), pixelsPerUnit, pivot);
+    sprite->width_ = std::max(width, 0);
+    sprite->height_ = std::max(height, 0);
+    sprite->paint_ = std::move(paint);
+    return sprite;
+}
+
+SpritePtr Sprite::FromPngFile(const std::string& file, float pixelsPerUnit, Vec2 pivot, std::string* error) {
+    int width = 0, height = 0;
+    if (!Image2D::ReadPngSize(file, width, height, error)) return nullptr;
+    return Painted(width, height, [file] {
+        Image2D image;
+        std::string why;
+        if (!Image2D::LoadPng(file, image, &why)) Log("cannot load sprite " + file + ": " + why);
+        return image;
+    }, pixelsPerUnit, pivot);
+}
 
 SpritePtr Sprite::Load(const std::string& path, float pixelsPerUnit) {
     auto& cache = Cache();
@@ -31,13 +60,12 @@ SpritePtr Sprite::Load(const std::string& path, float pixelsPerUnit) {
     const bool named = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
     const std::string file = Resources::PathOf(named ? path : path + ".png");
     if (auto it = cache.find(file); it != cache.end()) return it->second;
-    Image2D image;
     std::string error;
-    if (!Image2D::LoadPng(file, image, &error)) {
+    SpritePtr sprite = FromPngFile(file, pixelsPerUnit, Vec2{0.5f, 0.5f}, &error);
+    if (!sprite) {
         Log("cannot load sprite " + path + ": " + error);
         return nullptr;
     }
-    auto sprite = std::make_shared<Sprite>(std::move(image), pixelsPerUnit, Vec2{0.5f, 0.5f});
     sprite->path_ = path;
     cache[file] = sprite;
     return sprite;

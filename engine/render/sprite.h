@@ -1,7 +1,11 @@
 #pragma once
 // A sprite: an image kept as CPU pixels with its size in world units (pixels per unit) and a
-// pivot. Backends make their GPU textures from it lazily when it is first drawn. Sprites are
-// shared by std::shared_ptr; Load caches them by path for the whole run.
+// pivot. Its pixels are made when first asked for (image()): a file is decoded, a painting is
+// painted, when the sprite is first drawn, so a run that never draws it (headless) never pays
+// for it; its size is known from the start (a PNG file's header). Backends make their GPU
+// textures from it when it is first drawn. Sprites are shared by std::shared_ptr; Load caches
+// them by file for the whole run.
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,8 +26,15 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
 public:
     // Loads "<resources>/<path>" (e.g. "sprites/fireball.png", or "sprites/fireball"); the same
     // path gives the same sprite. Null (and a log line naming the path) when the file is
-    // missing or unreadable.
+    // missing or no PNG; a file whose pixels turn out damaged when they are decoded logs that
+    // line then and shows nothing.
     static std::shared_ptr<Sprite> Load(const std::string& path, float pixelsPerUnit = 100.0f);
+    // A PNG file by its whole path, not cached; `error` says why there is none.
+    static std::shared_ptr<Sprite> FromPngFile(const std::string& file, float pixelsPerUnit, Vec2 pivot,
+                                               std::string* error = nullptr);
+    // Pixels of `width` x `height` that `paint` makes the first time they are asked for.
+    static std::shared_ptr<Sprite> Painted(int width, int height, std::function<Image2D()> paint,
+                                           float pixelsPerUnit = 100.0f, Vec2 pivot = {0.5f, 0.5f});
     // A sprite from pixels made in code (generated art, rendered text).
     static std::shared_ptr<Sprite> FromImage(Image2D image, float pixelsPerUnit = 100.0f,
                                              Vec2 pivot = {0.5f, 0.5f});
@@ -34,9 +45,11 @@ public:
 
     Sprite(Image2D image, float pixelsPerUnit, Vec2 pivot);
 
-    const Image2D& image() const { return image_; }
-    int width() const { return image_.width(); }
-    int height() const { return image_.height(); }
+    // The pixels, made now if they never were.
+    const Image2D& image() const;
+    bool pixelsMade() const { return !paint_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     // Pivot as a fraction of the size, from the bottom-left corner.
     Vec2 pivot() const { return pivot_; }
@@ -49,7 +62,9 @@ public:
     void SetBorder(SpriteBorder border) { border_ = border; }
 
 private:
-    Image2D image_;
+    mutable Image2D image_;
+    mutable std::function<Image2D()> paint_;  // set until the pixels are made
+    int width_ = 0, height_ = 0;
     float pixelsPerUnit_;
     Vec2 pivot_;
     std::string path_;

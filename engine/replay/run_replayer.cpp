@@ -15,7 +15,7 @@ namespace engine {
 struct RunReplayer::Hooks {
     World* world = nullptr;  // null once the replayer is gone
     RunScript script;
-    size_t nextScreen = 0, nextPause = 0, nextFocus = 0, nextCheck = 0;
+    size_t nextScreen = 0, nextPause = 0, nextFocus = 0, nextCheck = 0, nextLoad = 0;
     uint64_t matched = 0, diverged = 0;
 
     // The screen sizes recorded up to frame `f`, the latest in force.
@@ -34,6 +34,17 @@ struct RunReplayer::Hooks {
             world->DeliverApplicationPause(script.pauses[nextPause].paused);
         for (; nextFocus < script.focuses.size() && script.focuses[nextFocus].frame <= f; ++nextFocus)
             world->DeliverApplicationFocus(script.focuses[nextFocus].focused);
+    }
+
+    // A load waits for the frame the run loaded that scene at (it may have waited there for the
+    // scene's files); a load the recording does not have next goes ahead (the run went its own way).
+    bool MayLoad(const std::string& scene) const {
+        const auto& loads = script.loads;
+        if (nextLoad >= loads.size() || loads[nextLoad].scene != scene) return true;
+        return loads[nextLoad].frame <= world->time().frameCount;
+    }
+    void Loaded(const std::string& scene) {
+        if (nextLoad < script.loads.size() && script.loads[nextLoad].scene == scene) ++nextLoad;
     }
 
     void End() {
@@ -66,6 +77,14 @@ RunReplayer::RunReplayer(World& world, RunScript script) : hooks_(std::make_shar
     WallClock::QueueReplayDates(std::move(s.dates));
     Input::Script().Append(s.input);
     HookFrameEnds(world, hooks_);
+    const auto live = LiveHooks(hooks_);
+    world.AddSceneGate([live](const std::string& scene) {
+        const Hooks* h = live();
+        return !h || h->MayLoad(scene);
+    });
+    world.AddSceneLoadHook([live](const std::string& scene) {
+        if (Hooks* h = live()) h->Loaded(scene);
+    });
 }
 
 RunReplayer::~RunReplayer() {

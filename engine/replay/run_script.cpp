@@ -244,10 +244,13 @@ bool ParseFrameFact(std::istringstream& in, const std::string& what, uint64_t fr
         std::string scene;
         RunAnchor anchor;
         if (!ParseLoad(in, frame, scene, anchor)) return why = "load needs NAME, the clock and the generators", false;
-        // Only a load that starts the recording tells where to begin; later ones are history.
+        // Only a load that starts the recording tells where to begin; later ones say at which
+        // frame the run loaded its scenes (a load may have waited for the scene's files).
         if (into.scene.empty()) {
             into.scene = scene;
             into.anchor = anchor;
+        } else {
+            into.loads.push_back({frame, scene});
         }
     }
     return true;

@@ -30,7 +30,8 @@
 //   frame N load NAME TIME FIXED UNSCALED DELTA UNSCALED_DELTA RANDOM... NEXT_ID [KEY=VALUE...]
 //                         the scene NAME was loaded in frame N, with the clock, generators, next
 //                         instance id and carried state (values %-escaped) as they stood; a recording whose first start is such a line (a black
-//                         box that kept only its last scenes) begins there.
+//                         box that kept only its last scenes) begins there; a later one is the
+//                         frame the run loaded that scene at, which its replay waits for.
 // The recorder writes seed, version and file lines after every start (the first scene or a
 // load), so that a recording kept from any start line on holds them; a parser keeps those of the
 // first start.
@@ -95,6 +96,10 @@ struct RunScript {
         uint64_t frame;
         std::string digest;
     };
+    struct SceneLoad {
+        uint64_t frame;
+        std::string scene;
+    };
 
     ScriptedInput input;
     std::optional<uint64_t> seed;
@@ -109,6 +114,7 @@ struct RunScript {
     std::vector<AppPause> pauses;
     std::vector<AppFocus> focuses;
     std::vector<Check> checks;
+    std::vector<SceneLoad> loads;  // after the start, in order
 };
 
 // False with `error` ("line 3: ...") on the first bad line or limit passed; `into` is left as

@@ -9,8 +9,9 @@ GroupState GroupStateOf(const GameObject& object) {
     GroupState s;
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
         bool stop = false;
-        for (const CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
-            if (!g->enabled) continue;
+        for (const auto& c : t->gameObject().components()) {
+            const CanvasGroup* g = ComponentAs<CanvasGroup>(c.get());
+            if (!g || g->destroyRequested() || !g->enabled) continue;
             s.alpha *= Clamp01(g->alpha);
             s.interactable = s.interactable && g->interactable;
             s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;

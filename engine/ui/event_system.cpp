@@ -72,8 +72,8 @@ GameObject* Raycast(World& world, Vec2 p) {
     GameObject* top = nullptr;
     ForEachUiNode(world, [&](const UiNode& n) {
         if (!n.group.blocksRaycasts || !n.clip.Contains(p) || !n.frame.rect.Contains(p)) return;
-        for (const Graphic* g : n.object->GetComponents<Graphic>())
-            if (g->enabled && g->raycastTarget) {
+        for (const auto& c : n.object->components())
+            if (const Graphic* g = ComponentAs<Graphic>(c.get()); g && !g->destroyRequested() && g->enabled && g->raycastTarget) {
                 top = n.object;
                 return;
             }

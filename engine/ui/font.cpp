@@ -30,6 +30,8 @@ FontCache& Cache() {
     return cache;
 }
 
+uint64_t g_generation = 0;
+
 TTF_Font* Open(const std::string& path, int size, int outline) {
     FontCache& cache = Cache();
     const auto key = std::make_tuple(path, size, outline);
@@ -100,5 +102,15 @@ Vec2 Measure(const std::string& fontPath, int pixelSize, const std::string& utf8
     const Image2D img = Render(fontPath, pixelSize, utf8, wrapWidth, TextAnchor::UpperLeft);
     return {static_cast<float>(img.width()), static_cast<float>(img.height())};
 }
+
+void Reopen() {
+    FontCache& cache = Cache();
+    for (auto& [key, font] : cache.fonts) TTF_CloseFont(font);
+    cache.fonts.clear();
+    cache.failed.clear();
+    ++g_generation;
+}
+
+uint64_t Generation() { return g_generation; }
 
 }  // namespace engine::Fonts

@@ -1,6 +1,7 @@
 #pragma once
 // Text rasterised with SDL2_ttf into images (white glyphs, tinted when drawn). Fonts are
 // opened once per file and pixel size.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/math.h"
@@ -20,6 +21,11 @@ Image2D Render(const std::string& fontPath, int pixelSize, const std::string& ut
                int outline = 0);
 // Width and height in pixels the text would take.
 Vec2 Measure(const std::string& fontPath, int pixelSize, const std::string& utf8, int wrapWidth);
+// The font files changed (the browser's whole font took the place of the cut one it starts
+// with): fonts are opened again, and texts rendered before are rendered again.
+void Reopen();
+// Counts Reopen calls: a text rendered under another generation is rendered again.
+uint64_t Generation();
 }  // namespace Fonts
 
 }  // namespace engine

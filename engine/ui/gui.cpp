@@ -20,6 +20,7 @@ constexpr int kMouse = -1;
 struct CachedText {
     SpritePtr sprite;
     uint64_t lastPass = 0;
+    uint64_t fonts = 0;  // Fonts::Generation()
 };
 
 struct State {
@@ -55,10 +56,11 @@ bool StartedIn(int id, const Rect& rect) {
 const Sprite* TextSprite(const std::string& text, int size, int wrapWidth) {
     State& s = S();
     CachedText& entry = s.texts[{text, size, wrapWidth}];
-    if (!entry.sprite) {
+    if (!entry.sprite || entry.fonts != Fonts::Generation()) {
         Image2D img = Fonts::Render(Fonts::DefaultPath(), size, text, wrapWidth,
                                     wrapWidth > 0 ? TextAnchor::UpperLeft : TextAnchor::MiddleCenter);
-        if (!img.empty()) entry.sprite = Sprite::FromImage(std::move(img), 1.0f);
+        entry.sprite = img.empty() ? nullptr : Sprite::FromImage(std::move(img), 1.0f);
+        entry.fonts = Fonts::Generation();
     }
     entry.lastPass = s.pass;
     return entry.sprite.get();

@@ -34,7 +34,7 @@ struct Presentation::Hooks {
     void DrawWorld(RenderBackend& out, const Camera* cam) {
         std::vector<Renderer*> renderers;
         for (Component* c : world->components())
-            if (auto* r = dynamic_cast<Renderer*>(c); r && r->isActiveAndEnabled() && !r->destroyRequested())
+            if (auto* r = ComponentAs<Renderer>(c); r && r->isActiveAndEnabled() && !r->destroyRequested())
                 renderers.push_back(r);
         std::stable_sort(renderers.begin(), renderers.end(), [](const Renderer* a, const Renderer* b) {
             if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;

@@ -10,12 +10,12 @@ namespace engine {
 const Sprite* Text::Rendered(Cache& cache, int pixelSize, int wrapWidth, int outline) const {
     const std::string& fontPath = font.empty() ? Fonts::DefaultPath() : font;
     if (cache.sprite && cache.text == text && cache.size == pixelSize && cache.wrap == wrapWidth &&
-        cache.align == alignment && cache.font == fontPath && cache.outline == outline)
+        cache.align == alignment && cache.font == fontPath && cache.outline == outline && cache.fonts == Fonts::Generation())
         return cache.sprite.get();
     Image2D image = Fonts::Render(fontPath, pixelSize, text, wrapWidth, alignment, outline);
     ++renderCount_;
     cache = {image.empty() ? nullptr : Sprite::FromImage(std::move(image), 1.0f), text, fontPath, pixelSize, wrapWidth,
-             outline, alignment};
+             outline, alignment, Fonts::Generation()};
     return cache.sprite.get();
 }
 

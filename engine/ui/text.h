@@ -37,6 +37,7 @@ private:
         std::string text, font;
         int size = 0, wrap = 0, outline = 0;
         TextAnchor align = TextAnchor::UpperLeft;
+        uint64_t fonts = 0;  // Fonts::Generation()
     };
     const Sprite* Rendered(Cache& cache, int pixelSize, int wrapWidth, int outline) const;
 

@@ -12,8 +12,9 @@ namespace {
 
 GroupState Combine(const GroupState& outer, const GameObject& obj) {
     GroupState s = outer;
-    for (const CanvasGroup* g : obj.GetComponents<CanvasGroup>()) {
-        if (!g->enabled) continue;
+    for (const auto& c : obj.components()) {
+        const CanvasGroup* g = ComponentAs<CanvasGroup>(c.get());
+        if (!g || g->destroyRequested() || !g->enabled) continue;
         if (g->ignoreParentGroups) s = {};
         s.alpha *= Clamp01(g->alpha);
         s.interactable = s.interactable && g->interactable;

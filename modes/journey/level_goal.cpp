@@ -135,7 +135,7 @@ void LevelGoal::CallBoss() {
     }
     boss_ = boss;
     SetText(goalText, "Boss!");
-    SetText(goalBoss, boss ? "Defeat the " + boss->KindName() : std::string());
+    SetText(goalBoss, boss ? boss->KindName() : std::string());
     engine::Log("journey fight: level " + std::to_string(level_) + "'s goal is reached; " +
                 (boss ? "the boss comes" : "there is no boss to come"));
 }

@@ -33,7 +33,7 @@ public:
     // Set by the scene.
     engine::Ref<engine::Text> goalCaption;  // "Level 2: defeat 7"
     engine::Ref<engine::Text> goalText;     // "3 / 7", "0:42 left"
-    engine::Ref<engine::Text> goalBoss;     // "then the boss", "Defeat the Demon Lord"; empty without one
+    engine::Ref<engine::Text> goalBoss;     // "then the boss", then the boss's name; empty without one
     engine::Ref<engine::Window> victoryPanel;
     engine::Ref<engine::Text> victoryLevel;
     std::array<engine::Ref<engine::Text>, Arcwyn::Maps::kMaxStars> victoryStars;  // lit when earned

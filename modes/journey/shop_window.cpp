@@ -2,16 +2,12 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/sound_cues.h"
 #include "modes/journey/shop.h"
 #include "services/player_data/character_data_handler.h"
 #include "services/player_data/purchases_handler.h"
-
-namespace {
-const engine::Color kAffordable = engine::Color::Rgb(255, 248, 230);
-const engine::Color kTooDear = engine::Color::Rgb(255, 150, 130);
-}  // namespace
 
 void ShopWindow::VisitRefs(engine::RefVisitor& v) {
     v(recordHolder);
@@ -38,12 +34,12 @@ void ShopWindow::Show() {
         const Arcwyn::Maps::ShopItem* item = shop->Find(card.item);
         if (!item) continue;
         const bool owned = bought->Owns(item->id);
-        // One the player cannot afford still answers, to say why it is not bought.
-        if (engine::Button* b = card.buy.get()) b->interactable = !owned;
-        if (engine::Text* t = card.buyCaption.get()) {
-            t->text = owned ? "Owned" : std::to_string(item->price) + " gold";
-            t->color = owned || player->money >= item->price ? kAffordable : kTooDear;
+        if (engine::Button* b = card.buy.get()) {
+            b->interactable = !owned;
+            if (auto* image = b->gameObject().GetComponent<engine::Image>())
+                if (const engine::SpritePtr& look = owned || player->money >= item->price ? affordable : tooDear) image->sprite = look;
         }
+        if (engine::Text* t = card.buyCaption.get()) t->text = owned ? "Owned" : std::to_string(item->price) + " gold";
     }
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // The journey's shop window: the purse, one card per item the shop sells (its name, what it
-// does, and a Buy control showing its price, or "Owned" once bought) and a line saying what the
-// last tap did ("Bought Stout Heart for 120 gold.", "Not enough gold: ..."). It buys with the
+// does, and a Buy control showing its price, green while the gold reaches it, or "Owned" once
+// bought) and a line saying what the last tap did ("Bought Stout Heart for 120 gold.", "Not enough gold: ..."). It buys with the
 // player record and the purchases of the object it is given (Arcwyn::Maps::Buy).
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/render/sprite.h"
 
 namespace engine {
 class Button;
@@ -25,6 +26,9 @@ public:
     engine::Ref<engine::Text> purse;               // "Gold: 420"
     engine::Ref<engine::Text> message;
     std::vector<Card> cards;
+    // The Buy control's look while the gold reaches the price, and while it does not (it still
+    // answers, to say why nothing is bought).
+    engine::SpritePtr affordable, tooDear;
 
     // Bound to the cards' Buy controls.
     void Buy(const std::string& item);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "services/player_data/kept_file.h"
 #include "services/player_data/player_data.h"
 
 class CharacterDataHandler : public engine::ComponentT<CharacterDataHandler> {
@@ -32,7 +33,5 @@ private:
     bool LoadPlayerData();
 
     std::shared_ptr<PlayerData> pData;
-    // Cleared when a file is there but can be neither read nor moved aside: it is then left
-    // alone rather than overwritten.
-    bool mayWriteFile_ = true;
+    KeptFile file_{"", "player data", "player file", kMaxFileBytes};  // set at creation
 };

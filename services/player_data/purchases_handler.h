@@ -4,12 +4,13 @@
 // CharacterDataHandler on its object, it settles a purchase left pending (SettlePending) against
 // that record's gold and saves the outcome. A file that cannot be read
 // as purchases (or is larger than PurchasesFile::kMaxFileBytes) is moved aside as damaged
-// (damaged_file.h) and the record starts empty; a file that is there but can be neither read nor
+// (kept_file.h) and the record starts empty; a file that is there but can be neither read nor
 // moved aside is never overwritten.
 #include <memory>
 #include <string>
 
 #include "engine/core/component.h"
+#include "services/player_data/kept_file.h"
 #include "services/player_data/purchase_record.h"
 
 class PurchasesHandler : public engine::ComponentT<PurchasesHandler> {
@@ -28,5 +29,5 @@ private:
     bool Load();
 
     std::shared_ptr<PurchaseRecord> record_;
-    bool mayWriteFile_ = true;
+    KeptFile file_{"", "purchase record", "purchases file", 0};  // set at creation
 };

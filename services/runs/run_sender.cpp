@@ -46,6 +46,9 @@ bool ErrorFlagOf(const engine::HttpResponse& answer) {
 
 // A refusal that sending again will not change: a client error other than "too many" or "took
 // too long".
+// How long the sender waits before it looks for waiting runs again after it found none to send.
+constexpr std::chrono::seconds kIdleLook{1};
+
 bool RefusedForGood(int64_t status) { return status >= 400 && status < 500 && status != 408 && status != 429; }
 
 }  // namespace
@@ -177,6 +180,9 @@ void RunSender::StartNext() {
         inFlight_->request.Start();
         return;
     }
+    // Nothing to send now: the folder is looked at again in a while, not every frame (a run
+    // kept meanwhile waits for its score's answer, which sends it at once, or for kAnswerWait).
+    notBefore_ = now + kIdleLook;
 }
 
 void RunSender::Finish() {

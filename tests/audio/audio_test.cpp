@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -301,6 +302,43 @@ TEST_F(AudioTest, TheFightThemeRisesWithABossAndDucksWhilePaused) {
     EXPECT_GT(risenLevel, 1.15 * plainLevel) << plainLevel << " " << risenLevel;
     EXPECT_LT(duckedLevel, 0.5 * risenLevel) << risenLevel << " " << duckedLevel;
     EXPECT_GT(duckedLevel, 0.2 * risenLevel) << "lowered, not silenced";
+}
+
+}  // namespace
+
+namespace {
+
+// In the browser the sounds come after the start (their packs behind the menu): a theme asked for
+// before its file was there starts once the file comes, and an effect missing at the start plays
+// once it has come.
+TEST(Audio, SoundsThatCameAfterTheStartPlayOnceTheGameTakesThemUp) {
+    namespace fs = std::filesystem;
+    const std::string shipped = Resources::Root();
+    const fs::path root = testing_support::MakeTempDir("late-sounds");
+    fs::create_directories(root / "sounds" / "effects");
+    fs::copy_file(fs::path(shipped) / "sounds" / "sounds.json", root / "sounds" / "sounds.json");
+    Resources::SetRoot(root.string());
+    {
+        AudioCapture capture;
+        ASSERT_TRUE(capture.ok());
+        Clock clock(capture);
+        Audio::PlayMusic("menu");
+        Audio::PlayEffect("cast_fire");
+        clock.Run(0.3);
+        EXPECT_EQ(Audio::CurrentMusic(), "");
+        EXPECT_EQ(Audio::PlayingCount("cast_fire"), 0);
+
+        fs::copy(fs::path(shipped) / "sounds", root / "sounds", fs::copy_options::recursive | fs::copy_options::skip_existing);
+        Audio::TakeNewFiles();
+        EXPECT_EQ(Audio::CurrentMusic(), "menu") << "the theme asked for starts";
+        Audio::PlayEffect("cast_fire");
+        EXPECT_EQ(Audio::PlayingCount("cast_fire"), 1);
+        const uint64_t came = capture.Now();
+        clock.Run(0.6);
+        const std::vector<float> heard = capture.Finish();
+        EXPECT_GT(testing_support::Rms(heard, came + Frames(capture, 0.2), came + Frames(capture, 0.6)), 0.01);
+    }
+    Resources::SetRoot(shipped);
 }
 
 }  // namespace

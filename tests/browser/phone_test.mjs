@@ -1,9 +1,10 @@
 // The browser build on a phone: headless Chromium emulating a 19.5:9 phone held sideways (844 x
 // 390 CSS pixels, device scale 3, touch) plays the game served by the real leaderboard server.
 //   node phone_test.mjs --site DIR --server BIN [--shots DIR]
-// 1. the page loads and draws the menu, whose buttons answer a tap; the canvas fills the whole
-//    19.5:9 screen (the picture takes the screen's aspect); sound starts on the first touch, as
-//    phones' browsers allow it;
+// 1. over a slow network the page's progress bar moves as the game's files come; the menu is
+//    drawn, the canvas filling the whole 19.5:9 screen (the picture takes the screen's aspect);
+//    Play waits for the fight's files, still coming behind the menu, under a bar of its own;
+//    sound starts on the first touch, as phones' browsers allow it;
 // 2. in the survival fight a "V" drawn with one finger, CAST tapped by a second finger while the
 //    first is still down, casts the V's spell and buzzes the phone; a hook is "No match"; the
 //    phone's Back opens the pause panel;
@@ -166,11 +167,28 @@ const playerName = `thumbs ${process.pid}`;
 try {
   const phone = await browser.newPhone();
 
-  await check("1. the page loads, the menu is drawn and its buttons answer a tap", async () => {
+  await check("1. the page loads with its progress, the menu is drawn and answers a tap", async () => {
+    // A slow network (2 Mbit/s), so that the load takes a few seconds: the bar moves from none
+    // to all of the bytes the start needs, with its line saying how many.
+    const network = (kbps, latency) => phone.send("Network.emulateNetworkConditions",
+      { offline: false, latency, downloadThroughput: kbps * 125, uploadThroughput: kbps * 125 });
+    await network(2000, 100);
     // The picture drawn at fewer pixels than the game's, as a slow phone has it: every tap and
     // drawing of the test must still land where the game drew its controls.
-    await phone.goto(`${play}?render-scale=0.65`);
-    await gameStarted(phone);
+    await phone.goto(`${play}?render-scale=0.65`, 60000);
+    const bar = [];
+    while (!(await phone.evaluate("performance.getEntriesByName('arcwyn-first-frame').length > 0"))) {
+      const now = await phone.evaluate(`(() => { const p = document.getElementById("progress");
+        return [p.value, p.max, document.getElementById("status").textContent]; })()`);
+      if (!bar.length || bar[bar.length - 1][0] !== now[0]) bar.push(now);
+      await sleep(100);
+    }
+    const values = bar.map((b) => b[0]);
+    expect(bar.length >= 5, `the progress bar showed only ${JSON.stringify(bar)}`);
+    expect(values.every((v, i) => i === 0 || v >= values[i - 1]), `the progress bar went back: ${values}`);
+    const [lastValue, total, line] = bar[bar.length - 1];
+    expect(total > 500000 && lastValue > 0.9 * total, `the bar ended at ${lastValue} of ${total}`);
+    expect(/^Loading… \d+\.\d of \d+\.\d MB$/.test(line), `the loading line says "${line}"`);
     await waitForScene(phone, "Menu");
     // The picture takes the 19.5:9 screen's aspect: 720 game pixels high and as wide, filling
     // the screen to its edges, with no bars.
@@ -193,16 +211,18 @@ try {
     // once, so the test holds it back as a phone would: the first touch must start it.
     await phone.evaluate("Module.SDL2.audioContext.suspend()");
     expect((await phone.evaluate(sound)) === "suspended", `sound before the first touch: ${await phone.evaluate(sound)}`);
-    await tapObject(phone, "More");
+    // On a fresh phone too, Play goes straight into the fight, once its files (still on their
+    // way behind the menu) are in; meanwhile a bar over the menu says how far they are.
+    await tapObject(phone, "Play");
     await phone.waitFor(`${sound} === "running"`, 5000);
     const heardAtTouch = await phone.evaluate(heardUntil);
+    const fetching = `document.getElementById("fetching").classList.contains("shown")`;
+    expect((await phone.evaluate(fetching)) && (await scene(phone)) === "Menu", "Play did not wait for the fight's files");
+    await shot(phone, "menu-fetching");
+    await waitForScene(phone, "survival", 30000);
+    expect(!(await phone.evaluate(fetching)), "the bar over the game stays after the fight's files came");
     await phone.waitFor(`${heardUntil} > ${heardAtTouch} + 0.2`, 5000);
-    await waitForObject(phone, "Back");
-    await tapObject(phone, "Back");
-    await waitForObject(phone, "Play");
-    // On a fresh phone too, Play goes straight into the fight.
-    await tapObject(phone, "Play");
-    await waitForScene(phone, "survival");
+    await network(-1, 0);
   });
 
   await check("2. a V drawn with one finger, CAST tapped with a second, casts its spell", async () => {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/scene_api.h"
 #include "tests/support/test_support.h"
 
@@ -87,6 +90,47 @@ TEST(Scenes, LoadingReplacesTheSceneButKeepsSurvivors) {
     EXPECT_NE(w.Find("b1"), nullptr);
     EXPECT_NE(w.Find("keeper"), nullptr);
     EXPECT_FALSE(IsLive(Registered::Instance)) << "a static into the old scene reads as not live";
+}
+
+// A requested load waits while a gate holds it (the scene's files are not in yet), the old scene
+// going on meanwhile; a later request takes its place, and an immediate load ends the wait.
+TEST(Scenes, ALoadWaitsAtItsGatesAndALaterRequestTakesItsPlace) {
+    TestWorld w;
+    w.RegisterScene("A", BuildA);
+    w.RegisterScene("B", BuildB);
+    w.RegisterScene("C", BuildB);
+    bool bIsIn = false;
+    std::vector<std::string> asked;
+    w.AddSceneGate([&](const std::string& scene) {
+        asked.push_back(scene);
+        return scene != "B" || bIsIn;
+    });
+    w.AddSceneGate([](const std::string&) { return true; });
+    ASSERT_TRUE(w.LoadSceneNow("A"));
+    ASSERT_TRUE(w.LoadScene("B"));
+    w.Frames(3);
+    EXPECT_EQ(w.sceneName(), "A") << "held while its files are on their way";
+    EXPECT_EQ(w.waitingScene(), "B");
+    EXPECT_NE(w.Find("a1"), nullptr);
+    bIsIn = true;
+    w.Frames(1);
+    EXPECT_EQ(w.sceneName(), "B");
+    EXPECT_EQ(w.waitingScene(), "");
+    EXPECT_EQ(asked, (std::vector<std::string>{"B", "B", "B", "B"})) << "asked once a frame while a load waits";
+
+    bIsIn = false;
+    w.LoadSceneNow("A");
+    w.LoadScene("B");
+    w.Frames(1);
+    w.LoadScene("C");  // the player chose another screen meanwhile
+    w.Frames(1);
+    EXPECT_EQ(w.sceneName(), "C");
+    w.LoadScene("B");
+    w.Frames(1);
+    w.LoadSceneNow("A");  // an immediate load: the waiting one is dropped
+    bIsIn = true;
+    w.Frames(2);
+    EXPECT_EQ(w.sceneName(), "A");
 }
 
 TEST(Scenes, LoadingResetsAStoppedClock) {

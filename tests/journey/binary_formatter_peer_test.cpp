@@ -75,14 +75,9 @@ TEST_F(JourneyFight, WonLevelsSurviveARestart) {
     player->TakeDamage(80);
     FightUntilWon(2.0f);
 
-    // A new run: a world of its own on the same data folder, nothing else shared.
-    const std::string data = world.dataDir;
-    testing_support::TestWorld restarted;
-    engine::SetDataFolder(data);
-    engine::RegisterAllScenes(restarted);
-    restarted.LoadSceneNow("journey");
-    restarted.Frames(2);
-    const InGameUICreator* creator = restarted.FindObjectOfType<InGameUICreator>();
+    // A new run on the same data folder.
+    journey_testing::NewRun run(world.dataDir, "journey");
+    const InGameUICreator* creator = run.world.FindObjectOfType<InGameUICreator>();
     ASSERT_EQ(creator->levels.size(), 4u);
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(creator->levels[i]->GetComponent<engine::Button>()->interactable, i < 3) << "level " << i + 1;

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/platform/data_folder.h"
@@ -47,14 +46,9 @@ TEST(JourneyBlackBox, ABoxBeginningAtTheFightsLoadFightsTheLevelTheRunChose) {
 
     // The box: the recording's head (its seed) and everything from the fight's load on.
     std::ifstream in(recording);
-    std::ostringstream box;
-    bool fromLoad = false;
-    for (std::string line; std::getline(in, line);) {
-        fromLoad = fromLoad || line.find(" load ingamefight ") != std::string::npos;
-        if (fromLoad || line.rfind("seed ", 0) == 0) box << line << "\n";
-    }
-    ASSERT_TRUE(fromLoad) << "the run never loaded the fight";
-    const auto replayed = RunGame(GameProgram(), "--headless --input " + Write(work + "/box.txt", box.str()) +
+    const std::string box = testing_support::RecordingFromLoad(std::string(std::istreambuf_iterator<char>(in), {}), "ingamefight");
+    ASSERT_FALSE(box.empty()) << "the run never loaded the fight";
+    const auto replayed = RunGame(GameProgram(), "--headless --input " + Write(work + "/box.txt", box) +
                                                      " --data-dir " + FolderWithLevelOneWon("journey-replay"));
     ASSERT_TRUE(replayed.exited);
     EXPECT_EQ(replayed.exitLine.value("journey_level", 0), 2);

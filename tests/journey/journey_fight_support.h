@@ -37,6 +37,18 @@ inline Map Defeat(int enemies) {
     return m;
 }
 
+// A new run of the game: a world of its own on the data folder a run before played in (nothing
+// else shared), with `scene` loaded.
+struct NewRun {
+    NewRun(const std::string& dataDir, const std::string& scene) {
+        engine::SetDataFolder(dataDir);
+        engine::RegisterAllScenes(world);
+        world.LoadSceneNow(scene);
+        world.Frames(2);
+    }
+    testing_support::TestWorld world;
+};
+
 class JourneyFight : public testing_support::SceneTest {
 protected:
     LevelGoal* goal = nullptr;

@@ -102,7 +102,7 @@ TEST_F(JourneyFight, AMapFightsAtItsLevelWithItsKindsAndEndsWithItsBoss) {
     EXPECT_TRUE(goal->boss()->Boss);
     EXPECT_EQ(goal->boss()->Hp(), 90.0f);  // 20 + 10 × 7
     EXPECT_EQ(TextOf("Goal"), "Boss!");
-    EXPECT_EQ(TextOf("Goal Boss"), "Defeat the Demon Lord");
+    EXPECT_EQ(TextOf("Goal Boss"), "Demon Lord");
     EXPECT_TRUE(log.Contains("journey fight: level 2's goal is reached; the boss comes"));
     const int wave = motor->wave();
     world.Run(10.0f);

@@ -83,11 +83,8 @@ TEST_F(Shop, APurchaseIsKeptAcrossARestartAndHelpsTheNextJourneyFightOnly) {
     EXPECT_EQ(Record().levels, (std::vector<LevelInfo>{{1, 3}}));
     const std::string data = world.dataDir;
     {
-        testing_support::TestWorld restarted;
-        engine::SetDataFolder(data);
-        engine::RegisterAllScenes(restarted);
-        restarted.LoadSceneNow("journey");
-        restarted.Frames(2);
+        journey_testing::NewRun run(data, "journey");
+        testing_support::TestWorld& restarted = run.world;
         restarted.FindObjectOfType<IngameMenu>()->Character();
         restarted.Run(0.5f);
         auto text = [&](const char* name) { return restarted.FindIncludingInactive(name)->GetComponent<engine::Text>()->text; };

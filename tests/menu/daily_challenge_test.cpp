@@ -134,7 +134,7 @@ TEST_F(DailyChallenge, TheMenuShowsYesterdaysWinnerFromThatDaysBoard) {
     const Case cases[] = {
         {R"({"current_season": 1, "matches": [{"match_id": "mid1", "username": "Mira", "score": "118", "run": "verified"},
                                               {"match_id": "mid2", "username": "Tom", "score": "90", "run": "verified"}]})",
-         200, "Yesterday: Mira, 118"},
+         200, "Yesterday's winner:\nMira, 118"},
         {R"({"current_season": 1, "matches": []})", 200, "Yesterday: no winner"},
         {"<html>not a board</html>", 200, ""},
         {"{}", 503, ""},
@@ -153,6 +153,23 @@ TEST_F(DailyChallenge, TheMenuShowsYesterdaysWinnerFromThatDaysBoard) {
         EXPECT_EQ(TextOf("Daily Winner"), c.shown) << c.body;
         EXPECT_EQ(server.last().path, "/wp-json/leaderboard/v1/get");
         EXPECT_EQ(server.last().get_param_value("daily"), "2027-02-28") << "the day before the first of March";
+    }
+    // A name too long for its line is shortened, whole letters at a time (here two bytes each).
+    {
+        std::string name;
+        for (int i = 0; i < 24; ++i) name += "\u00d6";  // Ö
+        client_testing::StubServer server([&](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"matches": [{"match_id": "mid1", "username": ")" + name + R"(", "score": "77"}]})", "application/json");
+        });
+        client_testing::ScopedEnv url{"ARCWYN_LEADERBOARD_URL", server.base()};
+        OpenMenu("2027-03-01");
+        EXPECT_TRUE(FramesUntil([&] { return TextOf("Daily Winner").size() > 20; }));
+        const std::string shown = TextOf("Daily Winner");
+        const std::string line = shown.substr(shown.find('\n') + 1);
+        EXPECT_EQ(line.substr(line.size() - std::string("\u2026, 77").size()), "\u2026, 77") << shown;
+        EXPECT_LT(line.size(), name.size());
+        EXPECT_EQ(line.find("\u00d6\u00d6"), 0u) << "cut between the letters' bytes: " << shown;
+        EXPECT_EQ((line.size() - std::string("\u2026, 77").size()) % 2, 0u) << shown;
     }
     // With no server the line stays empty and the menu says nothing of it.
     client_testing::ScopedEnv url{"ARCWYN_LEADERBOARD_URL", "http://127.0.0.1:" + std::to_string(client_testing::ClosedPort()) + "/"};

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/log.h"
 #include "engine/platform/resources.h"
@@ -126,4 +128,58 @@ TEST(Sprite, LoadsFromResourcesOnceAndReportsMissingFiles) {
     Resources::SetRoot(oldRoot);
     Sprite::ClearCache();
     std::filesystem::remove_all(root);
+}
+
+TEST(Sprite, AFileIsDecodedWhenFirstDrawnAndADamagedOneShowsNothing) {
+    const std::string root = testing_support::MakeTempDir("sprites");
+    std::filesystem::create_directories(root + "/sprites");
+    Image2D img(20, 10, Color{0, 1, 0, 1});
+    ASSERT_TRUE(img.SavePng(root + "/sprites/leaf.png"));
+    // The same header with its pixels cut off: the size reads, the decoding fails.
+    {
+        std::ifstream in(root + "/sprites/leaf.png", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(root + "/sprites/cut.png", std::ios::binary) << bytes.substr(0, 40);
+        std::ofstream(root + "/sprites/text.png", std::ios::binary) << "no picture at all, only some words";
+    }
+    const std::string oldRoot = Resources::Root();
+    Resources::SetRoot(root);
+    Sprite::ClearCache();
+
+    const SpritePtr leaf = Sprite::Load("sprites/leaf", 10);
+    ASSERT_TRUE(leaf);
+    EXPECT_FALSE(leaf->pixelsMade()) << "loading reads the size alone";
+    EXPECT_EQ(leaf->size(), (Vec2{2, 1}));
+    EXPECT_EQ(leaf->image().pixels(), img.pixels());
+    EXPECT_TRUE(leaf->pixelsMade());
+
+    LogCapture log;
+    EXPECT_EQ(Sprite::Load("sprites/text"), nullptr) << "no PNG header: no sprite, as for a missing file";
+    ASSERT_EQ(log.lines().size(), 1u);
+    const SpritePtr cut = Sprite::Load("sprites/cut");
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->width(), 20);
+    EXPECT_EQ(log.lines().size(), 1u) << "the damage is found when the pixels are decoded";
+    EXPECT_TRUE(cut->image().empty());
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_NE(log.lines()[1].find("cut.png"), std::string::npos);
+
+    Resources::SetRoot(oldRoot);
+    Sprite::ClearCache();
+    std::filesystem::remove_all(root);
+}
+
+TEST(Sprite, APaintingIsMadeOnceWhenFirstAskedForAndMustHaveItsSize) {
+    int paintings = 0;
+    const SpritePtr s = Sprite::Painted(4, 2, [&] {
+        ++paintings;
+        return Image2D(4, 2, kRed);
+    });
+    EXPECT_EQ(paintings, 0);
+    EXPECT_EQ(s->width(), 4);
+    EXPECT_TRUE(Near(s->image().GetPixel(3, 1), kRed));
+    s->image();
+    EXPECT_EQ(paintings, 1);
+    const SpritePtr wrong = Sprite::Painted(4, 4, [] { return Image2D(3, 3, kRed); });
+    EXPECT_TRUE(wrong->image().empty()) << "a painting of another size would be drawn stretched";
 }

@@ -9,6 +9,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/font.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/image.h"
 #include "engine/ui/presentation.h"
@@ -143,6 +144,16 @@ TEST_F(OffscreenRender, TextIsRasterisedOnlyWhenItChanges) {
     text->text = "SCORE 130";
     world.Frames(2);
     EXPECT_EQ(text->renderCount(), 2);
+}
+
+// The font files changed (the browser's whole font came after the cut one): every text renders
+// again, once.
+TEST_F(OffscreenRender, TextsRenderAgainWhenTheFontsAreOpenedAgain) {
+    world.Frames(1);
+    const int before = text->renderCount();
+    Fonts::Reopen();
+    world.Frames(3);
+    EXPECT_EQ(text->renderCount(), before + 1);
 }
 
 TEST_F(OffscreenRender, ScreenshotIsAPngOfTheLastFrame) {

@@ -57,15 +57,9 @@ TEST(DailyReplay, TheRecordedDateMakesTheRunPlayTheSameOnAnyDay) {
     EXPECT_NE(other.exitLine.value("state", ""), run.exitLine.value("state", ""));
 
     // From the fight's load on, as a black box or the run sent with the score keeps it.
-    std::istringstream in(text);
-    std::ostringstream box;
-    bool fromLoad = false;
-    for (std::string line; std::getline(in, line);) {
-        fromLoad = fromLoad || line.find(" load survival ") != std::string::npos;
-        if (fromLoad || line.rfind("seed ", 0) == 0) box << line << "\n";
-    }
-    ASSERT_TRUE(fromLoad);
-    const auto fight = RunGame(GameProgram(), "--headless --input " + Write(work + "/box.txt", box.str()) + " --data-dir " +
+    const std::string box = testing_support::RecordingFromLoad(text, "survival");
+    ASSERT_FALSE(box.empty());
+    const auto fight = RunGame(GameProgram(), "--headless --input " + Write(work + "/box.txt", box) + " --data-dir " +
                                                   MakeTempDir("daily-box"));
     ASSERT_TRUE(fight.exited);
     EXPECT_EQ(fight.exitLine.value("daily", ""), day);

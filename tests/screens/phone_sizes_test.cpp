@@ -23,12 +23,18 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tree.h"
 #include "engine/ui/window.h"
+#include "characters/enemy/enemy.h"
+#include "modes/journey/level_choice.h"
+#include "modes/journey/level_goal.h"
+#include "modes/journey/shop_catalogue.h"
 #include "modes/survival_motor.h"
 #include "modes/talent_manager.h"
 #include "scenes/viewer_bar.h"
 #include "services/leaderboard/leaderboard_handler.h"
+#include "services/player_data/purchases_handler.h"
 #include "tests/support/scene_test.h"
 #include "tests/support/stub_server.h"
+#include "ui/daily_panel.h"
 #include "ui/training_ui.h"
 
 using namespace engine;
@@ -81,6 +87,9 @@ struct PhoneSizes : SceneTest, ::testing::WithParamInterface<Case> {
     client_testing::SilentServer silent;  // takes the connection and never answers
     std::vector<Drawn> drawn;  // what shows, in drawing order
 
+    using SceneTest::FramesUntil;
+    using SceneTest::TextOf;
+    using SceneTest::world;
     void Press(const std::string& name) { Tap(name); }
     viewer_bar::Bar BuildViewerBar() { return viewer_bar::Build(world); }
     bool Shown(const char* object) { return world.Find(object) != nullptr; }
@@ -174,6 +183,49 @@ std::vector<View> Views() {
         {"the level select", "journey", [](PhoneSizes& t) { t.Press("PlayButton"); }},
         {"the character window", "journey", [](PhoneSizes& t) { t.Press("CharacterButton"); }},
         {"the shop", "journey", [](PhoneSizes& t) { t.Press("ShopButton"); }},
+        {"the shop refusing a purchase", "journey",
+         [](PhoneSizes& t) {
+             t.Press("ShopButton");
+             t.world.Run(0.6f);              // the window grows in
+             t.Press("Buy giants_heart");  // a new record has no gold
+             EXPECT_EQ(t.TextOf("Shop Message"), "Not enough gold: Giant's Heart costs 250 and you have 0.");
+         }},
+        {"the character window with the whole shop", "journey",
+         [](PhoneSizes& t) {
+             auto& owned = t.world.FindObjectOfType<PurchasesHandler>()->Purchases()->owned;
+             for (const auto& item : Arcwyn::Maps::ShopCatalogue::Instance()->items) owned.push_back(item->id);
+             t.Press("CharacterButton");
+         }},
+        {"the menu with yesterday's winner", "Menu",
+         [](PhoneSizes& t) {
+             EXPECT_TRUE(t.FramesUntil([&] { return t.TextOf("Daily Winner") == "Yesterday's winner:\nThumbs, 1840"; }));
+             // The longest a name can be (24 of the widest letters), and a score to match.
+             t.world.Find("Daily Winner")->GetComponent<Text>()->text =
+                 "Yesterday's winner:\n" + DailyPanel::WinnerLine(std::string(24, 'W'), "99999", 29, 360);
+         }},
+        {"a boss map's journey fight", "ingamefight",
+         [](PhoneSizes& t) {
+             Arcwyn::Maps::ChooseLevel(12);  // the shipped journey's last map ends with a boss
+             t.world.LoadSceneNow(Arcwyn::Maps::kFightScene);
+             t.world.Frames(3);
+             EXPECT_EQ(t.TextOf("Goal Boss"), "then the boss");
+         }},
+        {"a boss map's journey fight when the boss comes", "ingamefight",
+         [](PhoneSizes& t) {
+             Arcwyn::Maps::ChooseLevel(12);
+             t.world.LoadSceneNow(Arcwyn::Maps::kFightScene);
+             t.world.Frames(3);
+             const LevelGoal* goal = t.world.FindObjectOfType<LevelGoal>();
+             for (int i = 0; i < goal->map()->zombiAmount; ++i) {
+                 SurvivalMotor::Instance->SpawnEnemy();
+                 t.world.Frames(1);
+                 for (auto* enemy : t.world.FindObjectsOfType<Arcwyn::Characters::Enemy::Enemy>())
+                     if (!enemy->IsDead() && !enemy->Boss) enemy->Die();
+                 t.world.Frames(1);
+             }
+             EXPECT_TRUE(goal->bossCame());
+             EXPECT_EQ(t.TextOf("Goal Boss"), "Demon Lord");
+         }},
         {"the journey fight's talent panel", "ingamefight",
          [](PhoneSizes& t) {
              TalentManager::Instance->spendablePoints = 1;

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -120,6 +122,19 @@ GameRun RunGame(const std::string& program, const std::string& arguments, const 
 nlohmann::json WithoutWallTime(nlohmann::json exitLine) {
     if (exitLine.is_object()) exitLine.erase("wall_seconds");
     return exitLine;
+}
+
+std::string RecordingFromLoad(const std::string& recording, const std::string& scene) {
+    std::istringstream in(recording);
+    std::string head, kept;
+    bool started = false, fromLoad = false;
+    for (std::string line; std::getline(in, line);) {
+        started = started || line.rfind("scene ", 0) == 0 || line.find(" load ") != std::string::npos;
+        fromLoad = fromLoad || line.find(" load " + scene + " ") != std::string::npos;
+        if (fromLoad) kept += line + "\n";
+        else if (!started) head += line + "\n";
+    }
+    return fromLoad ? head + kept : std::string();
 }
 
 }  // namespace testing_support

@@ -56,6 +56,10 @@ GameRun RunGame(const std::string& program, const std::string& arguments, const 
 // The real executable of this build (or its crashing test build, "arcwyn_crashing").
 inline std::string GameProgram(const std::string& name = "arcwyn") { return std::string(ARCWYN_BINARY_DIR) + "/app/" + name; }
 #endif
+// A recording cut to begin at the load of `scene`, as a black box that kept only its last scenes
+// has it and as the game keeps a fight it sends: its head (the lines before its first start:
+// the header, the seed) and everything from that load on; empty when it never loads `scene`.
+std::string RecordingFromLoad(const std::string& recording, const std::string& scene);
 // An exit line without what differs between two runs of the same game: the wall time.
 nlohmann::json WithoutWallTime(nlohmann::json exitLine);
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 
 #include "characters/player.h"
 #include "engine/core/random.h"
@@ -90,19 +89,6 @@ GenuineRun PlayAndSend(testing_support::TestWorld& world, const std::function<vo
     return run;
 }
 
-// The recording from the survival scene's load on, as the game keeps a fight it sends.
-std::string FromTheFightsLoad(const std::string& recording) {
-    std::istringstream in(recording);
-    std::string kept = "# arcwyn recording\n";
-    bool fromLoad = false;
-    for (std::string line; std::getline(in, line);) {
-        fromLoad = fromLoad || line.find(" load survival ") != std::string::npos;
-        if (fromLoad) kept += line + "\n";
-    }
-    EXPECT_TRUE(fromLoad) << "the run never loaded the fight";
-    return kept;
-}
-
 }  // namespace
 
 GenuineRun PlayGenuineRun(uint64_t seed, const std::string& name, int holdFromLevel) {
@@ -133,7 +119,8 @@ GenuineRun PlayGenuineDailyRun(const std::string& day, uint64_t seed, const std:
         EXPECT_EQ(world.sceneName(), "survival");
     }, name, holdFromLevel);
     engine::WallClock::QueueReplayDates({});
-    run.recording = FromTheFightsLoad(run.recording);
+    run.recording = testing_support::RecordingFromLoad(run.recording, "survival");  // as the game keeps a fight it sends
+    EXPECT_FALSE(run.recording.empty()) << "the run never loaded the fight";
     return run;
 }
 

@@ -24,7 +24,11 @@ void OneFrame(void* arg) {
     if (!loop.firstDrawn) {
         loop.firstDrawn = true;
         // The page takes its loading screen down and notes the moment.
-        EM_ASM({ if (Module["onFirstFrame"]) Module["onFirstFrame"](); });
+        // The rest of the game's files come behind the first scene (resource_packs.js).
+        EM_ASM({
+            if (Module["onFirstFrame"]) Module["onFirstFrame"]();
+            if (Module["arcwynLoadLaterPacks"]) Module["arcwynLoadLaterPacks"]();
+        });
     }
 }
 
