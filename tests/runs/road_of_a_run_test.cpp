@@ -78,13 +78,15 @@ TEST_F(RoadOfARun, TheScoreGoesAsAlwaysThenItsRunWhichTheVerifierFindsTrueAndWhi
     ASSERT_EQ(recording.status, 200);
     const nlohmann::json verdict = VerifierCheck(recording.body, entry, dir);
     ASSERT_EQ(verdict.value("run", ""), "verified") << verdict;
+    // (The board and the run come at frames of the network's choosing, which on a busy machine
+    // can be thousands of headless frames late: the taps go on, over the fight once it plays.)
     std::string watch;
-    for (int f = 30; f < 5000; f += 10) watch += "frame " + std::to_string(f) + " touch begin 0 1100 512\nframe " +
-                                                 std::to_string(f + 2) + " touch end 0 1100 512\n";
+    for (int f = 30; f < 25000; f += 10) watch += "frame " + std::to_string(f) + " touch begin 0 1100 512\nframe " +
+                                                  std::to_string(f + 2) + " touch end 0 1100 512\n";
     // Exit: the first tap brings the bar back (it steps aside untouched), the second is on Exit.
-    watch += "frame 11000 touch begin 0 1060 70\nframe 11002 touch end 0 1060 70\n";
-    watch += "frame 11010 touch begin 0 1060 70\nframe 11012 touch end 0 1060 70\n";
-    const auto watched = RunGame(GameProgram(), "--headless --scene Leaderboard --seconds 190 --input " +
+    watch += "frame 30000 touch begin 0 1060 70\nframe 30002 touch end 0 1060 70\n";
+    watch += "frame 30010 touch begin 0 1060 70\nframe 30012 touch end 0 1060 70\n";
+    const auto watched = RunGame(GameProgram(), "--headless --scene Leaderboard --seconds 505 --input " +
                                                     WriteScript(dir, "watch.txt", watch) + " --data-dir " + dir + "/watcher",
                                  "ARCWYN_LEADERBOARD_URL=" + base);
     ASSERT_TRUE(watched.exitLine.contains("watched")) << watched.exitLine;
