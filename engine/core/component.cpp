@@ -19,6 +19,16 @@ uint32_t Component::TypeNumberOf(const Component& c) {
     return numbers.emplace(typeid(c), static_cast<uint32_t>(numbers.size() + 1)).first->second;
 }
 
+void Component::NoteLacks(Hook hook) const {
+    const uint32_t type = typeId();
+    if (type >= hooklessTypes_.size()) hooklessTypes_.resize(type + 1, 0);
+    hooklessTypes_[type] |= hook;
+}
+
+void Component::OnUpdate() { NoteLacks(kUpdateHook); }
+void Component::OnFixedUpdate() { NoteLacks(kFixedUpdateHook); }
+void Component::OnGui() { NoteLacks(kGuiHook); }
+
 Transform& Component::transform() const { return owner_->transform(); }
 
 World& Component::world() const {

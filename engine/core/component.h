@@ -1,6 +1,7 @@
 #pragma once
 // A component: the unit of game code attached to a game object. The engine calls the hooks
 // below in the frame order of World::Step.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,15 +32,17 @@ public:
     // Enabled, and its object active in the hierarchy.
     bool isActiveAndEnabled() const;
 
-    // Life-cycle hooks.
+    // Life-cycle hooks. The engine's own OnUpdate, OnFixedUpdate and OnGui (a type that has
+    // none of its own) note that the type has none, so the frame passes its components by
+    // from then on: an override never calls them.
     virtual void OnCreate() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnFixedUpdate() {}
+    virtual void OnUpdate();
+    virtual void OnFixedUpdate();
     virtual void OnTriggerEnter(Collider2D& /*other*/) {}
     virtual void OnCollisionEnter(Collider2D& /*other*/) {}
     virtual void OnClick() {}
-    virtual void OnGui() {}
+    virtual void OnGui();
     virtual void OnApplicationPause(bool /*paused*/) {}
     // The player looks away (false: the window lost the focus, the phone is held upright) or back.
     virtual void OnApplicationFocus(bool /*focused*/) {}
@@ -82,6 +85,12 @@ public:
         if (!typeId_) typeId_ = TypeNumberOf(*this);
         return typeId_;
     }
+    // The per-frame hooks, and whether this component's type is known to have none of its own.
+    enum Hook : uint8_t { kUpdateHook = 1, kFixedUpdateHook = 2, kGuiHook = 4 };
+    bool LacksHook(Hook hook) const {
+        const uint32_t type = typeId();
+        return type < hooklessTypes_.size() && (hooklessTypes_[type] & hook);
+    }
 
 protected:
     template <class T>
@@ -97,6 +106,8 @@ private:
     friend class GameObject;
     friend class World;
     static uint32_t TypeNumberOf(const Component& c);
+    void NoteLacks(Hook hook) const;
+    inline static std::vector<uint8_t> hooklessTypes_;  // by type number: the hooks it lacks
     struct BoundMethod {
         std::string name;
         std::function<void(Component&, float)> call;

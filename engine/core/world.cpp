@@ -316,6 +316,7 @@ void World::RunPendingStarts() {
     for (int round = 0; round < kMaxStartRounds && !pendingStart_.empty(); ++round) {
         std::vector<Ref<Component>> batch;
         batch.swap(pendingStart_);
+        pendingStart_.reserve(batch.size());  // most wait on: one allocation, not a growing list
         bool startedAny = false;
         for (auto& ref : batch) {
             Component* c = ref.get();
@@ -351,7 +352,8 @@ void World::RunFixedSteps() {
         const size_t count = components_.size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = components_[i];
-            if (c && c->started_ && !c->destroyRequested_ && c->isActiveAndEnabled()) c->OnFixedUpdate();
+            if (c && !c->LacksHook(Component::kFixedUpdateHook) && c->started_ && !c->destroyRequested_ && c->isActiveAndEnabled())
+                c->OnFixedUpdate();
         }
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->AfterFixedUpdates(time_.fixedDeltaTime);
         time_.inFixedStep = false;
@@ -362,7 +364,8 @@ void World::RunUpdates() {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && !c->destroyRequested_ && c->isActiveAndEnabled()) c->OnUpdate();
+        if (c && !c->LacksHook(Component::kUpdateHook) && c->started_ && !c->destroyRequested_ && c->isActiveAndEnabled())
+            c->OnUpdate();
     }
 }
 

@@ -76,7 +76,7 @@ struct Presentation::Hooks {
         const size_t count = world->components().size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = world->components()[i];
-            if (c && c->isActiveAndEnabled() && !c->destroyRequested()) c->OnGui();
+            if (c && !c->LacksHook(Component::kGuiHook) && c->isActiveAndEnabled() && !c->destroyRequested()) c->OnGui();
         }
         Gui::EndPass(&out);
     }

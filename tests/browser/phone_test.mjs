@@ -12,10 +12,12 @@
 //    seconds each, and the pause panel waits on return;
 // 4. the game-over submission reaches the server, the score is listed by get and on the game's
 //    Leaderboard screen;
-// 5. a hook recorded on the learning screen casts its spell in the survival fight; after a reload
+// 5. a hook recorded on the learning screen, after a first try there left with Back, casts its
+//    spell in the survival fight (the try's stroke is not kept with it); after a reload
 //    the launch counter has advanced, the drawing is still listed and still casts its spell; with
 //    the network gone the game still starts from its service worker;
-// 6. a phone held upright shows the turn-your-phone screen.
+// 6. a phone held upright shows the turn-your-phone screen;
+// 7. on a phone with a notch the picture keeps inside the safe area, with that area's aspect.
 import { existsSync, mkdtempSync, rmSync, writeFileSync, mkdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -315,6 +317,13 @@ try {
     await tapObject(phone, "Spell book");
     await waitForScene(phone, "skills");
     expect(!(await rectOf(phone, "Row(Clone)")), "the learning screen lists a drawing before one was recorded");
+    // A first try, left with Back: its stroke must not be kept with the drawing recorded next
+    // (it was, and the fight's hook alone then matched nothing).
+    await tapObject(phone, "Record");
+    await waitForObject(phone, "gui:Learn");
+    await stroke(phone, [[150, 520], [260, 430], [370, 520]]);
+    await tapObject(phone, "gui:Back");
+    await sleep(300);
     await tapObject(phone, "Record");
     await waitForObject(phone, "gui:Learn");
     await stroke(phone, hook(200, 200));
@@ -380,6 +389,27 @@ try {
     const text = await upright.evaluate(`document.getElementById("turn").innerText`);
     expect(/Turn your phone/.test(text), `the upright screen says ${text}`);
     await shot(upright, "upright");
+  });
+
+  await check("7. on a phone with a notch the picture fills the safe area and takes its aspect", async () => {
+    // Held sideways, the notch and the rounded corners take the sides and the bottom.
+    const insets = { left: 47, right: 47, bottom: 21 };
+    const notched = await browser.newPhone();
+    await notched.send("Emulation.setSafeAreaInsetsOverride", { insets: { left: insets.left, leftMax: insets.left,
+      right: insets.right, rightMax: insets.right, bottom: insets.bottom, bottomMax: insets.bottom } });
+    await notched.goto(play);
+    await notched.gameStarted();
+    await notched.waitForScene("Menu");
+    const box = await notched.canvasBox();
+    const free = { width: PHONE.width - insets.left - insets.right, height: PHONE.height - insets.bottom };
+    expect(Math.abs(box.x - insets.left) <= 1 && Math.abs(box.y) <= 1 && Math.abs(box.width - free.width) <= 1
+      && Math.abs(box.height - free.height) <= 1, `the canvas covers ${JSON.stringify(box)}, not the safe ${JSON.stringify(free)} from x ${insets.left}`);
+    const picture = await notched.pictureSize();
+    const wide = Math.round((720 * free.width) / free.height);
+    expect(picture.height === 720 && Math.abs(picture.width - wide) <= 2, `the picture is ${picture.width}x${picture.height}, not ${wide}x720`);
+    await notched.waitForObject("Play");
+    await sleep(500);
+    await shot(notched, "notched-menu");
   });
 } finally {
   server.child.kill();

@@ -127,3 +127,34 @@ TEST(LookUps, ActiveInHierarchyFollowsEveryAncestorThroughMovesAndCopies) {
 }
 
 }  // namespace
+
+namespace {
+
+int g_updates = 0;
+class Ticker : public ComponentT<Ticker> {
+public:
+    void OnUpdate() override { ++g_updates; }
+};
+// Its update comes from its base: it is no type without one.
+class LateTicker : public ComponentT<LateTicker, Ticker> {};
+class Quiet : public ComponentT<Quiet> {};
+
+TEST(LookUps, TheFramePassesByTypesWithoutAnUpdateOfTheirOwnAndCallsTheRest) {
+    TestWorld w;
+    GameObject* o = w.CreateObject("o");
+    Quiet* quiet = o->AddComponent<Quiet>();
+    o->AddComponent<Ticker>();
+    o->AddComponent<LateTicker>();
+    g_updates = 0;
+    w.Frames(3);
+    EXPECT_EQ(g_updates, 6);
+    EXPECT_TRUE(quiet->LacksHook(Component::kUpdateHook));
+    EXPECT_FALSE(o->GetComponent<LateTicker>()->LacksHook(Component::kUpdateHook));
+    EXPECT_FALSE(o->GetComponent<Ticker>()->LacksHook(Component::kUpdateHook));
+    // A new object of a type seen before is updated as the first was.
+    w.CreateObject("p")->AddComponent<LateTicker>();
+    w.Frames(2);
+    EXPECT_EQ(g_updates, 6 + 2 * 3) << "the new one starts and updates in its first frame";
+}
+
+}  // namespace
