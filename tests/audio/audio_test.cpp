@@ -277,28 +277,49 @@ TEST_F(AudioTest, TheSameThemeCarriesOnAndAnotherFadesIn) {
 namespace {
 
 // The fight theme as a fight shapes it: a boss brings in the rising layer, a pause lowers it all.
+// The theme's own loudness changes along it, so the risen stretch is held against the same
+// stretch of the theme played without a boss: where the clock's frames land on a loaded
+// machine moves the stretches along the theme, and the same stretch of both moves together.
 TEST_F(AudioTest, TheFightThemeRisesWithABossAndDucksWhilePaused) {
-    AudioCapture capture;
-    ASSERT_TRUE(capture.ok());
-    Clock clock(capture);
-    Audio::PlayMusic("fight");
-    clock.Run(1.0);
-    const uint64_t plain = capture.Now();
-    clock.Run(1.0);
-    Audio::SetMusicRise(1.0f);  // a boss arrives
-    clock.Run(2.0);             // the layer comes in over 1.5 s
-    const uint64_t risen = capture.Now();
-    clock.Run(1.0);
-    Audio::SetMusicDucked(true);  // the fight is paused
-    clock.Run(0.6);
-    const uint64_t ducked = capture.Now();
-    clock.Run(1.0);
-    Audio::SetMusicDucked(false);
-    Audio::SetMusicRise(0.0f);
-    const std::vector<float> heard = capture.Finish();
-    const double plainLevel = testing_support::Rms(heard, plain, plain + Frames(capture, 1.0));
-    const double risenLevel = testing_support::Rms(heard, risen, risen + Frames(capture, 1.0));
-    const double duckedLevel = testing_support::Rms(heard, ducked, ducked + Frames(capture, 1.0));
+    uint64_t risenAt = 0, duckedAt = 0;  // from the theme's start
+    uint64_t second = 0;
+    std::vector<float> fight;
+    {
+        AudioCapture capture;
+        ASSERT_TRUE(capture.ok());
+        Clock clock(capture);
+        second = Frames(capture, 1.0);
+        const uint64_t start = capture.Now();
+        Audio::PlayMusic("fight");
+        clock.Run(2.0);
+        Audio::SetMusicRise(1.0f);  // a boss arrives
+        clock.Run(2.0);             // the layer comes in over 1.5 s
+        risenAt = capture.Now() - start;
+        clock.Run(1.0);
+        Audio::SetMusicDucked(true);  // the fight is paused
+        clock.Run(0.6);
+        duckedAt = capture.Now() - start;
+        clock.Run(1.0);
+        Audio::SetMusicDucked(false);
+        Audio::SetMusicRise(0.0f);
+        const std::vector<float> heard = capture.Finish();
+        fight.assign(heard.begin() + static_cast<std::ptrdiff_t>(std::min<uint64_t>(start, heard.size())), heard.end());
+    }
+    std::vector<float> plain;  // the theme alone, as far as the risen stretch
+    {
+        AudioCapture capture;
+        ASSERT_TRUE(capture.ok());
+        Clock clock(capture);
+        const uint64_t start = capture.Now();
+        Audio::PlayMusic("fight");
+        clock.Run(static_cast<double>(risenAt) / capture.rate() + 1.1);
+        const std::vector<float> heard = capture.Finish();
+        plain.assign(heard.begin() + static_cast<std::ptrdiff_t>(std::min<uint64_t>(start, heard.size())), heard.end());
+    }
+    const double plainLevel = testing_support::Rms(plain, risenAt, risenAt + second);
+    const double risenLevel = testing_support::Rms(fight, risenAt, risenAt + second);
+    const double duckedLevel = testing_support::Rms(fight, duckedAt, duckedAt + second);
+    EXPECT_GT(plainLevel, 0.01);
     EXPECT_GT(risenLevel, 1.15 * plainLevel) << plainLevel << " " << risenLevel;
     EXPECT_LT(duckedLevel, 0.5 * risenLevel) << risenLevel << " " << duckedLevel;
     EXPECT_GT(duckedLevel, 0.2 * risenLevel) << "lowered, not silenced";

@@ -126,6 +126,15 @@ TEST(ReplayRun, AWindowedRunRecordedOnScreenPlaysAgainHeadless) {
     const std::string dir = MakeTempDir("windowed");
     const std::string touches = Write(dir + "/touches.txt", SurvivalTouches(3));
     const std::string recording = dir + "/run.txt";
+    // The window is closed once the run has played its first cast (frame 240), however long
+    // that takes on this machine: a window of a few real seconds held only a handful of frames on
+    // a loaded one, and only one under the sanitizers.
+    const auto playedFrames = [&recording] {
+        std::string text;
+        ReadFile(recording, text);
+        const size_t line = text.rfind("\nframe ");
+        return line == std::string::npos ? 0L : std::strtol(text.c_str() + line + 7, nullptr, 10);
+    };
     // Other programs may be starting X servers at the same moment; a lost race is retried.
     GameRun played;
     bool displayed = false;
@@ -133,16 +142,17 @@ TEST(ReplayRun, AWindowedRunRecordedOnScreenPlaysAgainHeadless) {
         testing_support::VirtualDisplay xvfb;
         if (xvfb.display().empty()) continue;
         displayed = true;
-        played = RunGame(GameProgram(), "--scene survival --seconds 4 --seed 5 --input " + touches + " --record " + recording +
-                                            " --data-dir " + MakeTempDir("windowed-data"),
-                         "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy DISPLAY=" + xvfb.display());
+        played = testing_support::RunGameUntil(
+            GameProgram(), "--scene survival --seconds 0 --seed 5 --input " + touches + " --record " + recording +
+                               " --data-dir " + MakeTempDir("windowed-data"),
+            "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy DISPLAY=" + xvfb.display(), [&] { return playedFrames() >= 240; });
     }
     if (!displayed) GTEST_SKIP() << "Xvfb is not available";
     ASSERT_TRUE(played.exitLine.is_object()) << "the windowed run did not end normally";
     ASSERT_TRUE(played.exitLine.contains("renderer")) << played.exitLine;
     // The window's frames are whole 1/60 s frames, however the real time went.
     const int frames = played.exitLine.value("frames", 0);
-    EXPECT_GT(frames, 60);
+    EXPECT_GE(frames, 240);
     EXPECT_NEAR(played.exitLine.value("game_seconds", 0.0), frames / 60.0, 1e-3);
 
     const GameRun replayed = RunGame(GameProgram(), "--headless --input " + recording + " --data-dir " + MakeTempDir("windowed-replay"));

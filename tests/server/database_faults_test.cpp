@@ -55,14 +55,28 @@ std::string Form(const std::string& mid, int score) {
     return "match_id=" + mid + "&username=stall&score=" + std::to_string(score);
 }
 
-// Polls every `every` until `path` answers `status`, for ten seconds at most.
+// Polls every `every` until `path` answers `status`; a minute at most only bounds a hang.
 bool Becomes(const ServerProcess& s, const std::string& path, int status, std::chrono::milliseconds every = 100ms) {
-    const auto until = std::chrono::steady_clock::now() + 10s;
+    const auto until = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < until) {
         if (Request(s, path).status == status) return true;
         std::this_thread::sleep_for(every);
     }
     return false;
+}
+
+// The request once the database keeps the server's time-out again: a 503 is asked again, as the
+// game does (Retry-After), for a minute at most. A database that has just come back, on a
+// loaded machine, can take longer than the short --db-timeout-ms these servers run with (the
+// backlog of the stall, a busy disk) and is refused then, which is no fault.
+Answer Settled(const ServerProcess& s, const std::string& path, const std::string& form = "") {
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    Answer answer = Request(s, path, form);
+    while (answer.status == 503 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(100ms);
+        answer = Request(s, path, form);
+    }
+    return answer;
 }
 
 TEST(DatabaseFaults, AFrozenPostgresGetsQuickReadableRefusalsAndNothingHalfSaved) {
@@ -104,10 +118,10 @@ TEST(DatabaseFaults, AFrozenPostgresGetsQuickReadableRefusalsAndNothingHalfSaved
     // Each refused score was saved whole or not at all: a resend finds out and the board holds
     // each one once.
     for (size_t i = 0; i < mids.size(); ++i) {
-        const Answer again = Request(server, kBase + "add", Form(mids[i], static_cast<int>(i)));
+        const Answer again = Settled(server, kBase + "add", Form(mids[i], static_cast<int>(i)));
         EXPECT_EQ(again.json()["error"], false) << again.body;
     }
-    EXPECT_EQ(Request(server, kBase + "get").json()["matches"].size(), mids.size() + 1);
+    EXPECT_EQ(Settled(server, kBase + "get").json()["matches"].size(), mids.size() + 1);
 }
 
 TEST(DatabaseFaults, ALockedSqliteFileRefusesAddsQuicklyAndStillServesReads) {
@@ -127,7 +141,7 @@ TEST(DatabaseFaults, ALockedSqliteFileRefusesAddsQuicklyAndStillServesReads) {
     EXPECT_EQ(Request(server, kBase + "health").status, 200);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    EXPECT_EQ(Request(server, kBase + "add", Form(NewMatchId(), 7)).json()["error"], false);
+    EXPECT_EQ(Settled(server, kBase + "add", Form(NewMatchId(), 7)).json()["error"], false);
 }
 
 TEST(DatabaseFaults, ServersStartingTogetherOnAnEmptyDatabaseAllComeUp) {

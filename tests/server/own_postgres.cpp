@@ -6,11 +6,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "tests/support/test_support.h"
 
@@ -76,38 +78,70 @@ OwnPostgres::~OwnPostgres() {
     std::filesystem::remove(folder_ + ".log", ignored);
 }
 
-std::vector<pid_t> OwnPostgres::Processes() const {
-    std::vector<pid_t> pids;
-    std::ifstream pidFile(folder_ + "/data/postmaster.pid");
-    pid_t postmaster = 0;
-    if (!(pidFile >> postmaster) || postmaster <= 0) return pids;
-    pids.push_back(postmaster);
+namespace {
+
+// The state letter of /proc/PID/stat ('T' stopped, 'Z' a zombie) and the parent; 0 when gone.
+char StateOf(pid_t pid, pid_t* parent = nullptr) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) return 0;
+    char state = 0;
+    pid_t up = 0;
+    if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &up) != 2) return 0;
+    if (parent) *parent = up;
+    return state;
+}
+
+std::vector<pid_t> ChildrenOf(pid_t parent) {
+    std::vector<pid_t> children;
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
         const pid_t pid = std::atoi(entry.path().filename().c_str());
-        if (pid <= 0) continue;
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        const size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        char state = 0;
-        pid_t parent = 0;
-        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) == 2 && parent == postmaster)
-            pids.push_back(pid);
+        pid_t up = 0;
+        if (pid > 0 && StateOf(pid, &up) && up == parent) children.push_back(pid);
     }
-    return pids;
+    return children;
 }
 
+// Sends SIGSTOP and waits until the process has stopped (kill only queues the signal), has
+// ended, or a minute has passed.
+void StopAndWait(pid_t pid) {
+    kill(pid, SIGSTOP);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    for (char state; (state = StateOf(pid)) && state != 'T' && state != 't' && state != 'Z' && state != 'X';) {
+        if (std::chrono::steady_clock::now() > until) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+}  // namespace
+
+pid_t OwnPostgres::Postmaster() const {
+    std::ifstream pidFile(folder_ + "/data/postmaster.pid");
+    pid_t postmaster = 0;
+    return pidFile >> postmaster && postmaster > 0 ? postmaster : 0;
+}
+
+// The postmaster first: once it has stopped it starts no more backends, so the children it has
+// then are all there are to stop. Stopping from a list taken beforehand missed a backend forked
+// meanwhile, which went on answering.
 void OwnPostgres::Freeze() {
-    for (const pid_t pid : Processes()) kill(pid, SIGSTOP);
     frozen_ = true;
+    const pid_t postmaster = Postmaster();
+    if (!postmaster) return;
+    StopAndWait(postmaster);
+    for (const pid_t child : ChildrenOf(postmaster)) StopAndWait(child);
 }
 
 void OwnPostgres::Thaw() {
     if (!frozen_) return;
-    for (const pid_t pid : Processes()) kill(pid, SIGCONT);
     frozen_ = false;
+    const pid_t postmaster = Postmaster();
+    if (!postmaster) return;
+    for (const pid_t child : ChildrenOf(postmaster)) kill(child, SIGCONT);
+    kill(postmaster, SIGCONT);
 }
 
 std::string CreateDatabase(const std::string& url, const std::string& name, std::string& error) {

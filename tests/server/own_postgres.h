@@ -18,12 +18,13 @@ public:
 
     const std::string& url() const { return url_; }
     const std::string& failure() const { return failure_; }
-    // Every process of the cluster stops (SIGSTOP) / goes on (SIGCONT).
+    // Every process of the cluster stops (SIGSTOP; it has stopped when Freeze returns) / goes on
+    // (SIGCONT).
     void Freeze();
     void Thaw();
 
 private:
-    std::vector<pid_t> Processes() const;
+    pid_t Postmaster() const;  // 0 when it is not running
     std::string folder_, port_, url_, failure_;
     bool frozen_ = false;
 };

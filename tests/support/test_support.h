@@ -3,14 +3,18 @@
 // state as a fresh process has it, stepped in fixed frames.
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 #include "engine/core/world.h"
 
 namespace testing_support {
 
-// A new empty folder under the temporary folder, "arcwyn-<tag>-XXXXXX"; removed with everything in it
-// when the test program ends (ARCWYN_KEEP_TEST_DIRS=1 keeps them for a look).
+// A new empty folder "<tag>-XXXXXX" in the test program's folder under the temporary folder
+// (/tmp/arcwyn-tests-XXXXXX), which is removed with everything in it when the program ends,
+// with what its children (forked, or a death test's) made there (ARCWYN_KEEP_TEST_DIRS=1 keeps
+// it for a look). Empty when no folder could be made.
 std::string MakeTempDir(const std::string& tag);
 
 // Puts every piece of process-wide state back as a fresh process has it (engine/core/
@@ -52,6 +56,12 @@ struct GameRun {
     nlohmann::json exitLine;  // its last line, when that is JSON
 };
 GameRun RunGame(const std::string& program, const std::string& arguments, const std::string& environment = "");
+// The same for a run that goes on until it is told to end (a window with --seconds 0): once
+// `done()` holds (asked every 20 ms while the game runs) the game gets SIGTERM, which closes its
+// window as a player would, and it ends as it does then. `atMost` only bounds a game that hangs:
+// then it is killed and the run has not `exited`.
+GameRun RunGameUntil(const std::string& program, const std::string& arguments, const std::string& environment,
+                     const std::function<bool()>& done, std::chrono::seconds atMost = std::chrono::minutes(5));
 #ifdef ARCWYN_BINARY_DIR
 // The real executable of this build (or its crashing test build, "arcwyn_crashing").
 inline std::string GameProgram(const std::string& name = "arcwyn") { return std::string(ARCWYN_BINARY_DIR) + "/app/" + name; }
