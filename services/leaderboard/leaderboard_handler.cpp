@@ -11,6 +11,7 @@
 #include "engine/platform/resources.h"
 #include "engine/replay/run_script.h"
 #include "engine/ui/button.h"
+#include "engine/ui/scroll_list.h"
 #include "engine/ui/text.h"
 #include "services/leaderboard/sent_scores.h"
 #include "services/runs/watch_request.h"
@@ -147,6 +148,10 @@ Routine LeaderboardHandler::GetLeaderboard() {
     int place = 0;
     for (const Leaderboard& entry : board.matches) AddRow(++place, entry);
     row->SetActive(false);
+    // The list laid its content out earlier in this frame: the new rows are put in place now, so
+    // that the frame which shows them first does not show them piled at the top.
+    if (Transform* holder = container->transform().parent())
+        if (auto* list = holder->gameObject().GetComponent<ScrollList>()) list->Layout();
     ShowStatus(board.matches.empty() ? kEmpty : "", false);
 }
 

@@ -72,21 +72,21 @@ TEST_F(RoadOfARun, TheScoreGoesAsAlwaysThenItsRunWhichTheVerifierFindsTrueAndWhi
     ASSERT_EQ(board["matches"].size(), 1u) << board;
     EXPECT_EQ(board["matches"][0]["run"], "verified") << board;
 
-    // Watched from the Leaderboard screen (Watch on the first row, as soon as the board is in:
-    // tapped for twelve thousand frames of a few microseconds, as the board and the run may take
-    // a second or more on a loaded machine; Exit after the end), the run plays to the state the
-    // verifier's replay reached.
+    // Watched from the Leaderboard screen (Watch on the first row, as soon as the board is in;
+    // Exit after the end), the run plays to the state the verifier's replay reached.
     const auto recording = engine::HttpGet(base + "run/" + entry["match_id"].get<std::string>());
     ASSERT_EQ(recording.status, 200);
     const nlohmann::json verdict = VerifierCheck(recording.body, entry, dir);
     ASSERT_EQ(verdict.value("run", ""), "verified") << verdict;
+    // (The board and the run come at frames of the network's choosing, which on a busy machine
+    // can be thousands of headless frames late: the taps go on, over the fight once it plays.)
     std::string watch;
-    for (int f = 30; f < 12000; f += 10) watch += "frame " + std::to_string(f) + " touch begin 0 1100 512\nframe " +
-                                                 std::to_string(f + 2) + " touch end 0 1100 512\n";
+    for (int f = 30; f < 25000; f += 10) watch += "frame " + std::to_string(f) + " touch begin 0 1100 512\nframe " +
+                                                  std::to_string(f + 2) + " touch end 0 1100 512\n";
     // Exit: the first tap brings the bar back (it steps aside untouched), the second is on Exit.
-    watch += "frame 19000 touch begin 0 1060 70\nframe 19002 touch end 0 1060 70\n";
-    watch += "frame 19010 touch begin 0 1060 70\nframe 19012 touch end 0 1060 70\n";
-    const auto watched = RunGame(GameProgram(), "--headless --scene Leaderboard --seconds 320 --input " +
+    watch += "frame 30000 touch begin 0 1060 70\nframe 30002 touch end 0 1060 70\n";
+    watch += "frame 30010 touch begin 0 1060 70\nframe 30012 touch end 0 1060 70\n";
+    const auto watched = RunGame(GameProgram(), "--headless --scene Leaderboard --seconds 505 --input " +
                                                     WriteScript(dir, "watch.txt", watch) + " --data-dir " + dir + "/watcher",
                                  "ARCWYN_LEADERBOARD_URL=" + base);
     ASSERT_TRUE(watched.exitLine.contains("watched")) << watched.exitLine;

@@ -113,18 +113,22 @@ TEST(Viewer, AVerifiedRunPlaysFromTheLeaderboardToTheStateItsReplayReachesAndThe
     ASSERT_EQ(verdict.value("run", ""), "verified") << verdict;
     const std::string state = verdict["state"];
 
-    // Watch, as soon as the board is in (it comes in the background, at a frame of the network's
-    // choosing: a headless frame of this screen takes a few microseconds, and the board and the
-    // run may take a second or more to come on a loaded machine, so the row is tapped for twelve
-    // thousand frames); the thumb wanders over the fight, pauses, goes to 4×; Exit after the end.
+    // Watch, as soon as the board and then the run are in: they come in the background, at a
+    // frame of the network's choosing, and a headless frame of this screen takes microseconds, so
+    // on a busy machine the run may start thousands of frames late. The thumb goes on tapping
+    // where Watch was (over the fight, once it plays), wanders over the fight, pauses, goes to 4×
+    // (while the run plays, unless it started that late); Exit long after the end.
     const Places at = PlacesAt1280(board.server.base());
     std::string script;
-    for (int f = 30; f < 12000; f += 10) script += Tap(f, at.watchRow1);
-    for (int f = 12000; f < 12100; f += 20) script += Tap(f, {640, 400}) + Tap(f + 10, {1190, 425}, 1);
-    script += Tap(12100, at.pause) + Tap(12180, at.pause) + Tap(12200, at.speed4);
-    script += Tap(16000, at.exit) + Tap(16010, at.exit);  // the first brings the bar back
+    for (int f = 30; f < 25000; f += 10) {
+        if (f >= 2000 && f < 2300) continue;
+        script += Tap(f, at.watchRow1);
+    }
+    for (int f = 2000; f < 2100; f += 20) script += Tap(f, {640, 400}) + Tap(f + 10, {1190, 425}, 1);
+    script += Tap(2100, at.pause) + Tap(2180, at.pause) + Tap(2200, at.speed4);
+    script += Tap(30000, at.exit) + Tap(30010, at.exit);  // the first brings the bar back
     const std::string player = dir + "/watcher";
-    const auto watched = RunGame(GameProgram(), "--headless --scene Leaderboard --seconds 285 --input " +
+    const auto watched = RunGame(GameProgram(), "--headless --scene Leaderboard --seconds 505 --input " +
                                                     WriteScript(dir, "watch.txt", script) + " --data-dir " + player,
                                  "ARCWYN_LEADERBOARD_URL=" + board.server.base());
     ASSERT_EQ(watched.exitCode, 0);

@@ -71,6 +71,30 @@ TEST_F(LeaderboardScene, ListsEveryEntryInAListThatScrolls) {
     EXPECT_GT(list->maxScrollOffset(), 0.0f) << "thirty rows do not fit one screen";
 }
 
+// The rows come at a frame of the network's choosing, after the list has laid out its content:
+// they stand in place, top down inside the list, in the very frame that shows them first.
+TEST_F(LeaderboardScene, TheRowsStandInPlaceInTheFrameTheyComeIn) {
+    StubServer stub = BoardOf(3);
+    const ScopedEnv url("ARCWYN_LEADERBOARD_URL", stub.base());
+    Screen::SetSize(1280, 720);
+    RegisterAllScenes(w);
+    ASSERT_TRUE(w.LoadSceneNow("Leaderboard"));
+    for (int i = 0; i < 3000 && Rows().empty(); ++i) {
+        w.Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    const Rect list = ScreenRectOf(*w.Find("List"));
+    float above = list.yMax();
+    for (GameObject* row : rows) {
+        const Rect r = ScreenRectOf(*row);
+        EXPECT_LE(r.yMax(), above + 0.5f) << Cell(row, "place") << " stands over the row before it or the list's top";
+        EXPECT_GE(r.yMin(), list.yMin() - 0.5f) << Cell(row, "place");
+        above = r.yMin();
+    }
+}
+
 TEST_F(LeaderboardScene, WithoutAServerTheScreenStillOffersBack) {
     Open("http://127.0.0.1:" + std::to_string(client_testing::ClosedPort()) + "/wp-json/leaderboard/v1/");
     EXPECT_TRUE(Rows().empty());
