@@ -1,6 +1,6 @@
 #include "engine/core/component.h"
 
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/game_object.h"
@@ -14,9 +14,12 @@ Component::Component(const Component& other)
 
 Component::~Component() = default;
 
+// Keyed by the type's own type_info object, not by its name: two classes of one name in the
+// anonymous namespaces of two files are two types, but with clang their type_info compares equal
+// by name, and they would share one number (and one record of lacking hooks).
 uint32_t Component::TypeNumberOf(const Component& c) {
-    static std::unordered_map<std::type_index, uint32_t> numbers;
-    return numbers.emplace(typeid(c), static_cast<uint32_t>(numbers.size() + 1)).first->second;
+    static std::unordered_map<const std::type_info*, uint32_t> numbers;
+    return numbers.emplace(&typeid(c), static_cast<uint32_t>(numbers.size() + 1)).first->second;
 }
 
 void Component::NoteLacks(Hook hook) const {
