@@ -16,6 +16,7 @@
 #include "engine/ui/presentation.h"
 #include "engine/ui/rect_transform.h"
 #include "scenes/survival_autoplay.h"
+#include "tests/support/scene_test.h"
 #include "tests/support/test_support.h"
 
 using namespace engine;
@@ -27,10 +28,8 @@ TEST(BlackBoxRun, AfterALongMenuTheBoxKeepsTheFightFromItsLoadAndItPlaysAgain) {
     std::string contents, lastCheck;
     uint64_t loadedAt = 0, frames = 0;
     {
-        testing_support::TestWorld world;
-        Presentation presentation{world};
-        Screen::SetSize(1280, 720);
-        RegisterAllScenes(world);
+        testing_support::SceneWorld scene;
+        auto& world = scene.world;
         Random::Seed(31);
         RunRecorder recorder(world);
         BlackBox box(32 * 1024);
@@ -84,10 +83,8 @@ TEST(BlackBoxRun, ASecondFightOfTheSameRunPlaysAgainFromItsLoad) {
     std::string contents, lastCheck;
     uint64_t frames = 0;
     {
-        testing_support::TestWorld world;
-        Presentation presentation{world};
-        Screen::SetSize(1280, 720);
-        RegisterAllScenes(world);
+        testing_support::SceneWorld scene;
+        auto& world = scene.world;
         Random::Seed(32);
         RunRecorder recorder(world);
         BlackBox box(32 * 1024);

@@ -14,6 +14,7 @@
 #include "engine/replay/world_digest.h"
 #include "engine/ui/presentation.h"
 #include "engine/ui/rect_transform.h"
+#include "tests/support/scene_test.h"
 #include "tests/support/test_support.h"
 
 using namespace engine;
@@ -26,10 +27,8 @@ TEST(HeldLoadReplay, ALoadThatWaitedForItsFilesWaitsAsLongInTheReplay) {
     std::string digest;
     uint64_t frames = 0, loadedAt = 0;
     {
-        testing_support::TestWorld world;
-        Presentation presentation{world};
-        Screen::SetSize(1280, 720);
-        RegisterAllScenes(world);
+        testing_support::SceneWorld scene;
+        auto& world = scene.world;
         Random::Seed(9);
         RunRecorder recorder(world);
         RecordFile file(path);

@@ -14,6 +14,7 @@
 #include "engine/replay/run_recorder.h"
 #include "engine/replay/world_digest.h"
 #include "engine/ui/presentation.h"
+#include "tests/support/scene_test.h"
 #include "tests/support/test_support.h"
 #include "ui/pause_menu.h"
 
@@ -28,10 +29,8 @@ TEST(LookAwayReplay, ARecordedRunThatLookedAwayPlaysTheSame) {
     std::string digest;
     uint64_t frames = 0;
     {
-        testing_support::TestWorld world;
-        Presentation presentation{world};
-        Screen::SetSize(1280, 720);
-        RegisterAllScenes(world);
+        testing_support::SceneWorld scene;
+        auto& world = scene.world;
         Random::Seed(5);
         RunRecorder recorder(world);
         RecordFile file(path);

@@ -17,6 +17,7 @@
 #include "engine/replay/run_script.h"
 #include "engine/ui/presentation.h"
 #include "engine/ui/rect_transform.h"
+#include "tests/support/scene_test.h"
 #include "tests/support/test_support.h"
 
 using namespace engine;
@@ -43,10 +44,8 @@ std::string Read(const std::string& path) {
 // A player's touches for the survival fight, as an input script: every four seconds a "V"
 // drawn in the middle of the field and a tap on the cast control where the scene places it.
 std::string SurvivalTouches(int casts) {
-    testing_support::TestWorld world;
-    Presentation presentation{world};
-    Screen::SetSize(1280, 720);
-    RegisterAllScenes(world);
+    testing_support::SceneWorld scene;
+    auto& world = scene.world;
     world.LoadSceneNow("survival");
     world.Frames(1);
     const Vec2 cast = ScreenRectOf(*world.Find("CastButton")).center();

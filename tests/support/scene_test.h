@@ -19,6 +19,17 @@
 
 namespace testing_support {
 
+// The same world as an object of its own, for a test that must end the world before it looks at
+// what the world left (a recording written out at its end, then played again in a fresh process).
+struct SceneWorld {
+    TestWorld world;
+    engine::Presentation presentation{world};
+    SceneWorld() {
+        engine::Screen::SetSize(1280, 720);
+        engine::RegisterAllScenes(world);
+    }
+};
+
 class SceneTest : public ::testing::Test {
 protected:
     TestWorld world;
